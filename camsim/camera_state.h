@@ -1,0 +1,126 @@
+// The simulated cameras' state and its persistence. Every camera of one simulator lives in one file
+// (mode 0600: it holds verifiers and Wi-Fi keys), rewritten whole through a temporary file and a rename for
+// each change, so that a camera killed at any moment comes back with its last complete state.
+#pragma once
+
+#include "sdk/protocol/srp.h"
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace camsim {
+
+constexpr std::size_t kAccountCount = 32;
+constexpr std::uint16_t kDefaultLoginPort = 8000;
+constexpr std::string_view kAdminAccount = "admin"; // account 0
+
+using MacAddress = std::array<std::uint8_t, 6>;
+
+// "02-00-00-00-00-01": upper-case hexadecimal pairs joined by dashes, as discovery reports it.
+std::string MacText(const MacAddress &mac);
+std::optional<MacAddress> ParseMacText(std::string_view text);
+
+struct Ipv4Settings {
+  std::string address; // dotted IPv4 texts; gateway and DNS servers may be empty
+  std::string mask;
+  std::string gateway;
+  bool dhcp = false;
+  std::string dns1;
+  std::string dns2;
+  bool operator==(const Ipv4Settings &) const = default;
+};
+
+// An account slot; a slot with an empty name is unused and has no verifier.
+struct Account {
+  std::string name;
+  std::optional<sdk::protocol::SrpVerifier> verifier;
+  bool operator==(const Account &) const = default;
+};
+
+// A network that the camera can see.
+struct VisibleNetwork {
+  std::string ssid; // UTF-8, at most 32 bytes
+  std::uint32_t mode = 0;
+  std::uint32_t security = 0;
+  std::uint32_t channel = 0;
+  std::uint32_t signal = 0;
+  std::uint32_t speed = 0;
+  bool operator==(const VisibleNetwork &) const = default;
+};
+
+// The network the camera is told to join; configured is false until the first wireless write.
+struct WifiConfig {
+  bool configured = false;
+  std::string ssid; // the bytes as written, UTF-8
+  std::uint32_t mode = 0;
+  std::uint32_t security = 0;
+  std::string key; // secret: never printed or logged
+  bool operator==(const WifiConfig &) const = default;
+};
+
+struct Camera {
+  std::string serial;
+  MacAddress mac{};
+  std::string label;
+  Ipv4Settings ipv4;
+  std::uint16_t loginPort = kDefaultLoginPort;
+  std::array<Account, kAccountCount> accounts;
+  std::vector<VisibleNetwork> networks;
+  WifiConfig wifi;
+  bool operator==(const Camera &) const = default;
+};
+
+// Dotted-decimal IPv4 text, four parts, no leading zeros.
+bool IsDottedIpv4(std::string_view text);
+// A dotted IPv4 mask whose one bits are contiguous from the top.
+bool IsSubnetMask(std::string_view text);
+
+// Writes every camera to path atomically (temporary file in the same folder, fsync, rename, fsync of the
+// folder), mode 0600. False with a reason in error; the old file is then untouched.
+bool SaveCameras(const std::filesystem::path &path, const std::vector<Camera> &cameras, std::string &error);
+// Reads what SaveCameras wrote; nullopt with a reason in error for a missing, unreadable or malformed file.
+std::optional<std::vector<Camera>> LoadCameras(const std::filesystem::path &path, std::string &error);
+
+// The cameras of a running simulator, shared by its login servers and its discovery responders. Every
+// change goes through Update, which saves before it commits: a change that could not be saved is not made.
+class CameraStore {
+public:
+  CameraStore(std::filesystem::path path, std::vector<Camera> cameras);
+
+  std::size_t Count() const;
+  // A copy of camera index, taken under the store's lock.
+  Camera Get(std::size_t index) const;
+  std::vector<Camera> GetAll() const;
+
+  // Runs change on a copy of camera index; if it returns kNoError, saves every camera and commits the
+  // copy, then tells the observers. Returns change's code, or kStorageFailed when the save failed.
+  std::uint32_t Update(std::size_t index, const std::function<std::uint32_t(Camera &)> &change);
+
+  // Called after every committed change, outside the store's lock, with the camera before and after.
+  // Discovery announces updates from here; the login server follows address changes from here.
+  using Observer = std::function<void(std::size_t index, const Camera &before, const Camera &after)>;
+  void AddObserver(Observer observer);
+
+  const std::filesystem::path &Path() const { return path_; }
+
+private:
+  std::filesystem::path path_;
+  mutable std::mutex mutex_;
+  std::mutex updateMutex_; // one update at a time, so observers see changes in commit order
+  std::vector<Camera> cameras_;
+  std::vector<Observer> observers_;
+};
+
+// A new camera number index (0-based) of a simulator: serial, MAC and label derived from index, the given
+// address on a /8 loopback-style mask, account 0 "admin" with a verifier of adminPassword, the other 31
+// slots unused, the visible networks given, no wireless configuration.
+Camera MakeCamera(std::size_t index, const std::string &address, std::uint16_t loginPort,
+                  const std::string &adminPassword, std::vector<VisibleNetwork> networks);
+
+} // namespace camsim

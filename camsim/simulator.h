@@ -1,0 +1,51 @@
+// One simulator process: the cameras' store, a login server per camera, and one login throttle per camera.
+// Other services of a camera (the discovery responder) start after Start() and stop before Stop(), using
+// Store() to read and change cameras and Throttle() when they check the admin password.
+#pragma once
+
+#include "camera_state.h"
+#include "login_throttle.h"
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace camsim {
+
+struct SimulatorOptions {
+  ThrottlePolicy throttle;
+  std::chrono::milliseconds idleTimeout{60'000};    // a session with no request for this long is closed
+  std::chrono::milliseconds exchangeTimeout{5'000}; // bound for receiving one whole message
+  std::size_t maxSessionsPerCamera = 4;
+  // A camera whose stored login port is 0 listens on a free port chosen by the system (tests).
+};
+
+class LoginServer;
+
+class Simulator {
+public:
+  Simulator(CameraStore &store, SimulatorOptions options);
+  ~Simulator();
+  Simulator(const Simulator &) = delete;
+  Simulator &operator=(const Simulator &) = delete;
+
+  // Opens every camera's login port. False with a reason when one cannot be opened; nothing then runs.
+  bool Start(std::string &error);
+  // Closes every port and session and waits for their threads.
+  void Stop();
+
+  CameraStore &Store() { return store_; }
+  LoginThrottle &Throttle(std::size_t index) { return *throttles_.at(index); }
+  // The port camera index is listening on, 0 while it listens nowhere.
+  std::uint16_t ListeningPort(std::size_t index) const;
+
+private:
+  CameraStore &store_;
+  SimulatorOptions options_;
+  std::vector<std::unique_ptr<LoginThrottle>> throttles_;
+  std::vector<std::unique_ptr<LoginServer>> servers_;
+};
+
+} // namespace camsim
