@@ -1,0 +1,257 @@
+// Parsers of the texts the program hands the page, and the checks made before anything is sent.
+// A classic script (the page's functions must be globals), also loadable by node for the unit tests.
+(function(root) {
+'use strict';
+
+// The camera's fixed password field; the program sends the text in its code page, UTF-8 here.
+var kPasswordBytes = 16;
+
+function utf8Length(text) {
+  var n = 0;
+  for (var i = 0; i < text.length; i++) {
+    var c = text.charCodeAt(i);
+    if (c < 0x80)
+      n += 1;
+    else if (c < 0x800)
+      n += 2;
+    else if (c >= 0xd800 && c <= 0xdbff && i + 1 < text.length) {
+      var d = text.charCodeAt(i + 1);
+      if (d >= 0xdc00 && d <= 0xdfff) {
+        n += 4;
+        i++;
+      } else
+        n += 3;
+    } else
+      n += 3;
+  }
+  return n;
+}
+
+// True when the text before a ';' ends as a whole entry does: ",field,field" with no separator inside.
+var kEntryTail = /,[^,;]*,[^,;]*$/;
+
+// Camera text: ";label,address,mac" per camera. Address and MAC never hold separators, the label may,
+// so each entry is taken from the right: the MAC after the last comma, the address before it, and the
+// label back to the ';' that ends the previous entry.
+function parseCameraList(text) {
+  var cameras = [];
+  var rest = String(text == null ? '' : text);
+  while (rest.length > 0) {
+    var macAt = rest.lastIndexOf(',');
+    if (macAt < 0)
+      break;
+    var ipAt = rest.lastIndexOf(',', macAt - 1);
+    if (ipAt < 0)
+      break;
+    var mac = rest.slice(macAt + 1);
+    var ip = rest.slice(ipAt + 1, macAt);
+    if (/;/.test(mac) || /;/.test(ip))
+      break;
+    var head = rest.slice(0, ipAt);
+    var start = -1;
+    for (var p = head.lastIndexOf(';'); p >= 0; p = p > 0 ? head.lastIndexOf(';', p - 1) : -1) {
+      if (p === 0 || kEntryTail.test(head.slice(0, p))) {
+        start = p;
+        break;
+      }
+    }
+    cameras.unshift({label : head.slice(start + 1), ip : ip, mac : mac});
+    rest = start < 0 ? '' : head.slice(0, start);
+  }
+  return cameras;
+}
+
+// Network text: ";address,mask,gateway" per camera, in the camera text's order.
+function parseNetworkList(text) {
+  var s = String(text == null ? '' : text);
+  if (s === '')
+    return [];
+  var entries = s.split(';');
+  if (entries[0] === '')
+    entries.shift();
+  return entries.map(function(entry) {
+    var a = entry.indexOf(',');
+    var b = a < 0 ? -1 : entry.indexOf(',', a + 1);
+    return {
+      ip : a < 0 ? entry : entry.slice(0, a),
+      mask : a < 0   ? ''
+             : b < 0 ? entry.slice(a + 1)
+                     : entry.slice(a + 1, b),
+      gateway : b < 0 ? '' : entry.slice(b + 1),
+    };
+  });
+}
+
+// Pairs each camera with its network entry; an entry whose address disagrees is not used.
+function joinCameras(cameraText, networkText) {
+  var cameras = parseCameraList(cameraText);
+  var nets = parseNetworkList(networkText);
+  var seen = {};
+  var out = [];
+  cameras.forEach(function(cam, i) {
+    var net = nets[i] && nets[i].ip === cam.ip ? nets[i] : null;
+    var key = cam.label + '\n' + cam.ip + '\n' + cam.mac;
+    if (seen[key])
+      return; // the program lists a camera twice when its announcement came twice
+    seen[key] = true;
+    out.push({
+      label : cam.label,
+      ip : cam.ip,
+      mac : cam.mac,
+      mask : net ? net.mask : '',
+      gateway : net ? net.gateway : ''
+    });
+  });
+  // Login and Wi-Fi reach a camera by its address, and the program takes the first camera listed with it.
+  out.forEach(function(cam) {
+    var same = out.filter(function(o) { return o.ip === cam.ip; });
+    cam.sharesAddress = same.length > 1;
+    cam.reachedInstead = same[0] === cam ? null : same[0];
+  });
+  return out;
+}
+
+var kHex = '([0-9a-f]{1,8})';
+var kWirelessItem = new RegExp('([\\s\\S]*?),' + [ kHex, kHex, kHex, kHex, kHex ].join(',') + ';', 'y');
+
+// Wireless list text: "name,first,mode,third,fourth,fifth;" per network, values in lower-case hex.
+// A name may hold ',' and ';', so an item ends only where five hex values and ';' close it.
+function parseWirelessList(text) {
+  var s = String(text == null ? '' : text);
+  var networks = [];
+  var at = 0;
+  for (;;) {
+    kWirelessItem.lastIndex = at;
+    var m = at < s.length ? kWirelessItem.exec(s) : null;
+    if (m === null)
+      break;
+    networks.push({
+      name : m[1],
+      first : parseInt(m[2], 16),
+      mode : parseInt(m[3], 16),
+      third : parseInt(m[4], 16),
+      fourth : parseInt(m[5], 16),
+      fifth : parseInt(m[6], 16),
+    });
+    at = kWirelessItem.lastIndex;
+  }
+  return {networks : networks, unread : s.slice(at)};
+}
+
+// The key lengths in bytes that the camera accepts for one security mode.
+function keyRuleForMode(mode) {
+  if (mode === 1)
+    return {min : 0, max : 33};
+  if (mode === 2 || mode === 4)
+    return {min : 8, max : 63};
+  return {min : 0, max : Infinity};
+}
+
+// The program checks the key against every listed network of that name, so the rules add up.
+function keyRuleForName(networks, name) {
+  var rule = {min : 0, max : Infinity};
+  networks.forEach(function(n) {
+    if (n.name !== name)
+      return;
+    var r = keyRuleForMode(n.mode);
+    rule = {min : Math.max(rule.min, r.min), max : Math.min(rule.max, r.max)};
+  });
+  return rule;
+}
+
+function describeKeyRule(rule) {
+  if (rule.max === Infinity)
+    return 'Any key length is accepted; leave it empty for an open network.';
+  if (rule.min === 0)
+    return 'Key of up to ' + rule.max + ' characters, or none.';
+  return 'Key of ' + rule.min + ' to ' + rule.max + ' characters.';
+}
+
+// Returns '' when the key fits, else what is wrong, in the user's words.
+function checkKey(rule, key) {
+  var n = utf8Length(key);
+  if (n >= rule.min && n <= rule.max)
+    return '';
+  var counted = n === key.length ? n + ' characters' : n + ' bytes (letters beyond A–Z count 2 or more)';
+  if (n < rule.min)
+    return 'The key is too short: ' + counted + ', at least ' + rule.min + ' needed.';
+  return 'The key is too long: ' + counted + ', at most ' + rule.max + ' allowed.';
+}
+
+// The new password twice: errors per field ('' when fine).
+function checkNewPassword(password, repeat) {
+  var result = {password : '', repeat : ''};
+  var n = utf8Length(password);
+  if (n === 0)
+    result.password = 'Choose a new password.';
+  else if (n > kPasswordBytes) {
+    result.password = n === password.length
+                          ? 'Too long: ' + n + ' characters, the camera keeps at most ' + kPasswordBytes + '.'
+                          : 'Too long: ' + n + ' bytes, the camera keeps at most ' + kPasswordBytes +
+                                ' (letters beyond A–Z count 2 or more).';
+  }
+  if (repeat !== password)
+    result.repeat = 'The two new passwords are not the same.';
+  return result;
+}
+
+function parseIPv4(text) {
+  var m = /^(\d{1,3})\.(\d{1,3})\.(\d{1,3})\.(\d{1,3})$/.exec(text);
+  if (!m)
+    return null;
+  var parts = m.slice(1).map(Number);
+  for (var i = 0; i < 4; i++) {
+    if (parts[i] > 255 || (m[i + 1].length > 1 && m[i + 1][0] === '0'))
+      return null;
+  }
+  return ((parts[0] << 24) | (parts[1] << 16) | (parts[2] << 8) | parts[3]) >>> 0;
+}
+
+var kNotDotted = 'Write four numbers from 0 to 255 with dots between them, such as 192.168.1.64.';
+
+// Fixed-address settings: errors per field ('' when fine). DNS servers may stay empty.
+function checkAddressSettings(s) {
+  var e = {ip : '', mask : '', gateway : '', dns1 : '', dns2 : ''};
+  var ip = parseIPv4(s.ip);
+  var mask = parseIPv4(s.mask);
+  var gateway = parseIPv4(s.gateway);
+  if (ip === null)
+    e.ip = s.ip === '' ? 'Enter the camera\u2019s new address.' : kNotDotted;
+  if (mask === null)
+    e.mask = s.mask === '' ? 'Enter the subnet mask.' : kNotDotted;
+  else if (mask === 0 || ((~mask >>> 0) & ((~mask >>> 0) + 1)) !== 0 || mask === 0xffffffff)
+    e.mask = 'Not a subnet mask: it must be ones then zeros, such as 255.255.255.0.';
+  if (gateway === null)
+    e.gateway = s.gateway === '' ? 'Enter the default gateway.' : kNotDotted;
+  if (!e.ip && !e.mask) {
+    var host = ip & ~mask;
+    if (host === 0 || (host | mask) >>> 0 === 0xffffffff)
+      e.ip = 'This address names the whole subnet or its broadcast; choose another.';
+  }
+  ['dns1', 'dns2'].forEach(function(f) {
+    if (s[f] !== '' && parseIPv4(s[f]) === null)
+      e[f] = kNotDotted;
+  });
+  return e;
+}
+
+var api = {
+  kPasswordBytes : kPasswordBytes,
+  utf8Length : utf8Length,
+  parseCameraList : parseCameraList,
+  parseNetworkList : parseNetworkList,
+  joinCameras : joinCameras,
+  parseWirelessList : parseWirelessList,
+  keyRuleForMode : keyRuleForMode,
+  keyRuleForName : keyRuleForName,
+  describeKeyRule : describeKeyRule,
+  checkKey : checkKey,
+  checkNewPassword : checkNewPassword,
+  parseIPv4 : parseIPv4,
+  checkAddressSettings : checkAddressSettings,
+};
+if (typeof module !== 'undefined' && module.exports)
+  module.exports = api;
+else
+  root.LaunaraParse = api;
+})(this);

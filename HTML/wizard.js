@@ -1,0 +1,833 @@
+// The setup wizard: drives the program through window.external and takes its answers in the CB_Result
+// functions below. The program calls those by name while one of its methods runs, so they are globals
+// and only record what arrived; the code after each call decides what comes next.
+'use strict';
+
+var P = LaunaraParse;
+var kSteps = [ 'search', 'login', 'wifi', 'address', 'apply', 'done' ];
+// The deferred write comes on the program's next idle moment; a message box it shows may hold it.
+var kOutcomeTimeoutMs = 30000;
+
+var state = {
+  step : 'search',
+  busy : false,
+  searched : false,
+  cameras : [],
+  camText : '',
+  camera : null, // the camera being set up: {label, ip, mac, mask, gateway}
+  passwordChanged : false,
+  networks : [],
+  wifiRead : false,
+  chosen : null,       // index into networks
+  wifiThisWalk : null, // name accepted for this camera
+  settings : null,
+  result : null, // the answer of the operation running now
+  apply : null,
+};
+
+// ---- small helpers ----
+
+function $(id) { return document.getElementById(id); }
+
+function setText(el, text, kind) {
+  el.textContent = text || '';
+  el.classList.toggle('error', kind === 'error');
+  el.classList.toggle('busy', kind === 'busy');
+  el.classList.toggle('ok', kind === 'ok');
+}
+
+function fieldError(id, text) {
+  var input = $(id);
+  setText($(id + '-error'), text, 'error');
+  if (input)
+    input.setAttribute('aria-invalid', text ? 'true' : 'false');
+}
+
+// Remembers across reloads what the program itself keeps until it ends: the last accepted network.
+function lastAcceptedWifi(name) {
+  try {
+    if (name !== undefined)
+      window.sessionStorage.setItem('launara.lastWifi', name);
+    return window.sessionStorage.getItem('launara.lastWifi');
+  } catch (e) {
+    if (name !== undefined)
+      state.lastWifiFallback = name;
+    return state.lastWifiFallback === undefined ? null : state.lastWifiFallback;
+  }
+}
+
+function bridge() {
+  var ext = window.external;
+  if (!ext || typeof ext.CB_SearchIPCam !== 'function')
+    throw new Error('no-bridge');
+  return ext;
+}
+
+function describeFailure(e) {
+  if (e && e.message === 'no-bridge')
+    return 'This page works only inside the Launara program.';
+  return 'The program could not carry out the request (' + (e && e.message ? e.message : String(e)) + ').';
+}
+
+// The program blocks the page while a camera operation runs and paints nothing meanwhile, so the
+// waiting text must reach the screen first: two frames, with a timer in case frames are not drawn.
+function afterPaint(fn) {
+  var done = false;
+  function once() {
+    if (done)
+      return;
+    done = true;
+    fn();
+  }
+  requestAnimationFrame(function() { requestAnimationFrame(once); });
+  setTimeout(once, 250);
+}
+
+function setBusy(busy) {
+  state.busy = busy;
+  document.body.classList.toggle('busy', busy);
+  Array.prototype.forEach.call(document.querySelectorAll('main button, main input'), function(el) {
+    if (busy) {
+      el.dataset.wasDisabled = el.disabled ? '1' : '';
+      el.disabled = true;
+    } else if (el.dataset.wasDisabled !== undefined) {
+      el.disabled = el.dataset.wasDisabled === '1';
+      delete el.dataset.wasDisabled;
+    }
+  });
+}
+
+// Runs one camera operation: waiting text, paint, the blocking call, then after(failure).
+function runOperation(statusEl, waitingText, call, after) {
+  if (state.busy)
+    return;
+  state.result = null;
+  setText(statusEl, waitingText, 'busy');
+  setBusy(true);
+  afterPaint(function() {
+    var failure = null;
+    try {
+      call(bridge());
+    } catch (e) {
+      failure = e;
+    }
+    setBusy(false);
+    after(failure);
+  });
+}
+
+function noAnswer(statusEl) { setText(statusEl, 'The program gave no answer. Please try again.', 'error'); }
+
+// ---- steps ----
+
+function goTo(step) {
+  state.step = step;
+  kSteps.forEach(function(s) { $('step-' + s).hidden = s !== step; });
+  var at = kSteps.indexOf(step);
+  Array.prototype.forEach.call($('steps').children, function(li, i) {
+    li.classList.toggle('done', i < at);
+    if (i === at)
+      li.setAttribute('aria-current', 'step');
+    else
+      li.removeAttribute('aria-current');
+  });
+  Array.prototype.forEach.call(
+      document.querySelectorAll('.cam-name'),
+      function(el) { el.textContent = state.camera ? cameraName(state.camera) : ''; });
+  if (step === 'login')
+    enterLogin();
+  if (step === 'wifi')
+    enterWifi();
+  if (step === 'address')
+    enterAddress();
+  if (step === 'done')
+    renderSummary();
+  focusStep(step);
+}
+
+function focusStep(step) {
+  var form = $('step-' + step);
+  var target = form.querySelector('input:not([disabled]):not([type=radio]), input[type=radio]:checked');
+  if (!target || step === 'apply' || step === 'done')
+    target = form.querySelector('.actions button:not([hidden])');
+  if (step === 'search')
+    target = state.cameras.length ? form.querySelector('input[type=radio]:checked') : null;
+  if (!target)
+    target = form.querySelector('.actions button:not([hidden])');
+  if (target)
+    target.focus();
+}
+
+function cameraName(cam) {
+  var label = cam.label.trim() === '' ? 'without a name' : '\u201c' + cam.label + '\u201d';
+  return label + ' (' + cam.ip + ')';
+}
+
+// ---- 1: search ----
+
+function startSearch() {
+  $('search-empty').hidden = true;
+  setText($('camera-error'), '');
+  runOperation(
+      $('search-status'), 'Searching\u2026 (about 6 seconds)', function(ext) { ext.CB_SearchIPCam(); },
+      function(failure) {
+        if (failure)
+          return setText($('search-status'), describeFailure(failure), 'error');
+        if (!state.result)
+          return noAnswer($('search-status'));
+        if (state.result.status !== '1')
+          return setText($('search-status'), 'The search failed (status ' + state.result.status + ').',
+                         'error');
+        state.searched = true;
+        var n = state.cameras.length;
+        setText($('search-status'), n === 0 ? '' : n === 1 ? 'One camera found.' : n + ' cameras found.');
+        renderCameras();
+        focusStep('search');
+      });
+}
+
+function CB_ResultSearchIPCam(status, cameraText) {
+  state.result = {status : String(status)};
+  state.camText = String(cameraText);
+  setCameras(P.joinCameras(state.camText, ''));
+}
+
+function CB_ResultNetworkCardInfo(networkText) {
+  setCameras(P.joinCameras(state.camText, String(networkText)));
+}
+
+// A search also runs inside the address change: the list changes under the walk, which goes on.
+function setCameras(list) {
+  state.cameras = list;
+  if (state.apply)
+    state.apply.found = findByMac(state.camera && state.camera.mac);
+  if (state.step === 'search')
+    renderCameras();
+}
+
+function findByMac(mac) {
+  for (var i = 0; i < state.cameras.length; i++)
+    if (state.cameras[i].mac === mac)
+      return state.cameras[i];
+  return null;
+}
+
+function renderCameras() {
+  var list = $('camera-list');
+  list.textContent = '';
+  var selectedMac = state.camera ? state.camera.mac : null;
+  var anyChecked = false;
+  state.cameras.forEach(function(cam, i) {
+    var row = document.createElement('label');
+    row.className = 'choice';
+    var radio = document.createElement('input');
+    radio.type = 'radio';
+    radio.name = 'camera';
+    radio.value = String(i);
+    radio.id = 'camera-' + i;
+    if (cam.mac === selectedMac || state.cameras.length === 1) {
+      radio.checked = true;
+      anyChecked = true;
+    }
+    row.appendChild(radio);
+    var text = document.createElement('span');
+    text.className = 'choice-text';
+    addSpan(text, 'title', cam.label.trim() === '' ? '(no name)' : cam.label);
+    addSpan(text, 'detail', 'Address ' + cam.ip + '  \u00b7  MAC ' + cam.mac);
+    if (cam.mask || cam.gateway)
+      addSpan(text, 'detail',
+              'Mask ' + (cam.mask || '\u2013') + '  \u00b7  Gateway ' + (cam.gateway || '\u2013'));
+    if (cam.sharesAddress)
+      addSpan(text, 'warning', 'Another camera listed here has the same address.');
+    row.appendChild(text);
+    list.appendChild(row);
+  });
+  if (!anyChecked && list.querySelector('input'))
+    list.querySelector('input').tabIndex = 0;
+  $('camera-box').hidden = state.cameras.length === 0;
+  $('search-empty').hidden = !state.searched || state.cameras.length !== 0;
+  $('search-intro').hidden = state.searched;
+  $('search-next').hidden = state.cameras.length === 0;
+  $('search-button').textContent = state.searched ? 'Search again' : 'Search for cameras';
+  $('search-button').className = state.cameras.length ? 'secondary' : 'primary';
+}
+
+function addSpan(parent, cls, text) {
+  var span = document.createElement('span');
+  span.className = cls;
+  span.textContent = text;
+  parent.appendChild(span);
+  return span;
+}
+
+function chooseCamera() {
+  var checked = document.querySelector('#camera-list input:checked');
+  if (!checked)
+    return setText($('camera-error'), 'Choose a camera first.', 'error');
+  var cam = state.cameras[Number(checked.value)];
+  if (cam.reachedInstead) {
+    return setText($('camera-error'),
+                   'The login would reach ' + cameraName(cam.reachedInstead) +
+                       ' instead, which is listed first with the ' +
+                       'same address. Set that one up first (it gets a new address), then search again.',
+                   'error');
+  }
+  setText($('camera-error'), '');
+  if (!state.camera || state.camera.mac !== cam.mac)
+    resetCamera();
+  state.camera = cam;
+  goTo('login');
+}
+
+function resetCamera() {
+  state.passwordChanged = false;
+  state.networks = [];
+  state.wifiRead = false;
+  state.chosen = null;
+  state.wifiThisWalk = null;
+  state.settings = null;
+  state.apply = null;
+}
+
+// ---- 2: login and new password ----
+
+function enterLogin() {
+  setText($('login-status'),
+          state.passwordChanged ? 'The password was changed. To change it again, give ' +
+                                      'the new one as the current password.'
+                                : '',
+          state.passwordChanged ? 'ok' : '');
+  ['user', 'password', 'new-password', 'new-password-2'].forEach(function(id) { fieldError(id, ''); });
+}
+
+function checkPasswordFields(final) {
+  var pw = $('new-password').value;
+  var again = $('new-password-2').value;
+  var e = P.checkNewPassword(pw, again);
+  fieldError('new-password', final || pw !== '' ? e.password : '');
+  fieldError('new-password-2', final || again !== '' ? e.repeat : '');
+  return !e.password && !e.repeat;
+}
+
+function submitLogin() {
+  var user = $('user').value;
+  var ok = checkPasswordFields(true);
+  fieldError('user', user === '' ? 'Enter the user name.' : '');
+  fieldError('password', '');
+  if (user === '' || !ok)
+    return focusFirstError('step-login');
+  var newPassword = $('new-password').value;
+  runOperation(
+      $('login-status'), 'Logging in and changing the password\u2026',
+      function(ext) { ext.CB_SetAuthorInfo(state.camera.ip, user, $('password').value, '', newPassword); },
+      function(failure) {
+        var status = $('login-status');
+        if (failure)
+          return setText(status, describeFailure(failure), 'error');
+        if (!state.result)
+          return noAnswer(status);
+        switch (state.result.status) {
+        case '1':
+          state.passwordChanged = true;
+          $('password').value = '';
+          $('new-password').value = '';
+          $('new-password-2').value = '';
+          setText(status, '');
+          return goTo('wifi');
+        case '0':
+          setText(status, '');
+          fieldError('password', 'The camera refused this user name or password.');
+          return $('password').focus();
+        case '-1':
+          return setText(status,
+                         'The camera did not answer at ' + state.camera.ip + '. It may have left the ' +
+                             'network or changed its address: go back and search again.',
+                         'error');
+        case '-3':
+          fieldError('new-password', 'The camera keeps at most 16 bytes; this password is longer.');
+          return $('new-password').focus();
+        case '-4':
+          return setText(status,
+                         'The login worked, but the camera did not take the new password: it has no ' +
+                             'account with this user name (letter case counts), or it refused the change.',
+                         'error');
+        default:
+          return setText(status, 'Unexpected answer from the program (status ' + state.result.status + ').',
+                         'error');
+        }
+      });
+}
+
+function CB_ResultSetAuthorInfo(status) { state.result = {status : String(status)}; }
+
+function focusFirstError(formId) {
+  var bad = $(formId).querySelector('[aria-invalid=true]');
+  if (bad)
+    bad.focus();
+}
+
+// ---- 3: wireless network ----
+
+function enterWifi() {
+  if (!state.wifiRead)
+    readWifiList();
+  else
+    renderWifi();
+}
+
+function readWifiList() {
+  state.networks = [];
+  state.chosen = null;
+  renderWifi();
+  runOperation(
+      $('wifi-status'), 'Asking the camera which networks it sees\u2026',
+      function(ext) { ext.CB_GetWirelessInfoList(state.camera.ip); },
+      function(failure) {
+        var status = $('wifi-status');
+        if (failure)
+          return setText(status, describeFailure(failure), 'error');
+        if (!state.result)
+          return noAnswer(status);
+        var r = state.result;
+        if (r.status === '1') {
+          var parsed = P.parseWirelessList(r.list);
+          state.networks = parsed.networks;
+          state.wifiRead = true;
+          var msg = state.networks.length === 0 ? 'The camera sees no Wi-Fi network. Move it nearer to the ' +
+                                                      'access point and read the list again, or skip Wi-Fi.'
+                                                : '';
+          if (parsed.unread)
+            msg += (msg ? ' ' : '') + 'Part of the list could not be read.';
+          setText(status, msg, parsed.unread ? 'error' : '');
+        } else if (r.status === '0') {
+          setText(status, 'The camera refused the login. Go back and give its password again.', 'error');
+        } else if (r.status === '-1') {
+          setText(status,
+                  'The camera\u2019s list could not be read: it did not answer, or it is no longer ' +
+                      'listed at ' + state.camera.ip + '. Read the list again, or skip Wi-Fi.',
+                  'error');
+        } else {
+          setText(status, 'Unexpected answer from the program (status ' + r.status + ').', 'error');
+        }
+        renderWifi();
+        focusStep('wifi');
+      });
+}
+
+function CB_ResultGetWirelessInfoList(status, list) {
+  state.result = {status : String(status), list : String(list)};
+}
+
+function ruleFor(index) { return P.keyRuleForName(state.networks, state.networks[index].name); }
+
+function renderWifi() {
+  var list = $('wifi-list');
+  list.textContent = '';
+  state.networks.forEach(function(net, i) {
+    var row = document.createElement('label');
+    row.className = 'choice';
+    var radio = document.createElement('input');
+    radio.type = 'radio';
+    radio.name = 'network';
+    radio.value = String(i);
+    radio.id = 'network-' + i;
+    radio.checked = state.chosen === i;
+    row.appendChild(radio);
+    var text = document.createElement('span');
+    text.className = 'choice-text';
+    addSpan(text, 'title', net.name === '' ? '(network without a name)' : net.name);
+    addSpan(text, 'detail', 'Security mode ' + net.mode + '  \u00b7  ' + P.describeKeyRule(ruleFor(i)));
+    row.appendChild(text);
+    list.appendChild(row);
+  });
+  $('wifi-box').hidden = state.networks.length === 0;
+  $('wifi-next').hidden = state.networks.length === 0;
+  renderKeyField();
+}
+
+// Kept apart from the list so that choosing a network leaves the focus on its radio button.
+function renderKeyField() {
+  var chosen = state.chosen !== null;
+  $('key-field').hidden = !chosen;
+  if (chosen) {
+    var net = state.networks[state.chosen];
+    $('key-network').textContent =
+        net.name === '' ? 'the network without a name' : '\u201c' + net.name + '\u201d';
+    $('key-rule').textContent = P.describeKeyRule(ruleFor(state.chosen));
+  }
+  setText($('wifi-choice-error'), '');
+}
+
+function chooseNetwork(index) {
+  state.chosen = index;
+  $('wifi-key').value = '';
+  fieldError('wifi-key', '');
+  renderKeyField();
+}
+
+function checkKeyField(final) {
+  if (state.chosen === null)
+    return false;
+  var key = $('wifi-key').value;
+  var error = P.checkKey(ruleFor(state.chosen), key);
+  fieldError('wifi-key', final || key !== '' ? error : '');
+  return !error;
+}
+
+function submitWifi() {
+  if (state.chosen === null) {
+    setText($('wifi-choice-error'), 'Choose a network, or skip Wi-Fi.', 'error');
+    var first = $('wifi-list').querySelector('input');
+    if (first)
+      first.focus();
+    return;
+  }
+  if (!checkKeyField(true))
+    return $('wifi-key').focus();
+  var name = state.networks[state.chosen].name;
+  var key = $('wifi-key').value;
+  runOperation(
+      $('wifi-status'), 'Checking the network and key\u2026',
+      function(ext) { ext.CB_AddCameraToWifi(state.camera.ip, name, key); },
+      function(failure) {
+        var status = $('wifi-status');
+        if (failure)
+          return setText(status, describeFailure(failure), 'error');
+        if (!state.result)
+          return noAnswer(status);
+        switch (state.result.status) {
+        case '1':
+          state.wifiThisWalk = name;
+          lastAcceptedWifi(name);
+          $('wifi-key').value = '';
+          setText(status, '');
+          return goTo('address');
+        case '-2':
+          return setText(status, 'The camera\u2019s list no longer holds this network. Read the list again.',
+                         'error');
+        case '-3':
+          fieldError('wifi-key',
+                     'The key does not fit this network: ' + P.describeKeyRule(ruleFor(state.chosen)));
+          return $('wifi-key').focus();
+        default:
+          return setText(status, 'Unexpected answer from the program (status ' + state.result.status + ').',
+                         'error');
+        }
+      });
+}
+
+function skipWifi() {
+  state.wifiThisWalk = null;
+  goTo('address');
+}
+
+// Both the join request and the deferred write answer here; the operation waiting tells them apart.
+function CB_ResultAddCameraToWifi(status, message) {
+  var answer = {status : String(status), message : String(message)};
+  if (state.apply && state.apply.waitingWifi)
+    return wifiOutcome(answer);
+  state.result = answer;
+}
+
+// ---- 4: address settings ----
+
+function enterAddress() {
+  var cam = state.camera;
+  if (!state.settings) {
+    state
+        .settings = {dhcp : false, ip : cam.ip, mask : cam.mask, gateway : cam.gateway, dns1 : '', dns2 : ''};
+  }
+  var s = state.settings;
+  $('mode-dhcp').checked = s.dhcp;
+  $('mode-fixed').checked = !s.dhcp;
+  ['ip', 'mask', 'gateway', 'dns1', 'dns2'].forEach(function(f) {
+    $(f).value = s[f];
+    fieldError(f, '');
+  });
+  renderMode();
+}
+
+function renderMode() {
+  var dhcp = $('mode-dhcp').checked;
+  ['ip', 'mask', 'gateway', 'dns1', 'dns2'].forEach(function(f) {
+    $(f).disabled = dhcp;
+    if (dhcp)
+      fieldError(f, '');
+  });
+  $('dhcp-note').hidden = !dhcp;
+}
+
+function readSettings() {
+  return {
+    dhcp : $('mode-dhcp').checked,
+    ip : $('ip').value.trim(),
+    mask : $('mask').value.trim(),
+    gateway : $('gateway').value.trim(),
+    dns1 : $('dns1').value.trim(),
+    dns2 : $('dns2').value.trim(),
+  };
+}
+
+function checkAddressFields(only) {
+  var s = readSettings();
+  if (s.dhcp)
+    return true;
+  var e = P.checkAddressSettings(s);
+  var ok = true;
+  Object.keys(e).forEach(function(f) {
+    if (!only || only === f || !e[f])
+      fieldError(f, e[f]);
+    if (e[f])
+      ok = false;
+  });
+  return ok;
+}
+
+function submitAddress() {
+  if (!checkAddressFields())
+    return focusFirstError('step-address');
+  state.settings = readSettings();
+  startApply();
+}
+
+// ---- 5: apply ----
+
+function startApply() {
+  var s = state.settings;
+  var cam = state.camera;
+  // In DHCP mode the camera asks the network; the program still carries the texts, so send what it has now.
+  var sent = s.dhcp ? {ip : cam.ip, mask : cam.mask, gateway : cam.gateway, dns1 : '', dns2 : ''} : s;
+  state.apply =
+      {sendStatus : null, lastError : null, found : null, waitingWifi : true, outcome : null, timer : null};
+  goTo('apply');
+  renderApply();
+  runOperation($('apply-status'),
+               'Changing the address. The camera is searched for again afterwards (about 6 seconds)\u2026',
+               function(ext) {
+                 ext.CB_SetNetworkAddressInfo(sent.ip, sent.mask, sent.gateway, sent.dns1, sent.dns2, cam.mac,
+                                              s.dhcp ? '1' : '0');
+               },
+               function(failure) {
+                 var a = state.apply;
+                 if (failure) {
+                   a.waitingWifi = false;
+                   setText($('apply-status'), describeFailure(failure), 'error');
+                 } else if (a.sendStatus === null) {
+                   a.waitingWifi = false;
+                   noAnswer($('apply-status'));
+                 } else if (a.sendStatus !== '1') {
+                   a.waitingWifi = false;
+                   setText($('apply-status'), '');
+                 } else if (a.waitingWifi) {
+                   setText($('apply-status'), 'Writing the settings to the camera\u2026', 'busy');
+                   a.timer = setTimeout(outcomeTimedOut, kOutcomeTimeoutMs);
+                 }
+                 if (a.outcome && a.outcome.status === '1')
+                   return goTo('done');
+                 renderApply();
+               });
+}
+
+function CB_ResultSendIPLastError(code) {
+  if (state.apply)
+    state.apply.lastError = String(code);
+}
+
+function CB_ResultSendIPAddress(status) {
+  if (state.apply)
+    state.apply.sendStatus = String(status);
+}
+
+function wifiOutcome(answer) {
+  var a = state.apply;
+  a.waitingWifi = false;
+  a.outcome = answer;
+  if (a.timer !== null)
+    clearTimeout(a.timer);
+  a.timer = null;
+  if (!state.busy) {
+    setText($('apply-status'), '');
+    renderApply();
+  }
+  if (answer.status === '1' && !state.busy)
+    goTo('done');
+}
+
+function outcomeTimedOut() {
+  var a = state.apply;
+  a.timer = null;
+  a.timedOut = true;
+  setText($('apply-status'), '');
+  renderApply();
+}
+
+var kOutcomeText = {
+  '0' :
+      'After the address change the camera refused the login, so the settings were not written. Go back to ' +
+          'the password step by searching again.',
+  '-1' :
+      'The camera was not found again after the address change, so the settings were not written. Search ' +
+          'again to find it at its new address.',
+  '-3' :
+      'The Wi-Fi key accepted earlier no longer fits the network\u2019s rule (the camera\u2019s list changed ' +
+          'since). Choose the network again.',
+  '-4' : 'The camera refused the settings record. The program showed its error code in a message box.',
+};
+
+function mark(id, kind, detail) {
+  var li = $(id);
+  li.className = kind;
+  li.querySelector('.mark').textContent = {ok : '\u2713',
+                                           fail : '\u2715',
+                                           wait : '\u2026',
+                                           skip : '\u2013'}[kind] ||
+                                          '';
+  li.querySelector('.detail').textContent = detail || '';
+}
+
+function renderApply() {
+  var a = state.apply;
+  var error = '';
+  if (a.sendStatus === null)
+    mark('out-address', 'wait', '');
+  else if (a.sendStatus === '1')
+    mark('out-address', 'ok', 'accepted');
+  else {
+    mark('out-address', 'fail',
+         'refused' + (a.lastError !== null ? ' (error code ' + a.lastError + ')' : ''));
+    error = 'The camera refused the address change' +
+            (a.lastError !== null ? ' with error code ' + a.lastError : '') +
+            '. Check the settings, or search again if the camera has left the list.';
+  }
+  if (a.sendStatus === '1') {
+    mark('out-found', a.found ? 'ok' : 'fail', a.found ? 'at ' + a.found.ip : 'not in the new list');
+  } else
+    mark('out-found', a.sendStatus === null ? 'wait' : 'skip', '');
+  if (a.outcome) {
+    var ok = a.outcome.status === '1';
+    mark('out-wifi', ok ? 'ok' : 'fail', a.outcome.message);
+    if (!ok)
+      error = kOutcomeText[a.outcome.status] || 'Unexpected answer from the program (status ' +
+                                                    a.outcome.status + ': ' + a.outcome.message + ').';
+  } else if (a.sendStatus === '1') {
+    mark('out-wifi', 'wait', '');
+    if (a.timedOut)
+      error =
+          'The camera\u2019s answer has not arrived after ' + kOutcomeTimeoutMs / 1000 +
+          ' seconds. If a message box is open, close it. Otherwise search again to see the camera as it is now.';
+  } else
+    mark('out-wifi', a.sendStatus === null ? 'wait' : 'skip', '');
+  $('apply-error').hidden = error === '';
+  $('apply-error').textContent = error;
+  var finished = !state.busy && !a.waitingWifi;
+  var failed = finished && error !== '';
+  $('apply-back').hidden = !(failed && a.sendStatus !== '1');
+  $('apply-wifi').hidden = !(failed && a.outcome && a.outcome.status === '-3');
+  $('apply-restart').hidden = !(failed || a.timedOut);
+  if (failed || a.timedOut)
+    focusStep('apply');
+}
+
+// ---- 6: done ----
+
+function renderSummary() {
+  var s = state.settings;
+  var a = state.apply;
+  var cam = state.camera;
+  var dl = $('summary');
+  dl.textContent = '';
+  function row(term, value) {
+    var dt = document.createElement('dt');
+    dt.textContent = term;
+    var dd = document.createElement('dd');
+    dd.textContent = value;
+    dl.appendChild(dt);
+    dl.appendChild(dd);
+  }
+  row('Camera', cam.label.trim() === '' ? '(no name)' : cam.label);
+  row('MAC', cam.mac);
+  if (s.dhcp) {
+    row('Address', 'automatic (DHCP)' + (a.found ? ', now ' + a.found.ip : ''));
+  } else {
+    row('Address',
+        s.ip + (a.found && a.found.ip !== s.ip ? ' (the camera now reports ' + a.found.ip + ')' : ''));
+    row('Mask, gateway', s.mask + ', ' + s.gateway);
+    row('DNS servers', [ s.dns1, s.dns2 ].filter(Boolean).join(', ') || 'none');
+  }
+  row('Password', state.passwordChanged ? 'changed (not shown)' : 'unchanged');
+  var earlier = lastAcceptedWifi();
+  if (state.wifiThisWalk !== null) {
+    row('Wi-Fi', state.wifiThisWalk === '' ? 'the network without a name' : state.wifiThisWalk);
+    $('wifi-note').textContent = 'The camera joins this network with the key you gave (not shown).';
+  } else if (earlier !== null) {
+    row('Wi-Fi', 'not chosen for this camera');
+    $('wifi-note').textContent =
+        'The program sends the last network it accepted, \u201c' + earlier +
+        '\u201d, with every address change, so this camera was given it too, with its key, if the camera\u2019s ' +
+        'list holds it.';
+  } else {
+    row('Wi-Fi', 'none');
+    $('wifi-note').textContent = 'No network was accepted yet, so the camera received its address settings ' +
+                                 'with an empty wireless part.';
+  }
+}
+
+function setUpAnother() {
+  state.camera = null;
+  resetCamera();
+  goTo('search');
+  startSearch();
+}
+
+// ---- wiring ----
+
+function onSubmit(formId, fn) {
+  $(formId).addEventListener('submit', function(ev) {
+    ev.preventDefault();
+    if (!state.busy)
+      fn();
+  });
+}
+
+function init() {
+  onSubmit('step-search', chooseCamera);
+  onSubmit('step-login', submitLogin);
+  onSubmit('step-wifi', submitWifi);
+  onSubmit('step-address', submitAddress);
+  onSubmit('step-apply', function() {});
+  onSubmit('step-done', setUpAnother);
+  $('search-button').addEventListener('click', startSearch);
+  $('apply-restart').addEventListener('click', setUpAnother);
+  $('wifi-refresh').addEventListener('click', readWifiList);
+  $('wifi-skip').addEventListener('click', skipWifi);
+  $('close-button').addEventListener('click', function() {
+    try {
+      bridge().CB_Exit();
+    } catch (e) {
+      setText($('wifi-note'), describeFailure(e), 'error');
+    }
+  });
+  Array.prototype.forEach.call(
+      document.querySelectorAll('button.back'),
+      function(b) { b.addEventListener('click', function() { goTo(b.dataset.to); }); });
+  $('wifi-list').addEventListener('change', function(ev) {
+    if (ev.target.name === 'network')
+      chooseNetwork(Number(ev.target.value));
+  });
+  $('camera-list').addEventListener('change', function() { setText($('camera-error'), ''); });
+  $('new-password').addEventListener('input', function() { checkPasswordFields(false); });
+  $('new-password-2').addEventListener('input', function() { checkPasswordFields(false); });
+  $('wifi-key').addEventListener('input', function() { checkKeyField(false); });
+  $('mode-dhcp').addEventListener('change', renderMode);
+  $('mode-fixed').addEventListener('change', renderMode);
+  ['ip', 'mask', 'gateway', 'dns1', 'dns2'].forEach(function(
+      f) { $(f).addEventListener('change', function() { checkAddressFields(f); }); });
+  try {
+    bridge();
+  } catch (e) {
+    $('no-bridge').hidden = false;
+  }
+  goTo('search');
+}
+
+init();
