@@ -7,7 +7,9 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
+#include <string_view>
 
 namespace sdk::protocol {
 
@@ -33,6 +35,9 @@ public:
   // sessionKey: the exchange's key; transcript: a hash of the exchange's public values (binds the keys to
   // this one exchange); label: tells protocols apart, so that keys are never shared between them.
   SessionCipher(ByteView sessionKey, ByteView transcript, std::string_view label, SessionRole role);
+  ~SessionCipher();
+  SessionCipher(const SessionCipher &) = delete;
+  SessionCipher &operator=(const SessionCipher &) = delete;
 
   // sequence (8 bytes, big-endian) | ciphertext | tag. Fails only when the counter is exhausted.
   std::optional<Bytes> Seal(ByteView plaintext, ByteView associatedData);

@@ -72,6 +72,7 @@ public:
 
 private:
   std::unique_ptr<SrpState> state_;
+  std::string user_;
   std::string password_;
 };
 
@@ -95,6 +96,8 @@ public:
 
 private:
   std::unique_ptr<SrpState> state_;
+  std::string user_;
+  SrpVerifier verifier_;
 };
 
 } // namespace sdk::protocol
