@@ -161,7 +161,7 @@ function keyRuleForName(networks, name) {
 
 function describeKeyRule(rule) {
   if (rule.max === Infinity)
-    return 'Any key length is accepted; leave it empty for an open network.';
+    return 'Key of any length, or none.';
   if (rule.min === 0)
     return 'Key of up to ' + rule.max + ' characters, or none.';
   return 'Key of ' + rule.min + ' to ' + rule.max + ' characters.';

@@ -151,7 +151,7 @@ function focusStep(step) {
   if (!target || step === 'apply' || step === 'done')
     target = form.querySelector('.actions button:not([hidden])');
   if (step === 'search')
-    target = state.cameras.length ? form.querySelector('input[type=radio]:checked') : null;
+    target = form.querySelector('#camera-list input:checked') || form.querySelector('#camera-list input');
   if (!target)
     target = form.querySelector('.actions button:not([hidden])');
   if (target)
@@ -425,7 +425,7 @@ function renderWifi() {
   list.textContent = '';
   state.networks.forEach(function(net, i) {
     var row = document.createElement('label');
-    row.className = 'choice';
+    row.className = 'choice compact';
     var radio = document.createElement('input');
     radio.type = 'radio';
     radio.name = 'network';
