@@ -116,6 +116,10 @@ function runOperation(statusEl, waitingText, call, after) {
   });
 }
 
+function unexpected(statusEl, status) {
+  setText(statusEl, 'Unexpected answer from the program (status ' + status + ').', 'error');
+}
+
 function noAnswer(statusEl) { setText(statusEl, 'The program gave no answer. Please try again.', 'error'); }
 
 // ---- steps ----
@@ -168,22 +172,24 @@ function cameraName(cam) {
 function startSearch() {
   $('search-empty').hidden = true;
   setText($('camera-error'), '');
-  runOperation(
-      $('search-status'), 'Searching\u2026 (about 6 seconds)', function(ext) { ext.CB_SearchIPCam(); },
-      function(failure) {
-        if (failure)
-          return setText($('search-status'), describeFailure(failure), 'error');
-        if (!state.result)
-          return noAnswer($('search-status'));
-        if (state.result.status !== '1')
-          return setText($('search-status'), 'The search failed (status ' + state.result.status + ').',
-                         'error');
-        state.searched = true;
-        var n = state.cameras.length;
-        setText($('search-status'), n === 0 ? '' : n === 1 ? 'One camera found.' : n + ' cameras found.');
-        renderCameras();
-        focusStep('search');
-      });
+  runOperation($('search-status'), 'Searching\u2026 (about 6 seconds)', callSearch, searchAnswered);
+}
+
+function callSearch(ext) { ext.CB_SearchIPCam(); }
+
+function searchAnswered(failure) {
+  var status = $('search-status');
+  if (failure)
+    return setText(status, describeFailure(failure), 'error');
+  if (!state.result)
+    return noAnswer(status);
+  if (state.result.status !== '1')
+    return setText(status, 'The search failed (status ' + state.result.status + ').', 'error');
+  state.searched = true;
+  var n = state.cameras.length;
+  setText(status, n === 0 ? '' : n === 1 ? 'One camera found.' : n + ' cameras found.');
+  renderCameras();
+  focusStep('search');
 }
 
 function CB_ResultSearchIPCam(status, cameraText) {
@@ -310,52 +316,54 @@ function checkPasswordFields(final) {
 }
 
 function submitLogin() {
-  var user = $('user').value;
   var ok = checkPasswordFields(true);
-  fieldError('user', user === '' ? 'Enter the user name.' : '');
+  fieldError('user', $('user').value === '' ? 'Enter the user name.' : '');
   fieldError('password', '');
-  if (user === '' || !ok)
+  if ($('user').value === '' || !ok)
     return focusFirstError('step-login');
-  var newPassword = $('new-password').value;
-  runOperation(
-      $('login-status'), 'Logging in and changing the password\u2026',
-      function(ext) { ext.CB_SetAuthorInfo(state.camera.ip, user, $('password').value, '', newPassword); },
-      function(failure) {
-        var status = $('login-status');
-        if (failure)
-          return setText(status, describeFailure(failure), 'error');
-        if (!state.result)
-          return noAnswer(status);
-        switch (state.result.status) {
-        case '1':
-          state.passwordChanged = true;
-          $('password').value = '';
-          $('new-password').value = '';
-          $('new-password-2').value = '';
-          setText(status, '');
-          return goTo('wifi');
-        case '0':
-          setText(status, '');
-          fieldError('password', 'The camera refused this user name or password.');
-          return $('password').focus();
-        case '-1':
-          return setText(status,
-                         'The camera did not answer at ' + state.camera.ip + '. It may have left the ' +
-                             'network or changed its address: go back and search again.',
-                         'error');
-        case '-3':
-          fieldError('new-password', 'The camera keeps at most 16 bytes; this password is longer.');
-          return $('new-password').focus();
-        case '-4':
-          return setText(status,
-                         'The login worked, but the camera did not take the new password: it has no ' +
-                             'account with this user name (letter case counts), or it refused the change.',
-                         'error');
-        default:
-          return setText(status, 'Unexpected answer from the program (status ' + state.result.status + ').',
-                         'error');
-        }
-      });
+  runOperation($('login-status'), 'Logging in and changing the password\u2026', callSetAuthorInfo,
+               loginAnswered);
+}
+
+function callSetAuthorInfo(ext) {
+  // The fourth argument is not used by the program.
+  ext.CB_SetAuthorInfo(state.camera.ip, $('user').value, $('password').value, '', $('new-password').value);
+}
+
+function loginAnswered(failure) {
+  var status = $('login-status');
+  if (failure)
+    return setText(status, describeFailure(failure), 'error');
+  if (!state.result)
+    return noAnswer(status);
+  switch (state.result.status) {
+  case '1':
+    state.passwordChanged = true;
+    $('password').value = '';
+    $('new-password').value = '';
+    $('new-password-2').value = '';
+    setText(status, '');
+    return goTo('wifi');
+  case '0':
+    setText(status, '');
+    fieldError('password', 'The camera refused this user name or password.');
+    return $('password').focus();
+  case '-1':
+    return setText(status,
+                   'The camera did not answer at ' + state.camera.ip +
+                       '. It may have left the network or changed its address: go back and search again.',
+                   'error');
+  case '-3':
+    fieldError('new-password', 'The camera keeps at most 16 bytes; this password is longer.');
+    return $('new-password').focus();
+  case '-4':
+    return setText(status,
+                   'The login worked, but the camera did not take the new password: it has no account with ' +
+                       'this user name (letter case counts), or it refused the change.',
+                   'error');
+  default:
+    return unexpected(status, state.result.status);
+  }
 }
 
 function CB_ResultSetAuthorInfo(status) { state.result = {status : String(status)}; }
@@ -379,39 +387,42 @@ function readWifiList() {
   state.networks = [];
   state.chosen = null;
   renderWifi();
-  runOperation(
-      $('wifi-status'), 'Asking the camera which networks it sees\u2026',
-      function(ext) { ext.CB_GetWirelessInfoList(state.camera.ip); },
-      function(failure) {
-        var status = $('wifi-status');
-        if (failure)
-          return setText(status, describeFailure(failure), 'error');
-        if (!state.result)
-          return noAnswer(status);
-        var r = state.result;
-        if (r.status === '1') {
-          var parsed = P.parseWirelessList(r.list);
-          state.networks = parsed.networks;
-          state.wifiRead = true;
-          var msg = state.networks.length === 0 ? 'The camera sees no Wi-Fi network. Move it nearer to the ' +
-                                                      'access point and read the list again, or skip Wi-Fi.'
-                                                : '';
-          if (parsed.unread)
-            msg += (msg ? ' ' : '') + 'Part of the list could not be read.';
-          setText(status, msg, parsed.unread ? 'error' : '');
-        } else if (r.status === '0') {
-          setText(status, 'The camera refused the login. Go back and give its password again.', 'error');
-        } else if (r.status === '-1') {
-          setText(status,
-                  'The camera\u2019s list could not be read: it did not answer, or it is no longer ' +
-                      'listed at ' + state.camera.ip + '. Read the list again, or skip Wi-Fi.',
-                  'error');
-        } else {
-          setText(status, 'Unexpected answer from the program (status ' + r.status + ').', 'error');
-        }
-        renderWifi();
-        focusStep('wifi');
-      });
+  runOperation($('wifi-status'), 'Asking the camera which networks it sees\u2026', callWifiList,
+               wifiListAnswered);
+}
+
+function callWifiList(ext) { ext.CB_GetWirelessInfoList(state.camera.ip); }
+
+function wifiListAnswered(failure) {
+  var status = $('wifi-status');
+  var r = state.result;
+  if (failure) {
+    setText(status, describeFailure(failure), 'error');
+  } else if (!r) {
+    noAnswer(status);
+  } else if (r.status === '1') {
+    var parsed = P.parseWirelessList(r.list);
+    state.networks = parsed.networks;
+    state.wifiRead = true;
+    var msg = state.networks.length === 0
+                  ? 'The camera sees no Wi-Fi network. Move it nearer to the access ' +
+                        'point and read the list again, or skip Wi-Fi.'
+                  : '';
+    if (parsed.unread)
+      msg += (msg ? ' ' : '') + 'Part of the list could not be read.';
+    setText(status, msg, parsed.unread ? 'error' : '');
+  } else if (r.status === '0') {
+    setText(status, 'The camera refused the login. Go back and give its password again.', 'error');
+  } else if (r.status === '-1') {
+    setText(status,
+            'The camera\u2019s list could not be read: it did not answer, or it is no longer listed at ' +
+                state.camera.ip + '. Read the list again, or skip Wi-Fi.',
+            'error');
+  } else {
+    unexpected(status, r.status);
+  }
+  renderWifi();
+  focusStep('wifi');
 }
 
 function CB_ResultGetWirelessInfoList(status, list) {
@@ -484,36 +495,35 @@ function submitWifi() {
   }
   if (!checkKeyField(true))
     return $('wifi-key').focus();
-  var name = state.networks[state.chosen].name;
-  var key = $('wifi-key').value;
-  runOperation(
-      $('wifi-status'), 'Checking the network and key\u2026',
-      function(ext) { ext.CB_AddCameraToWifi(state.camera.ip, name, key); },
-      function(failure) {
-        var status = $('wifi-status');
-        if (failure)
-          return setText(status, describeFailure(failure), 'error');
-        if (!state.result)
-          return noAnswer(status);
-        switch (state.result.status) {
-        case '1':
-          state.wifiThisWalk = name;
-          lastAcceptedWifi(name);
-          $('wifi-key').value = '';
-          setText(status, '');
-          return goTo('address');
-        case '-2':
-          return setText(status, 'The camera\u2019s list no longer holds this network. Read the list again.',
-                         'error');
-        case '-3':
-          fieldError('wifi-key',
-                     'The key does not fit this network: ' + P.describeKeyRule(ruleFor(state.chosen)));
-          return $('wifi-key').focus();
-        default:
-          return setText(status, 'Unexpected answer from the program (status ' + state.result.status + ').',
-                         'error');
-        }
-      });
+  runOperation($('wifi-status'), 'Checking the network and key\u2026', callJoin, joinAnswered);
+}
+
+function callJoin(ext) {
+  ext.CB_AddCameraToWifi(state.camera.ip, state.networks[state.chosen].name, $('wifi-key').value);
+}
+
+function joinAnswered(failure) {
+  var status = $('wifi-status');
+  if (failure)
+    return setText(status, describeFailure(failure), 'error');
+  if (!state.result)
+    return noAnswer(status);
+  switch (state.result.status) {
+  case '1':
+    state.wifiThisWalk = state.networks[state.chosen].name;
+    lastAcceptedWifi(state.wifiThisWalk);
+    $('wifi-key').value = '';
+    setText(status, '');
+    return goTo('address');
+  case '-2':
+    return setText(status, 'The camera\u2019s list no longer holds this network. Read the list again.',
+                   'error');
+  case '-3':
+    fieldError('wifi-key', 'The key does not fit this network: ' + P.describeKeyRule(ruleFor(state.chosen)));
+    return $('wifi-key').focus();
+  default:
+    return unexpected(status, state.result.status);
+  }
 }
 
 function skipWifi() {
@@ -597,35 +607,51 @@ function startApply() {
   var cam = state.camera;
   // In DHCP mode the camera asks the network; the program still carries the texts, so send what it has now.
   var sent = s.dhcp ? {ip : cam.ip, mask : cam.mask, gateway : cam.gateway, dns1 : '', dns2 : ''} : s;
-  state.apply =
-      {sendStatus : null, lastError : null, found : null, waitingWifi : true, outcome : null, timer : null};
+  state.apply = {
+    sent : sent,
+    mac : cam.mac,
+    mode : s.dhcp ? '1' : '0',
+    sendStatus : null,
+    lastError : null,
+    found : null,
+    waitingWifi : true,
+    outcome : null,
+    timer : null
+  };
   goTo('apply');
   renderApply();
   runOperation($('apply-status'),
                'Changing the address. The camera is searched for again afterwards (about 6 seconds)\u2026',
-               function(ext) {
-                 ext.CB_SetNetworkAddressInfo(sent.ip, sent.mask, sent.gateway, sent.dns1, sent.dns2, cam.mac,
-                                              s.dhcp ? '1' : '0');
-               },
-               function(failure) {
-                 var a = state.apply;
-                 if (failure) {
-                   a.waitingWifi = false;
-                   setText($('apply-status'), describeFailure(failure), 'error');
-                 } else if (a.sendStatus === null) {
-                   a.waitingWifi = false;
-                   noAnswer($('apply-status'));
-                 } else if (a.sendStatus !== '1') {
-                   a.waitingWifi = false;
-                   setText($('apply-status'), '');
-                 } else if (a.waitingWifi) {
-                   setText($('apply-status'), 'Writing the settings to the camera\u2026', 'busy');
-                   a.timer = setTimeout(outcomeTimedOut, kOutcomeTimeoutMs);
-                 }
-                 if (a.outcome && a.outcome.status === '1')
-                   return goTo('done');
-                 renderApply();
-               });
+               callSetAddress, applyAnswered);
+}
+
+function callSetAddress(ext) {
+  var a = state.apply;
+  ext.CB_SetNetworkAddressInfo(a.sent.ip, a.sent.mask, a.sent.gateway, a.sent.dns1, a.sent.dns2, a.mac,
+                               a.mode);
+}
+
+function applyAnswered(failure) {
+  var a = state.apply;
+  // Later steps reach the camera by the address it announced after the change.
+  if (a.found)
+    state.camera = a.found;
+  if (failure) {
+    a.waitingWifi = false;
+    setText($('apply-status'), describeFailure(failure), 'error');
+  } else if (a.sendStatus === null) {
+    a.waitingWifi = false;
+    noAnswer($('apply-status'));
+  } else if (a.sendStatus !== '1') {
+    a.waitingWifi = false;
+    setText($('apply-status'), '');
+  } else if (a.waitingWifi) {
+    setText($('apply-status'), 'Writing the settings to the camera\u2026', 'busy');
+    a.timer = setTimeout(outcomeTimedOut, kOutcomeTimeoutMs);
+  }
+  if (a.outcome && a.outcome.status === '1')
+    return goTo('done');
+  renderApply();
 }
 
 function CB_ResultSendIPLastError(code) {
@@ -674,14 +700,12 @@ var kOutcomeText = {
   '-4' : 'The camera refused the settings record. The program showed its error code in a message box.',
 };
 
+var kMarks = {ok : '\u2713', fail : '\u2715', wait : '\u2026', skip : '\u2013'};
+
 function mark(id, kind, detail) {
   var li = $(id);
   li.className = kind;
-  li.querySelector('.mark').textContent = {ok : '\u2713',
-                                           fail : '\u2715',
-                                           wait : '\u2026',
-                                           skip : '\u2013'}[kind] ||
-                                          '';
+  li.querySelector('.mark').textContent = kMarks[kind];
   li.querySelector('.detail').textContent = detail || '';
 }
 
@@ -721,8 +745,9 @@ function renderApply() {
   $('apply-error').textContent = error;
   var finished = !state.busy && !a.waitingWifi;
   var failed = finished && error !== '';
-  $('apply-back').hidden = !(failed && a.sendStatus !== '1');
-  $('apply-wifi').hidden = !(failed && a.outcome && a.outcome.status === '-3');
+  var outcome = a.outcome ? a.outcome.status : null;
+  $('apply-back').hidden = !(failed && (a.sendStatus !== '1' || outcome === '-4'));
+  $('apply-wifi').hidden = !(failed && (outcome === '-3' || outcome === '-4'));
   $('apply-restart').hidden = !(failed || a.timedOut);
   if (failed || a.timedOut)
     focusStep('apply');
@@ -827,6 +852,7 @@ function init() {
   } catch (e) {
     $('no-bridge').hidden = false;
   }
+  renderCameras();
   goTo('search');
 }
 
