@@ -153,7 +153,8 @@ function focusStep(step) {
   var form = $('step-' + step);
   var target = form.querySelector('input:not([disabled]):not([type=radio]), input[type=radio]:checked');
   if (!target || step === 'apply' || step === 'done')
-    target = form.querySelector('.actions button:not([hidden])');
+    target = form.querySelector('.actions .primary:not([hidden])') ||
+             form.querySelector('.actions button:not([hidden])');
   if (step === 'search')
     target = form.querySelector('#camera-list input:checked') || form.querySelector('#camera-list input');
   if (!target)
