@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,11 @@ private:
   SimulatorOptions options_;
   std::vector<std::unique_ptr<LoginThrottle>> throttles_;
   std::vector<std::unique_ptr<LoginServer>> servers_;
+  struct Link {
+    std::mutex mutex;
+    Simulator *simulator = nullptr;
+  };
+  std::shared_ptr<Link> link_;
 };
 
 } // namespace camsim

@@ -1,0 +1,355 @@
+#include "camera_state.h"
+
+#include "sdk/protocol/error_codes.h"
+
+#include <nlohmann/json.hpp>
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace camsim {
+
+namespace {
+
+using nlohmann::json;
+using sdk::protocol::Bytes;
+
+constexpr int kFileVersion = 1;
+
+std::string ToHex(std::string_view bytes) {
+  static const char digits[] = "0123456789abcdef";
+  std::string out;
+  for (unsigned char c : bytes) {
+    out += digits[c >> 4];
+    out += digits[c & 15];
+  }
+  return out;
+}
+
+std::string ToHex(const Bytes &bytes) {
+  return ToHex(std::string_view(reinterpret_cast<const char *>(bytes.data()), bytes.size()));
+}
+
+std::string FromHex(const std::string &hex) {
+  if (hex.size() % 2)
+    throw std::invalid_argument("odd hexadecimal text");
+  std::string out;
+  for (std::size_t i = 0; i < hex.size(); i += 2) {
+    auto nibble = [](char c) -> int {
+      if (c >= '0' && c <= '9')
+        return c - '0';
+      if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+      throw std::invalid_argument("bad hexadecimal digit");
+    };
+    out += static_cast<char>(nibble(hex[i]) << 4 | nibble(hex[i + 1]));
+  }
+  return out;
+}
+
+Bytes BytesFromHex(const std::string &hex) {
+  const std::string raw = FromHex(hex);
+  return Bytes(raw.begin(), raw.end());
+}
+
+void Require(bool ok, const std::string &what) {
+  if (!ok)
+    throw std::invalid_argument(what);
+}
+
+json ToJson(const Camera &camera) {
+  json accounts = json::array();
+  for (std::size_t k = 0; k < kAccountCount; ++k) {
+    const auto &account = camera.accounts[k];
+    if (account.name.empty())
+      continue;
+    json entry = {{"slot", k}, {"name", account.name}};
+    if (account.verifier) {
+      entry["salt"] = ToHex(account.verifier->salt);
+      entry["verifier"] = ToHex(account.verifier->verifier);
+    }
+    accounts.push_back(entry);
+  }
+  json networks = json::array();
+  for (const auto &n : camera.networks)
+    networks.push_back({{"ssidHex", ToHex(n.ssid)},
+                        {"mode", n.mode},
+                        {"security", n.security},
+                        {"channel", n.channel},
+                        {"signal", n.signal},
+                        {"speed", n.speed}});
+  return {
+      {"serial", camera.serial},
+      {"mac", MacText(camera.mac)},
+      {"label", camera.label},
+      {"ipv4",
+       {{"address", camera.ipv4.address},
+        {"mask", camera.ipv4.mask},
+        {"gateway", camera.ipv4.gateway},
+        {"dhcp", camera.ipv4.dhcp},
+        {"dns1", camera.ipv4.dns1},
+        {"dns2", camera.ipv4.dns2}}},
+      {"loginPort", camera.loginPort},
+      {"accounts", accounts},
+      {"networks", networks},
+      // Texts that the camera did not choose itself are kept as hexadecimal bytes: they need not be UTF-8.
+      {"wifi",
+       {{"configured", camera.wifi.configured},
+        {"ssidHex", ToHex(camera.wifi.ssid)},
+        {"mode", camera.wifi.mode},
+        {"security", camera.wifi.security},
+        {"keyHex", ToHex(camera.wifi.key)}}},
+  };
+}
+
+void RequireAddressOrEmpty(const std::string &text, const char *what) {
+  Require(text.empty() || IsDottedIpv4(text), std::string(what) + " is not a dotted IPv4 address");
+}
+
+Camera FromJson(const json &j) {
+  Camera camera;
+  camera.serial = j.at("serial").get<std::string>();
+  camera.label = j.at("label").get<std::string>();
+  auto mac = ParseMacText(j.at("mac").get<std::string>());
+  Require(mac.has_value(), "bad MAC address");
+  camera.mac = *mac;
+  const auto &ip = j.at("ipv4");
+  camera.ipv4 = {ip.at("address").get<std::string>(), ip.at("mask").get<std::string>(),
+                 ip.at("gateway").get<std::string>(), ip.at("dhcp").get<bool>(),
+                 ip.at("dns1").get<std::string>(),    ip.at("dns2").get<std::string>()};
+  Require(IsDottedIpv4(camera.ipv4.address), "address is not a dotted IPv4 address");
+  Require(IsSubnetMask(camera.ipv4.mask), "bad subnet mask");
+  RequireAddressOrEmpty(camera.ipv4.gateway, "gateway");
+  RequireAddressOrEmpty(camera.ipv4.dns1, "DNS server");
+  RequireAddressOrEmpty(camera.ipv4.dns2, "DNS server");
+  camera.loginPort = j.at("loginPort").get<std::uint16_t>();
+  for (const auto &entry : j.at("accounts")) {
+    const auto slot = entry.at("slot").get<std::size_t>();
+    Require(slot < kAccountCount, "account slot out of range");
+    auto &account = camera.accounts[slot];
+    Require(account.name.empty(), "account slot used twice");
+    account.name = entry.at("name").get<std::string>();
+    Require(!account.name.empty() && account.name.size() < 32, "bad account name");
+    if (entry.contains("verifier"))
+      account.verifier =
+          sdk::protocol::SrpVerifier{BytesFromHex(entry.at("salt")), BytesFromHex(entry.at("verifier"))};
+  }
+  for (const auto &n : j.at("networks")) {
+    camera.networks.push_back({FromHex(n.at("ssidHex")), n.at("mode"), n.at("security"), n.at("channel"),
+                               n.at("signal"), n.at("speed")});
+    Require(!camera.networks.back().ssid.empty() && camera.networks.back().ssid.size() <= 32,
+            "bad network name");
+  }
+  const auto &w = j.at("wifi");
+  camera.wifi = {w.at("configured").get<bool>(), FromHex(w.at("ssidHex")), w.at("mode"), w.at("security"),
+                 FromHex(w.at("keyHex"))};
+  return camera;
+}
+
+// Closes fd on every path.
+struct Fd {
+  int fd = -1;
+  ~Fd() {
+    if (fd >= 0)
+      ::close(fd);
+  }
+};
+
+bool WriteAllTo(int fd, const std::string &data) {
+  std::size_t done = 0;
+  while (done < data.size()) {
+    const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0)
+      return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+std::string Reason(const std::string &what) {
+  return what + ": " + std::strerror(errno);
+}
+
+} // namespace
+
+std::string MacText(const MacAddress &mac) {
+  char text[18];
+  std::snprintf(text, sizeof text, "%02X-%02X-%02X-%02X-%02X-%02X", mac[0], mac[1], mac[2], mac[3], mac[4],
+                mac[5]);
+  return text;
+}
+
+std::optional<MacAddress> ParseMacText(std::string_view text) {
+  if (text.size() != 17)
+    return std::nullopt;
+  MacAddress mac{};
+  for (std::size_t i = 0; i < 6; ++i) {
+    if (i > 0 && text[3 * i - 1] != '-')
+      return std::nullopt;
+    unsigned value = 0;
+    for (std::size_t d = 0; d < 2; ++d) {
+      const char c = text[3 * i + d];
+      if (!std::isxdigit(static_cast<unsigned char>(c)))
+        return std::nullopt;
+      value =
+          value * 16 + static_cast<unsigned>(std::isdigit(static_cast<unsigned char>(c))
+                                                 ? c - '0'
+                                                 : std::toupper(static_cast<unsigned char>(c)) - 'A' + 10);
+    }
+    mac[i] = static_cast<std::uint8_t>(value);
+  }
+  return mac;
+}
+
+bool IsDottedIpv4(std::string_view text) {
+  // inet_pton takes exactly four decimal parts of at most 255 each, without leading zeros.
+  if (text.empty() || text.size() > 15)
+    return false;
+  in_addr address{};
+  return ::inet_pton(AF_INET, std::string(text).c_str(), &address) == 1;
+}
+
+bool IsSubnetMask(std::string_view text) {
+  in_addr address{};
+  if (!IsDottedIpv4(text) || ::inet_pton(AF_INET, std::string(text).c_str(), &address) != 1)
+    return false;
+  const std::uint32_t mask = ntohl(address.s_addr);
+  return mask != 0 && (~mask & (~mask + 1)) == 0; // the zero bits form one run at the bottom
+}
+
+bool SaveCameras(const std::filesystem::path &path, const std::vector<Camera> &cameras, std::string &error) {
+  json document = {{"version", kFileVersion}, {"cameras", json::array()}};
+  for (const auto &camera : cameras)
+    document["cameras"].push_back(ToJson(camera));
+  std::string text;
+  try {
+    text = document.dump(2) + "\n";
+  } catch (const json::exception &e) {
+    error = std::string("cannot write the state: ") + e.what();
+    return false;
+  }
+
+  const auto folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+  std::string temp = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+  Fd file{::mkstemp(temp.data())}; // created 0600
+  if (file.fd < 0) {
+    error = Reason("cannot create a file in " + folder.string());
+    return false;
+  }
+  auto fail = [&](const std::string &what) {
+    error = Reason(what);
+    ::unlink(temp.c_str());
+    return false;
+  };
+  if (::fchmod(file.fd, 0600) != 0 || !WriteAllTo(file.fd, text) || ::fsync(file.fd) != 0)
+    return fail("cannot write " + temp);
+  if (::rename(temp.c_str(), path.c_str()) != 0)
+    return fail("cannot replace " + path.string());
+  // The rename itself must reach the disk before the change counts as made.
+  Fd dir{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+  if (dir.fd >= 0)
+    ::fsync(dir.fd);
+  return true;
+}
+
+std::optional<std::vector<Camera>> LoadCameras(const std::filesystem::path &path, std::string &error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = Reason("cannot read " + path.string());
+    return std::nullopt;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  try {
+    const json document = json::parse(text.str());
+    Require(document.at("version").get<int>() == kFileVersion, "unknown state file version");
+    std::vector<Camera> cameras;
+    for (const auto &entry : document.at("cameras"))
+      cameras.push_back(FromJson(entry));
+    Require(!cameras.empty(), "no cameras");
+    return cameras;
+  } catch (const std::exception &e) {
+    error = path.string() + " is not a camera state file: " + e.what();
+    return std::nullopt;
+  }
+}
+
+CameraStore::CameraStore(std::filesystem::path path, std::vector<Camera> cameras)
+    : path_(std::move(path)), cameras_(std::move(cameras)) {}
+
+std::size_t CameraStore::Count() const {
+  std::lock_guard lock(mutex_);
+  return cameras_.size();
+}
+
+Camera CameraStore::Get(std::size_t index) const {
+  std::lock_guard lock(mutex_);
+  return cameras_.at(index);
+}
+
+std::vector<Camera> CameraStore::GetAll() const {
+  std::lock_guard lock(mutex_);
+  return cameras_;
+}
+
+std::uint32_t CameraStore::Update(std::size_t index, const std::function<std::uint32_t(Camera &)> &change) {
+  std::lock_guard order(updateMutex_);
+  std::vector<Camera> next = GetAll();
+  const Camera before = next.at(index);
+  if (const auto code = change(next[index]); code != sdk::protocol::kNoError)
+    return code;
+  std::string error;
+  if (!SaveCameras(path_, next, error)) {
+    std::fprintf(stderr, "launara-camsim: %s\n", error.c_str());
+    return sdk::protocol::kStorageFailed;
+  }
+  const Camera after = next[index];
+  std::vector<Observer> observers;
+  {
+    std::lock_guard lock(mutex_);
+    cameras_[index] = after;
+    observers = observers_;
+  }
+  for (const auto &observer : observers)
+    observer(index, before, after);
+  return sdk::protocol::kNoError;
+}
+
+void CameraStore::AddObserver(Observer observer) {
+  std::lock_guard lock(mutex_);
+  observers_.push_back(std::move(observer));
+}
+
+Camera MakeCamera(std::size_t index, const std::string &address, std::uint16_t loginPort,
+                  const std::string &adminPassword, std::vector<VisibleNetwork> networks) {
+  Camera camera;
+  char serial[32];
+  std::snprintf(serial, sizeof serial, "LQ-5810A-SIM%08zu", index + 1);
+  camera.serial = serial;
+  // Locally administered unicast addresses, one per camera.
+  camera.mac = {0x02,
+                0x4c,
+                0x51,
+                static_cast<std::uint8_t>(index >> 16),
+                static_cast<std::uint8_t>(index >> 8),
+                static_cast<std::uint8_t>(index + 1)};
+  camera.label = "LQ-5810A " + std::to_string(index + 1);
+  camera.ipv4 = {address, "255.0.0.0", "", false, "", ""};
+  camera.loginPort = loginPort;
+  camera.accounts[0].name = std::string(kAdminAccount);
+  camera.accounts[0].verifier =
+      sdk::protocol::MakeSrpVerifier(sdk::protocol::DefaultSrpParameters(), kAdminAccount, adminPassword);
+  camera.networks = std::move(networks);
+  return camera;
+}
+
+} // namespace camsim

@@ -1,0 +1,51 @@
+// The simulator's command line: what to do, and with which cameras. Parsing checks everything before
+// anything runs, so that bad input changes nothing.
+#pragma once
+
+#include "camera_state.h"
+#include "simulator.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace camsim {
+
+enum class Action { kRun, kStatus, kCheckWifiKey, kHelp };
+enum class PasswordSource { kNone, kFile, kStdin, kGenerate };
+
+struct CommandLine {
+  Action action = Action::kRun;
+  std::filesystem::path statePath;
+  bool fresh = false;
+  // For new cameras; set is true when any of them was given.
+  bool creationOptionsGiven = false;
+  std::size_t cameras = 1;
+  std::string firstAddress = "127.0.0.2";
+  std::vector<std::string> addresses; // explicit addresses, one per camera
+  std::uint16_t port = kDefaultLoginPort;
+  PasswordSource passwordSource = PasswordSource::kNone;
+  std::filesystem::path passwordFile;
+  std::vector<VisibleNetwork> networks;
+  SimulatorOptions simulator;
+  std::size_t camera = 0; // check-wifi-key: 1-based camera number
+};
+
+// Parses argv; nullopt with one line in error for bad input.
+std::optional<CommandLine> ParseCommandLine(const std::vector<std::string> &args, std::string &error);
+// "SSID,MODE,SECURITY,CHANNEL,SIGNAL,SPEED"; the name may hold commas, the five numbers may not.
+std::optional<VisibleNetwork> ParseNetwork(const std::string &text);
+// The default state file: $XDG_STATE_HOME/launara-camsim/cameras.json, or under ~/.local/state.
+std::filesystem::path DefaultStatePath();
+// The addresses of new cameras: the explicit ones, or consecutive addresses from the first.
+std::optional<std::vector<std::string>> CameraAddresses(const CommandLine &line, std::string &error);
+// The networks new cameras see when no --wifi is given.
+std::vector<VisibleNetwork> SampleNetworks();
+
+// The readable form of every camera, without verifiers or keys.
+std::string FormatStatus(const std::vector<Camera> &cameras);
+
+extern const char kHelpText[];
+
+} // namespace camsim

@@ -1,0 +1,156 @@
+#include "discovery_address.h"
+
+#include "sdk/sadp/discovery_net.h"
+
+#include <arpa/inet.h>
+#include <libmnl/libmnl.h>
+#include <linux/if_addr.h>
+#include <linux/rtnetlink.h>
+#include <sys/stat.h>
+
+#include <bit>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <memory>
+
+namespace camsim {
+namespace {
+
+using sdk::sadp::ListIpv4Interfaces;
+using sdk::sadp::ParseAddress;
+
+int PrefixLength(std::uint32_t mask) {
+  return std::popcount(mask);
+}
+
+bool ChangeAddress(int type, std::uint32_t address, int prefix, unsigned interfaceIndex, std::string &error) {
+  std::unique_ptr<mnl_socket, decltype(&mnl_socket_close)> socket(mnl_socket_open(NETLINK_ROUTE),
+                                                                  mnl_socket_close);
+  if (!socket || mnl_socket_bind(socket.get(), 0, MNL_SOCKET_AUTOPID) < 0) {
+    error = std::string("netlink: ") + std::strerror(errno);
+    return false;
+  }
+  std::vector<char> buffer(MNL_SOCKET_BUFFER_SIZE);
+  auto *header = mnl_nlmsg_put_header(buffer.data());
+  header->nlmsg_type = static_cast<std::uint16_t>(type);
+  header->nlmsg_flags = NLM_F_REQUEST | NLM_F_ACK | (type == RTM_NEWADDR ? NLM_F_CREATE | NLM_F_REPLACE : 0);
+  const auto sequence = static_cast<unsigned>(std::time(nullptr));
+  header->nlmsg_seq = sequence;
+  auto *message = static_cast<ifaddrmsg *>(mnl_nlmsg_put_extra_header(header, sizeof(ifaddrmsg)));
+  message->ifa_family = AF_INET;
+  message->ifa_prefixlen = static_cast<unsigned char>(prefix);
+  message->ifa_index = interfaceIndex;
+  mnl_attr_put_u32(header, IFA_LOCAL, htonl(address));
+  mnl_attr_put_u32(header, IFA_ADDRESS, htonl(address));
+  if (mnl_socket_sendto(socket.get(), header, header->nlmsg_len) < 0) {
+    error = std::string("netlink: ") + std::strerror(errno);
+    return false;
+  }
+  const auto received = mnl_socket_recvfrom(socket.get(), buffer.data(), buffer.size());
+  if (received < 0 || mnl_cb_run(buffer.data(), received, sequence, mnl_socket_get_portid(socket.get()),
+                                 nullptr, nullptr) < 0) {
+    error = std::string("netlink: ") + std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+} // namespace
+
+std::optional<AddressPool> AddressPool::Parse(std::string_view text) {
+  const auto dash = text.find('-');
+  const auto slash = text.find('/');
+  if (dash == std::string_view::npos || slash == std::string_view::npos || slash < dash)
+    return std::nullopt;
+  const auto comma = text.find(',', slash);
+  const auto first = ParseAddress(text.substr(0, dash));
+  const auto last = ParseAddress(text.substr(dash + 1, slash - dash - 1));
+  const auto prefixText =
+      text.substr(slash + 1, comma == std::string_view::npos ? text.npos : comma - slash - 1);
+  int prefix = 0;
+  for (char c : prefixText) {
+    if (c < '0' || c > '9' || prefixText.size() > 2)
+      return std::nullopt;
+    prefix = prefix * 10 + (c - '0');
+  }
+  if (!first || !last || *first > *last || prefixText.empty() || prefix < 1 || prefix > 32)
+    return std::nullopt;
+  AddressPool pool;
+  pool.first_ = *first;
+  pool.last_ = *last;
+  pool.mask_ = prefix == 32 ? 0xffffffffu : ~(0xffffffffu >> prefix);
+  if (comma != std::string_view::npos) {
+    const auto gateway = ParseAddress(text.substr(comma + 1));
+    if (!gateway)
+      return std::nullopt;
+    pool.gateway_ = *gateway;
+  }
+  // Every address of the pool lies in one subnet.
+  if ((pool.first_ & pool.mask_) != (pool.last_ & pool.mask_))
+    return std::nullopt;
+  return pool;
+}
+
+std::optional<std::uint32_t> AddressPool::Lease(const MacAddress &mac,
+                                                const std::vector<std::uint32_t> &inUse) {
+  auto isFree = [&](std::uint32_t address) {
+    return std::find(inUse.begin(), inUse.end(), address) == inUse.end();
+  };
+  if (auto lease = leases_.find(mac); lease != leases_.end() && isFree(lease->second))
+    return lease->second;
+  for (std::uint64_t address = first_; address <= last_; ++address) {
+    const auto candidate = static_cast<std::uint32_t>(address);
+    bool leased = false;
+    for (const auto &[owner, leasedAddress] : leases_)
+      leased |= owner != mac && leasedAddress == candidate;
+    if (!leased && isFree(candidate))
+      return leases_[mac] = candidate;
+  }
+  return std::nullopt;
+}
+
+bool InOwnNetworkNamespace() {
+  struct stat own {
+  }, host{};
+  if (stat("/proc/thread-self/ns/net", &own) != 0)
+    return false;
+  // Who cannot look at the first process's namespace cannot change the host's addresses either.
+  if (stat("/proc/1/ns/net", &host) != 0)
+    return true;
+  return own.st_ino != host.st_ino || own.st_dev != host.st_dev;
+}
+
+bool AddInterfaceAddress(std::uint32_t address, std::uint32_t mask, std::uint32_t near, std::string &error) {
+  const auto interfaces = ListIpv4Interfaces();
+  const sdk::sadp::Ipv4Interface *chosen = nullptr;
+  for (const auto &interface : interfaces) {
+    if (interface.address == address)
+      return true;
+    if (interface.address == near)
+      chosen = &interface;
+  }
+  for (const auto &interface : interfaces)
+    if (!chosen && (interface.address & interface.mask) == (near & interface.mask))
+      chosen = &interface;
+  for (const auto &interface : interfaces)
+    if (!chosen && interface.loopback)
+      chosen = &interface;
+  if (!chosen) {
+    error = "no interface to carry the address";
+    return false;
+  }
+  // On a loopback a prefix would make the whole subnet local; one address is what the camera owns.
+  const int prefix = chosen->loopback ? 32 : PrefixLength(mask);
+  return ChangeAddress(RTM_NEWADDR, address, prefix, chosen->index, error);
+}
+
+bool RemoveInterfaceAddress(std::uint32_t address, std::string &error) {
+  for (const auto &interface : ListIpv4Interfaces())
+    // A loopback's own subnet address (127.0.0.1/8) is the system's, never a camera's to take away.
+    if (interface.address == address && !(interface.loopback && interface.mask != 0xffffffffu))
+      return ChangeAddress(RTM_DELADDR, address, PrefixLength(interface.mask), interface.index, error);
+  return true;
+}
+
+} // namespace camsim

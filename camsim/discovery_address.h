@@ -1,0 +1,49 @@
+// Where a simulated camera's address comes from and where it lives: the simulated network's address pool
+// for cameras in DHCP mode, and the real interface address that moves with the camera when the simulator
+// runs in a network namespace of its own.
+#pragma once
+
+#include "camera_state.h"
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace camsim {
+
+// The simulated network's stand-in for a DHCP server: addresses first to last, with the pool's mask and
+// gateway. A camera keeps its lease for as long as the simulator runs.
+class AddressPool {
+public:
+  // "FIRST-LAST/PREFIX[,GATEWAY]", for example "192.168.1.100-192.168.1.199/24,192.168.1.1".
+  static std::optional<AddressPool> Parse(std::string_view text);
+  // LAUNARA_CAMSIM_DHCP_POOL, or else a pool on the loopback, which is reachable everywhere.
+  static constexpr std::string_view kDefault = "127.0.1.100-127.0.1.199/8,127.0.0.1";
+
+  // The camera's lease, or the first address that no other camera uses; nullopt when all are taken.
+  std::optional<std::uint32_t> Lease(const MacAddress &mac, const std::vector<std::uint32_t> &inUse);
+  std::uint32_t Mask() const { return mask_; }
+  std::uint32_t Gateway() const { return gateway_; }
+
+private:
+  std::uint32_t first_ = 0;
+  std::uint32_t last_ = 0;
+  std::uint32_t mask_ = 0;
+  std::uint32_t gateway_ = 0;
+  std::map<MacAddress, std::uint32_t> leases_;
+};
+
+// True unless this thread is plainly in the host's own network namespace, whose addresses the simulator
+// must never touch.
+bool InOwnNetworkNamespace();
+
+// Puts address on the interface that holds near (or whose subnet holds it; else the loopback), with the
+// mask's prefix (a single address on a loopback). An address that is there already is fine.
+bool AddInterfaceAddress(std::uint32_t address, std::uint32_t mask, std::uint32_t near, std::string &error);
+// Takes address off the interface that holds it exactly; nothing to do when none does.
+bool RemoveInterfaceAddress(std::uint32_t address, std::string &error);
+
+} // namespace camsim

@@ -1,0 +1,415 @@
+#include "discovery_responder.h"
+
+#include "sdk/protocol/error_codes.h"
+#include "sdk/protocol/session_crypto.h"
+#include "sdk/protocol/srp.h"
+#include "sdk/sadp/sadp_errors.h"
+#include "simulator.h"
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+namespace camsim {
+
+using namespace sdk::sadp;
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr int kReadBurst = 256;
+constexpr std::size_t kMaxPendingPerCamera = 4;
+constexpr std::size_t kMaxPending = 64;
+constexpr std::size_t kMaxFinished = 256;
+
+std::uint32_t AddressOr(std::string_view text, std::uint32_t fallback) {
+  return ParseAddress(text).value_or(fallback);
+}
+
+// An address a camera can take: unicast, and neither the network's nor the broadcast address of its subnet.
+bool UsableAddress(std::uint32_t address, std::uint32_t mask) {
+  const auto first = address >> 24;
+  if (first == 0 || first >= 224)
+    return false;
+  const auto host = address & ~mask;
+  return mask >= 0xfffffffeu || (host != 0 && host != ~mask);
+}
+
+void Wake(int fd) {
+  const std::uint64_t one = 1;
+  [[maybe_unused]] auto written = write(fd, &one, sizeof one);
+}
+
+} // namespace
+
+// What the store's observer reaches. The store keeps its observers for good, so this outlives the
+// responder, and owner tells whether there is still one to serve.
+struct DiscoveryResponder::Inbox {
+  std::mutex mutex;
+  DiscoveryResponder *owner = nullptr;
+  std::vector<std::size_t> changed;
+  int fd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  ~Inbox() {
+    if (fd >= 0)
+      close(fd);
+  }
+};
+
+struct DiscoveryResponder::PendingChange {
+  std::size_t index;
+  MacAddress mac;
+  std::unique_ptr<sdk::protocol::SrpServer> server;
+  Bytes clientPublic;
+  Bytes challenge;
+  Clock::time_point expires;
+};
+
+DiscoveryResponder::DiscoveryResponder(CameraStore &store, ThrottleOf throttleOf, DiscoveryOptions options)
+    : store_(store), throttleOf_(std::move(throttleOf)), options_(std::move(options)),
+      inbox_(std::make_shared<Inbox>()) {}
+
+DiscoveryResponder::~DiscoveryResponder() { Stop(); }
+
+bool DiscoveryResponder::Start(std::string &error) {
+  pool_ = AddressPool::Parse(options_.dhcpPool);
+  if (!pool_) {
+    error = "discovery: the DHCP pool \"" + options_.dhcpPool + "\" is not FIRST-LAST/PREFIX[,GATEWAY]";
+    return false;
+  }
+  fd_ = OpenUdpSocket(options_.port, true);
+  if (fd_ < 0 || inbox_->fd < 0) {
+    error = "discovery: cannot open UDP port " + std::to_string(options_.port) + ": " + std::strerror(errno);
+    return false;
+  }
+  refusingUntil_.assign(store_.Count(), Clock::time_point{});
+  {
+    std::lock_guard lock(inbox_->mutex);
+    inbox_->owner = this;
+    // The first round of the thread announces every camera.
+    for (std::size_t index = 0; index < store_.Count(); ++index)
+      inbox_->changed.push_back(index);
+  }
+  store_.AddObserver([inbox = inbox_](std::size_t index, const Camera &before, const Camera &after) {
+    std::lock_guard lock(inbox->mutex);
+    if (!inbox->owner)
+      return;
+    inbox->owner->Follow(index, before, after);
+    inbox->changed.push_back(index);
+    Wake(inbox->fd);
+  });
+  Wake(inbox_->fd);
+  thread_ = std::thread([this] { Run(); });
+  return true;
+}
+
+void DiscoveryResponder::Stop() {
+  if (!thread_.joinable())
+    return;
+  {
+    std::lock_guard lock(inbox_->mutex);
+    inbox_->owner = nullptr;
+  }
+  stopping_ = true;
+  Wake(inbox_->fd);
+  thread_.join();
+  for (std::size_t index = 0; index < store_.Count(); ++index)
+    Announce(index, MessageType::kGoodbye);
+  close(fd_);
+  fd_ = -1;
+}
+
+void DiscoveryResponder::After(std::chrono::milliseconds delay, std::function<void()> run) {
+  timers_.emplace(Clock::now() + delay, std::move(run));
+}
+
+void DiscoveryResponder::Run() {
+  std::array<std::uint8_t, kMaxDatagramSize> buffer;
+  while (!stopping_) {
+    auto now = Clock::now();
+    int timeout = 1000;
+    if (!timers_.empty())
+      timeout = static_cast<int>(std::clamp<long>(
+          std::chrono::ceil<std::chrono::milliseconds>(timers_.begin()->first - now).count(), 0, 1000));
+    pollfd fds[] = {{inbox_->fd, POLLIN, 0}, {fd_, POLLIN, 0}};
+    if (poll(fds, 2, timeout) < 0 && errno != EINTR)
+      break;
+    if (stopping_)
+      break;
+    if (fds[0].revents & POLLIN) {
+      std::uint64_t count;
+      [[maybe_unused]] auto read_ = read(inbox_->fd, &count, sizeof count);
+      std::vector<std::size_t> changed;
+      {
+        std::lock_guard lock(inbox_->mutex);
+        changed.swap(inbox_->changed);
+      }
+      std::sort(changed.begin(), changed.end());
+      changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
+      for (auto index : changed)
+        Announce(index, MessageType::kAnnounce);
+    }
+    for (int i = 0; i < kReadBurst && (fds[1].revents & POLLIN); ++i) {
+      Peer from;
+      const long size = ReceiveDatagram(fd_, buffer.data(), buffer.size(), from);
+      if (size < 0)
+        break;
+      Handle(ByteView(buffer.data(), static_cast<std::size_t>(size)), from);
+    }
+    now = Clock::now();
+    while (!timers_.empty() && timers_.begin()->first <= now) {
+      auto run = std::move(timers_.begin()->second);
+      timers_.erase(timers_.begin());
+      run();
+    }
+    Expire(now);
+  }
+}
+
+void DiscoveryResponder::Handle(ByteView datagram, const Peer &from) {
+  switch (PeekType(datagram).value_or(MessageType::kAnswer)) {
+  case MessageType::kInquiry:
+    if (auto inquiry = DecodeInquiry(datagram))
+      OnInquiry(*inquiry, from);
+    break;
+  case MessageType::kChangeBegin:
+    if (auto begin = DecodeChangeBegin(datagram))
+      OnChangeBegin(*begin, from);
+    break;
+  case MessageType::kChangeProof:
+    if (auto proof = DecodeChangeProof(datagram))
+      OnChangeProof(*proof, from);
+    break;
+  default: // answers and announcements of other cameras, and what is not ours
+    break;
+  }
+}
+
+void DiscoveryResponder::OnInquiry(const Inquiry &inquiry, const Peer &from) {
+  std::uniform_int_distribution<long> spread(0, options_.answerSpread.count());
+  for (std::size_t index = 0; index < store_.Count(); ++index) {
+    // The repeats of one inquiry that come while its answer still waits need no second answer.
+    const auto key = std::make_tuple(inquiry.id, from.address, from.port, index);
+    if (!scheduledAnswers_.insert(key).second)
+      continue;
+    After(std::chrono::milliseconds(spread(random_)), [this, key, index, from, id = inquiry.id] {
+      scheduledAnswers_.erase(key);
+      Answer answer{MessageType::kAnswer, id, Describe(index, store_.Get(index))};
+      SendTo(index, Encode(answer), from);
+    });
+  }
+}
+
+std::optional<std::size_t> DiscoveryResponder::FindByMac(const MacAddress &mac) const {
+  for (std::size_t index = 0; index < store_.Count(); ++index)
+    if (store_.Get(index).mac == mac)
+      return index;
+  return std::nullopt;
+}
+
+void DiscoveryResponder::OnChangeBegin(const ChangeBegin &begin, const Peer &from) {
+  const auto index = FindByMac(begin.mac);
+  if (!index || finished_.count(begin.transaction))
+    return;
+  if (auto pending = pending_.find(begin.transaction); pending != pending_.end()) {
+    // The library repeats a begin whose challenge it has not had yet.
+    if (pending->second->mac == begin.mac && pending->second->clientPublic == begin.clientPublic)
+      SendTo(*index, pending->second->challenge, from);
+    return;
+  }
+  // After a failed proof the camera takes no new attempt until its delay is over; the library repeats.
+  const auto now = Clock::now();
+  const auto ofCamera = std::count_if(pending_.begin(), pending_.end(),
+                                      [&](const auto &entry) { return entry.second->index == *index; });
+  if (now < refusingUntil_.at(*index) || pending_.size() >= kMaxPending ||
+      static_cast<std::size_t>(ofCamera) >= kMaxPendingPerCamera)
+    return;
+  const auto camera = store_.Get(*index);
+  const auto &admin = camera.accounts[0];
+  if (!admin.verifier) {
+    SendTo(*index, Encode(ChangeResult{begin.transaction, begin.mac, kSadpWrongPassword, {}, {}}), from);
+    return;
+  }
+  auto change = std::make_unique<PendingChange>();
+  change->index = *index;
+  change->mac = begin.mac;
+  change->server = std::make_unique<sdk::protocol::SrpServer>(sdk::protocol::DefaultSrpParameters(), admin.name,
+                                                               *admin.verifier);
+  change->clientPublic = begin.clientPublic;
+  change->challenge = Encode(
+      ChangeChallenge{begin.transaction, begin.mac, change->server->Salt(), change->server->PublicKey()});
+  change->expires = now + options_.exchangeLifetime;
+  SendTo(*index, change->challenge, from);
+  pending_[begin.transaction] = std::move(change);
+}
+
+void DiscoveryResponder::OnChangeProof(const ChangeProof &proof, const Peer &from) {
+  const auto transaction = proof.transaction;
+  if (auto finished = finished_.find(transaction); finished != finished_.end()) {
+    // A repeat of the very proof gets the same answer again; nothing is applied twice.
+    if (finished->second.proof == Encode(proof))
+      if (auto index = FindByMac(proof.mac))
+        SendTo(*index, finished->second.result, from);
+    return;
+  }
+  auto entry = pending_.find(transaction);
+  if (entry == pending_.end() || entry->second->mac != proof.mac)
+    return;
+  // One proof per exchange, right or wrong: a replay finds no exchange to answer.
+  auto change = std::move(entry->second);
+  pending_.erase(entry);
+  const auto index = change->index;
+  auto &throttle = throttleOf_(index);
+
+  auto serverProof = change->server->VerifyClient(change->clientPublic, proof.clientProof);
+  if (!serverProof) {
+    const auto delay = throttle.RecordFailure();
+    refusingUntil_.at(index) = Clock::now() + delay;
+    After(delay, [this, index, from, result = Encode(ChangeResult{transaction, proof.mac, kSadpWrongPassword,
+                                                                   {}, {}})] { SendTo(index, result, from); });
+    return;
+  }
+  throttle.RecordSuccess();
+
+  sdk::protocol::SessionCipher cipher(
+      change->server->SessionKey(),
+      ChangeTranscript(transaction, proof.mac, change->clientPublic, change->server->PublicKey()),
+      kAddressChangeLabel, sdk::protocol::SessionRole::kServer);
+  std::int32_t code = kSadpProtocolError;
+  if (auto plaintext = cipher.Open(proof.sealedSettings,
+                                   ChangeAssociatedData(MessageType::kChangeProof, transaction, proof.mac)))
+    if (auto settings = DecodeSettings(*plaintext))
+      code = ApplyChange(index, *settings);
+  auto sealedCode =
+      cipher.Seal(EncodeCode(code), ChangeAssociatedData(MessageType::kChangeResult, transaction, proof.mac));
+  if (!sealedCode)
+    return;
+  auto result = Encode(ChangeResult{transaction, proof.mac, code, std::move(*serverProof), std::move(*sealedCode)});
+  SendTo(index, result, from);
+  if (finished_.size() < kMaxFinished)
+    finished_[transaction] = FinishedChange{Encode(proof), std::move(result), Clock::now() + options_.resultLifetime};
+}
+
+std::int32_t DiscoveryResponder::ApplyChange(std::size_t index, const AddressSettings &settings) {
+  const auto cameras = store_.GetAll();
+  const auto &camera = cameras.at(index);
+  std::vector<std::uint32_t> inUse;
+  for (std::size_t other = 0; other < cameras.size(); ++other)
+    if (other != index)
+      inUse.push_back(AddressOr(cameras[other].ipv4.address, 0));
+
+  Ipv4Settings next = camera.ipv4;
+  if (settings.dhcp) {
+    const auto lease = pool_->Lease(camera.mac, inUse);
+    if (!lease)
+      return kSadpInvalidSettings;
+    next.address = AddressText(*lease);
+    next.mask = AddressText(pool_->Mask());
+    next.gateway = pool_->Gateway() ? AddressText(pool_->Gateway()) : "";
+    next.dhcp = true;
+  } else {
+    const auto address = ParseAddress(settings.address);
+    const auto mask = ParseAddress(settings.mask);
+    if (!address || !mask || !IsDottedIpv4(settings.address) || !IsSubnetMask(settings.mask) || *mask == 0 ||
+        !UsableAddress(*address, *mask) || (!settings.gateway.empty() && !IsDottedIpv4(settings.gateway)) ||
+        std::find(inUse.begin(), inUse.end(), *address) != inUse.end())
+      return kSadpInvalidSettings;
+    next.address = settings.address;
+    next.mask = settings.mask;
+    next.gateway = settings.gateway;
+    next.dhcp = false;
+  }
+  // The new address is live before the change is committed, so that whoever follows the change (the
+  // login server, the library's next search) finds it there.
+  if (options_.moveInterfaceAddresses && next.address != camera.ipv4.address) {
+    std::string error;
+    if (!AddInterfaceAddress(AddressOr(next.address, 0), AddressOr(next.mask, 0),
+                             AddressOr(camera.ipv4.address, 0), error))
+      std::fprintf(stderr, "launara-camsim: camera %zu keeps its interface address: %s\n", index + 1,
+                   error.c_str());
+  }
+  const auto code = store_.Update(index, [&](Camera &changed) {
+    changed.ipv4.address = next.address;
+    changed.ipv4.mask = next.mask;
+    changed.ipv4.gateway = next.gateway;
+    changed.ipv4.dhcp = next.dhcp;
+    return sdk::protocol::kNoError;
+  });
+  if (code == sdk::protocol::kNoError)
+    return kSadpNoError;
+  return code == sdk::protocol::kStorageFailed ? kSadpStorageFailed : kSadpInvalidSettings;
+}
+
+void DiscoveryResponder::Follow(std::size_t index, const Camera &before, const Camera &after) {
+  if (!options_.moveInterfaceAddresses || before.ipv4.address == after.ipv4.address)
+    return;
+  std::string error;
+  const auto oldAddress = AddressOr(before.ipv4.address, 0);
+  bool shared = false;
+  for (std::size_t other = 0; other < store_.Count(); ++other)
+    shared |= other != index && store_.Get(other).ipv4.address == before.ipv4.address;
+  if (!AddInterfaceAddress(AddressOr(after.ipv4.address, 0), AddressOr(after.ipv4.mask, 0), oldAddress, error) ||
+      (!shared && oldAddress != 0 && !RemoveInterfaceAddress(oldAddress, error)))
+    std::fprintf(stderr, "launara-camsim: camera %zu: moving its interface address: %s\n", index + 1,
+                 error.c_str());
+}
+
+CameraDescription DiscoveryResponder::Describe(std::size_t index, const Camera &camera) const {
+  CameraDescription description;
+  description.identity = camera.serial;
+  description.mac = camera.mac;
+  description.address = AddressOr(camera.ipv4.address, 0);
+  description.mask = AddressOr(camera.ipv4.mask, 0);
+  description.gateway = AddressOr(camera.ipv4.gateway, 0);
+  description.dhcp = camera.ipv4.dhcp;
+  description.loginPort = options_.loginPortOf ? options_.loginPortOf(index) : camera.loginPort;
+  description.httpPort = 80;
+  description.label = camera.label;
+  description.deviceType = "LQ-5810A";
+  description.model = "Kestrova LQ-5810A";
+  description.firmware = "V1.0.0 build 261218";
+  return description;
+}
+
+void DiscoveryResponder::SendTo(std::size_t index, ByteView datagram, const Peer &peer) {
+  const auto camera = store_.Get(index);
+  const auto address = AddressOr(camera.ipv4.address, 0);
+  const auto mask = AddressOr(camera.ipv4.mask, 0);
+  // A peer in the camera's own subnet (or on the loopback) is answered directly; any other only by a
+  // broadcast on the segment it came from, since the camera has no route to it.
+  const bool direct = peer.address >> 24 == 127 || (address != 0 && (address & mask) == (peer.address & mask));
+  SendToPeer(fd_, datagram, peer, !direct, address);
+}
+
+void DiscoveryResponder::Announce(std::size_t index, MessageType type) {
+  const auto camera = store_.Get(index);
+  const auto datagram = type == MessageType::kGoodbye
+                            ? Encode(Goodbye{camera.serial, camera.mac})
+                            : Encode(Answer{MessageType::kAnnounce, 0, Describe(index, camera)});
+  SendToEveryInterface(fd_, datagram, static_cast<std::uint16_t>(options_.port + 1));
+}
+
+void DiscoveryResponder::Expire(Clock::time_point now) {
+  std::erase_if(pending_, [&](const auto &entry) { return entry.second->expires <= now; });
+  std::erase_if(finished_, [&](const auto &entry) { return entry.second.expires <= now; });
+}
+
+std::unique_ptr<DiscoveryResponder> StartDiscovery(Simulator &simulator, std::string &error) {
+  DiscoveryOptions options;
+  if (const char *pool = std::getenv("LAUNARA_CAMSIM_DHCP_POOL"))
+    options.dhcpPool = pool;
+  options.loginPortOf = [&simulator](std::size_t index) { return simulator.ListeningPort(index); };
+  auto responder = std::make_unique<DiscoveryResponder>(
+      simulator.Store(), [&simulator](std::size_t index) -> LoginThrottle & { return simulator.Throttle(index); },
+      options);
+  if (!responder->Start(error))
+    return nullptr;
+  return responder;
+}
+
+} // namespace camsim
