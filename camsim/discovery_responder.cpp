@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace camsim {
 
@@ -74,7 +75,9 @@ DiscoveryResponder::DiscoveryResponder(CameraStore &store, ThrottleOf throttleOf
     : store_(store), throttleOf_(std::move(throttleOf)), options_(std::move(options)),
       inbox_(std::make_shared<Inbox>()) {}
 
-DiscoveryResponder::~DiscoveryResponder() { Stop(); }
+DiscoveryResponder::~DiscoveryResponder() {
+  Stop();
+}
 
 bool DiscoveryResponder::Start(std::string &error) {
   pool_ = AddressPool::Parse(options_.dhcpPool);
@@ -238,8 +241,8 @@ void DiscoveryResponder::OnChangeBegin(const ChangeBegin &begin, const Peer &fro
   auto change = std::make_unique<PendingChange>();
   change->index = *index;
   change->mac = begin.mac;
-  change->server = std::make_unique<sdk::protocol::SrpServer>(sdk::protocol::DefaultSrpParameters(), admin.name,
-                                                               *admin.verifier);
+  change->server = std::make_unique<sdk::protocol::SrpServer>(sdk::protocol::DefaultSrpParameters(),
+                                                              admin.name, *admin.verifier);
   change->clientPublic = begin.clientPublic;
   change->challenge = Encode(
       ChangeChallenge{begin.transaction, begin.mac, change->server->Salt(), change->server->PublicKey()});
@@ -270,8 +273,10 @@ void DiscoveryResponder::OnChangeProof(const ChangeProof &proof, const Peer &fro
   if (!serverProof) {
     const auto delay = throttle.RecordFailure();
     refusingUntil_.at(index) = Clock::now() + delay;
-    After(delay, [this, index, from, result = Encode(ChangeResult{transaction, proof.mac, kSadpWrongPassword,
-                                                                   {}, {}})] { SendTo(index, result, from); });
+    After(delay, [this, index, from,
+                  result = Encode(ChangeResult{transaction, proof.mac, kSadpWrongPassword, {}, {}})] {
+      SendTo(index, result, from);
+    });
     return;
   }
   throttle.RecordSuccess();
@@ -289,10 +294,12 @@ void DiscoveryResponder::OnChangeProof(const ChangeProof &proof, const Peer &fro
       cipher.Seal(EncodeCode(code), ChangeAssociatedData(MessageType::kChangeResult, transaction, proof.mac));
   if (!sealedCode)
     return;
-  auto result = Encode(ChangeResult{transaction, proof.mac, code, std::move(*serverProof), std::move(*sealedCode)});
+  auto result =
+      Encode(ChangeResult{transaction, proof.mac, code, std::move(*serverProof), std::move(*sealedCode)});
   SendTo(index, result, from);
   if (finished_.size() < kMaxFinished)
-    finished_[transaction] = FinishedChange{Encode(proof), std::move(result), Clock::now() + options_.resultLifetime};
+    finished_[transaction] =
+        FinishedChange{Encode(proof), std::move(result), Clock::now() + options_.resultLifetime};
 }
 
 std::int32_t DiscoveryResponder::ApplyChange(std::size_t index, const AddressSettings &settings) {
@@ -353,7 +360,8 @@ void DiscoveryResponder::Follow(std::size_t index, const Camera &before, const C
   bool shared = false;
   for (std::size_t other = 0; other < store_.Count(); ++other)
     shared |= other != index && store_.Get(other).ipv4.address == before.ipv4.address;
-  if (!AddInterfaceAddress(AddressOr(after.ipv4.address, 0), AddressOr(after.ipv4.mask, 0), oldAddress, error) ||
+  if (!AddInterfaceAddress(AddressOr(after.ipv4.address, 0), AddressOr(after.ipv4.mask, 0), oldAddress,
+                           error) ||
       (!shared && oldAddress != 0 && !RemoveInterfaceAddress(oldAddress, error)))
     std::fprintf(stderr, "launara-camsim: camera %zu: moving its interface address: %s\n", index + 1,
                  error.c_str());
@@ -382,7 +390,8 @@ void DiscoveryResponder::SendTo(std::size_t index, ByteView datagram, const Peer
   const auto mask = AddressOr(camera.ipv4.mask, 0);
   // A peer in the camera's own subnet (or on the loopback) is answered directly; any other only by a
   // broadcast on the segment it came from, since the camera has no route to it.
-  const bool direct = peer.address >> 24 == 127 || (address != 0 && (address & mask) == (peer.address & mask));
+  const bool direct =
+      peer.address >> 24 == 127 || (address != 0 && (address & mask) == (peer.address & mask));
   SendToPeer(fd_, datagram, peer, !direct, address);
 }
 
@@ -405,8 +414,8 @@ std::unique_ptr<DiscoveryResponder> StartDiscovery(Simulator &simulator, std::st
     options.dhcpPool = pool;
   options.loginPortOf = [&simulator](std::size_t index) { return simulator.ListeningPort(index); };
   auto responder = std::make_unique<DiscoveryResponder>(
-      simulator.Store(), [&simulator](std::size_t index) -> LoginThrottle & { return simulator.Throttle(index); },
-      options);
+      simulator.Store(),
+      [&simulator](std::size_t index) -> LoginThrottle & { return simulator.Throttle(index); }, options);
   if (!responder->Start(error))
     return nullptr;
   return responder;
