@@ -1,6 +1,7 @@
 // launara-camsim: simulated cameras for the setup wizard. See --help.
 #include "camera_state.h"
 #include "command_line.h"
+#include "discovery_responder.h"
 #include "simulator.h"
 
 #include <openssl/crypto.h>
@@ -128,7 +129,9 @@ int Run(const CommandLine &line) {
   Simulator simulator(store, line.simulator);
   if (!simulator.Start(error))
     return Fail(kExitFailure, error);
-  // Discovery responders start here, one per camera, and stop before simulator.Stop().
+  auto discovery = StartDiscovery(simulator, error);
+  if (!discovery)
+    return Fail(kExitFailure, error);
 
   for (std::size_t i = 0; i < store.Count(); ++i) {
     const Camera camera = store.Get(i);
@@ -141,6 +144,7 @@ int Run(const CommandLine &line) {
 
   int signal = 0;
   sigwait(&signals, &signal);
+  discovery.reset(); // goodbyes while the cameras still stand
   simulator.Stop();
   return 0;
 }
