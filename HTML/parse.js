@@ -209,7 +209,7 @@ function parseIPv4(text) {
 
 var kNotDotted = 'Write four numbers from 0 to 255 with dots between them, such as 192.168.1.64.';
 
-// Fixed-address settings: errors per field ('' when fine). DNS servers may stay empty.
+// Fixed-address settings: errors per field ('' when fine). Gateway and DNS servers may stay empty.
 function checkAddressSettings(s) {
   var e = {ip : '', mask : '', gateway : '', dns1 : '', dns2 : ''};
   var ip = parseIPv4(s.ip);
@@ -221,8 +221,8 @@ function checkAddressSettings(s) {
     e.mask = s.mask === '' ? 'Enter the subnet mask.' : kNotDotted;
   else if (mask === 0 || ((~mask >>> 0) & ((~mask >>> 0) + 1)) !== 0 || mask === 0xffffffff)
     e.mask = 'Not a subnet mask: it must be ones then zeros, such as 255.255.255.0.';
-  if (gateway === null)
-    e.gateway = s.gateway === '' ? 'Enter the default gateway.' : kNotDotted;
+  if (s.gateway !== '' && gateway === null)
+    e.gateway = kNotDotted;
   if (!e.ip && !e.mask) {
     var host = ip & ~mask;
     if (host === 0 || (host | mask) >>> 0 === 0xffffffff)

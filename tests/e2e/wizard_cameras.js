@@ -1,7 +1,7 @@
 // Two simulated cameras for the wizard walk, and the ways to look at their state from outside the program:
 // launara-camsim status, a login through the device network library, and the simulator's key compare.
 'use strict';
-const { execFile } = require('node:child_process');
+const {execFile} = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
@@ -11,8 +11,8 @@ const kUser = 'admin';
 
 function run(command, args, input, env) {
   return new Promise((resolve) => {
-    const child = execFile(command, args, { env, timeout: 20000 }, (error, stdout, stderr) => {
-      resolve({ code: error ? (typeof error.code === 'number' ? error.code : -1) : 0, stdout, stderr });
+    const child = execFile(command, args, {env, timeout : 20000}, (error, stdout, stderr) => {
+      resolve({code : error ? (typeof error.code === 'number' ? error.code : -1) : 0, stdout, stderr});
     });
     child.stdin.end(input === undefined ? '' : input + '\n');
   });
@@ -20,53 +20,51 @@ function run(command, args, input, env) {
 
 // "camera N" blocks of launara-camsim status, as {label, ip, mac, wifi, ...}.
 function parseStatus(text) {
-  return text
-    .split(/^camera \d+\n/m)
-    .slice(1)
-    .map((block) => {
-      const field = (name) => {
-        const m = new RegExp('^  ' + name + ' +(.*)$', 'm').exec(block);
-        return m ? m[1] : '';
-      };
-      const address = /(?:fixed |now )(\S+) mask (\S+) gateway (\S+)/.exec(field('address')) || [];
-      const wifi = field('Wi-Fi');
-      return {
-        label: field('label'),
-        mac: field('MAC'),
-        ip: address[1] || '',
-        mask: address[2] || '',
-        gateway: address[3] || '',
-        port: Number(field('login port')),
-        wifi: wifi === 'not configured' ? null : wifi.replace(/, mode .*$/, ''),
-      };
-    });
+  return text.split(/^camera \d+\n/m).slice(1).map((block) => {
+    const field = (name) => {
+      const m = new RegExp('^  ' + name + ' +(.*)$', 'm').exec(block);
+      return m ? m[1] : '';
+    };
+    const address = /(?:fixed |now )(\S+) mask (\S+) gateway (\S+)/.exec(field('address')) || [];
+    const wifi = field('Wi-Fi');
+    return {
+      label : field('label'),
+      mac : field('MAC'),
+      ip : address[1] || '',
+      mask : address[2] || '',
+      gateway : address[3] || '',
+      port : Number(field('login port')),
+      wifi : wifi === 'not configured' ? null : wifi.replace(/, mode .*$/, ''),
+    };
+  });
 }
 
 function parseNetworks(text) {
-  const block = /^  networks(?: +none)?\n((?:    .*\n)*)/m.exec(text);
-  if (!block) return [];
-  return block[1]
-    .split('\n')
-    .filter(Boolean)
-    .map((line) => {
-      const m = /^    (.*): mode (\d+), security (\d+),/.exec(line);
-      return { name: m[1], mode: Number(m[3]) };
-    });
+  const block = /^  networks *(?:none)?\n((?:    .*\n)*)/m.exec(text);
+  if (!block)
+    return [];
+  return block[1].split('\n').filter(Boolean).map((line) => {
+    const m = /^    (.*): mode (\d+), security (\d+),/.exec(line);
+    return {name : m[1], mode : Number(m[3])};
+  });
 }
 
 // Starts the simulator with two new cameras in a state folder of its own; resolves once both listen.
 async function start(binDir, env) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'wizard-cameras-'));
+  support.atStop(() => fs.rmSync(dir, {recursive : true, force : true}));
   const state = path.join(dir, 'cameras.json');
   const camsim = path.join(binDir, 'launara-camsim');
   const password = 'Walk-old-' + Math.random().toString(36).slice(2, 10);
   const passwordFile = path.join(dir, 'password');
-  fs.writeFileSync(passwordFile, password + '\n', { mode: 0o600 });
-  const child = support.start(camsim, ['run', '--state', state, '--fresh', '--cameras', '2', '--password-file',
-    passwordFile], { env });
-  const status = async () => run(camsim, ['status', '--state', state], undefined, env);
+  fs.writeFileSync(passwordFile, password + '\n', {mode : 0o600});
+  const child = support.start(
+      camsim, [ 'run', '--state', state, '--fresh', '--cameras', '2', '--password-file', passwordFile ],
+      {env});
+  const status = async () => run(camsim, [ 'status', '--state', state ], undefined, env);
   const listed = await support.waitFor('the simulated cameras', async () => {
-    if (child.exitCode !== null) throw new Error('launara-camsim ended: ' + child.output);
+    if (child.exitCode !== null)
+      throw new Error('launara-camsim ended: ' + child.output);
     const r = await status();
     const cams = r.code === 0 ? parseStatus(r.stdout) : [];
     return cams.length === 2 && /^ready;/m.test(child.output) ? r.stdout : null;
@@ -74,30 +72,38 @@ async function start(binDir, env) {
   const cameras = parseStatus(listed);
   const loginCheck = process.env.LAUNARA_LOGIN_CHECK;
   return {
-    user: kUser,
+    user : kUser,
     password,
     cameras,
-    networks: parseNetworks(listed),
+    networks : parseNetworks(listed),
     // A free address in the cameras' subnet that the walk gives the first camera.
-    freeAddress: { ip: '127.0.0.70', mask: '255.0.0.0', gateway: '127.0.0.1', dns1: '127.0.0.53' },
-    output: () => child.output,
+    freeAddress : {ip : '127.0.0.70', mask : '255.0.0.0', gateway : '127.0.0.1', dns1 : '127.0.0.53'},
+    output : () => child.output,
     async status(camera) {
       const r = await status();
       return parseStatus(r.stdout).find((c) => c.mac === camera.mac);
     },
     async login(camera, user, pw) {
       const now = await this.status(camera);
-      const r = await run(loginCheck, [path.join(binDir, 'libHCNetSDK.so'), now.ip, String(now.port), user], pw, env);
-      if (r.code === 2) throw new Error('wizard-login-check: ' + r.stderr);
+      const r = await run(loginCheck, [ path.join(binDir, 'libHCNetSDK.so'), now.ip, String(now.port), user ],
+                          pw, env);
+      if (r.code === 2)
+        throw new Error('wizard-login-check: ' + r.stderr);
       return r.code === 0;
     },
     async wifiKeyMatches(camera, key) {
       const number = cameras.findIndex((c) => c.mac === camera.mac) + 1;
-      const r = await run(camsim, ['check-wifi-key', '--camera', String(number), '--state', state], key, env);
-      if (r.code > 1) throw new Error('check-wifi-key: ' + r.stderr);
+      const r =
+          await run(camsim, [ 'check-wifi-key', '--camera', String(number), '--state', state ], key, env);
+      if (r.code > 1)
+        throw new Error('check-wifi-key: ' + r.stderr);
       return r.code === 0;
     },
   };
 }
 
-module.exports = { start, parseStatus, parseNetworks };
+module.exports = {
+  start,
+  parseStatus,
+  parseNetworks
+};

@@ -1,34 +1,41 @@
 // What the wizard walk needs around the real window: a virtual display, WebKit's WebDriver, the program
 // under automation, and screenshots. Every process started here is ended by stopAll().
 'use strict';
-const { spawn } = require('node:child_process');
+const {spawn} = require('node:child_process');
 const fs = require('node:fs');
 const net = require('node:net');
 const path = require('node:path');
 
 const children = [];
+const cleanups = [];
+
+// Runs fn after every process has ended.
+function atStop(fn) { cleanups.push(fn); }
 
 function start(command, args, options = {}) {
-  const child = spawn(command, args, { stdio: ['ignore', 'pipe', 'pipe'], ...options });
+  const child = spawn(command, args, {stdio : [ 'ignore', 'pipe', 'pipe' ], ...options});
   child.output = '';
-  const keep = (chunk) => {
-    child.output = (child.output + chunk).slice(-20000);
-  };
-  if (child.stdout) child.stdout.on('data', keep);
-  if (child.stderr) child.stderr.on('data', keep);
+  const keep = (chunk) => { child.output = (child.output + chunk).slice(-20000); };
+  if (child.stdout)
+    child.stdout.on('data', keep);
+  if (child.stderr)
+    child.stderr.on('data', keep);
   children.push(child);
   return child;
 }
 
 async function stopAll() {
   for (const child of children.splice(0).reverse()) {
-    if (child.exitCode !== null || child.signalCode !== null) continue;
+    if (child.exitCode !== null || child.signalCode !== null)
+      continue;
     const gone = new Promise((resolve) => child.once('exit', resolve));
     child.kill('SIGTERM');
     const timer = setTimeout(() => child.kill('SIGKILL'), 3000);
     await gone;
     clearTimeout(timer);
   }
+  for (const fn of cleanups.splice(0).reverse())
+    fn();
 }
 
 function freePort() {
@@ -37,7 +44,7 @@ function freePort() {
     server.unref();
     server.on('error', reject);
     server.listen(0, '127.0.0.1', () => {
-      const { port } = server.address();
+      const {port} = server.address();
       server.close(() => resolve(port));
     });
   });
@@ -47,21 +54,24 @@ async function waitFor(what, check, timeoutMs = 10000) {
   const end = Date.now() + timeoutMs;
   for (;;) {
     const value = await check();
-    if (value) return value;
-    if (Date.now() > end) throw new Error('timed out waiting for ' + what);
+    if (value)
+      return value;
+    if (Date.now() > end)
+      throw new Error('timed out waiting for ' + what);
     await new Promise((r) => setTimeout(r, 50));
   }
 }
 
 // A display of our own, numbered by the server itself so that parallel runs never collide.
 async function startXvfb() {
-  const child = start('Xvfb', ['-displayfd', '3', '-screen', '0', '1024x768x24', '-nolisten', 'tcp'], {
-    stdio: ['ignore', 'ignore', 'pipe', 'pipe'],
+  const child = start('Xvfb', [ '-displayfd', '3', '-screen', '0', '1024x768x24', '-nolisten', 'tcp' ], {
+    stdio : [ 'ignore', 'ignore', 'pipe', 'pipe' ],
   });
   let number = '';
   child.stdio[3].on('data', (d) => (number += d));
   await waitFor('Xvfb to choose a display', () => /\n/.test(number) || child.exitCode !== null);
-  if (child.exitCode !== null) throw new Error('Xvfb did not start: ' + child.output);
+  if (child.exitCode !== null)
+    throw new Error('Xvfb did not start: ' + child.output);
   return ':' + number.trim();
 }
 
@@ -77,28 +87,29 @@ function portOpen(port) {
 
 async function startDriver(env) {
   const port = await freePort();
-  const child = start('WebKitWebDriver', ['--host=127.0.0.1', '--port=' + port], { env });
+  const child = start('WebKitWebDriver', [ '--host=127.0.0.1', '--port=' + port ], {env});
   await waitFor('WebKitWebDriver', async () => child.exitCode !== null || (await portOpen(port)));
-  if (child.exitCode !== null) throw new Error('WebKitWebDriver did not start: ' + child.output);
+  if (child.exitCode !== null)
+    throw new Error('WebKitWebDriver did not start: ' + child.output);
   return 'http://127.0.0.1:' + port;
 }
 
 // Opens the program's window under WebDriver; the application name is the one the program announces.
 async function openWizard(serverUrl, binDir, appName = 'launara') {
-  const { Builder } = require('selenium-webdriver');
+  const {Builder} = require('selenium-webdriver');
   const caps = {
-    browserName: appName,
-    'webkitgtk:browserOptions': { binary: path.join(binDir, 'launara'), args: ['--automation'] },
+    browserName : appName,
+    'webkitgtk:browserOptions' : {binary : path.join(binDir, 'launara'), args : [ '--automation' ]},
   };
   const driver = await new Builder().usingServer(serverUrl).withCapabilities(caps).build();
   // A camera operation blocks the page for up to a search and a login, so script calls may wait long.
-  await driver.manage().setTimeouts({ script: 60000, pageLoad: 30000, implicit: 0 });
+  await driver.manage().setTimeouts({script : 60000, pageLoad : 30000, implicit : 0});
   return driver;
 }
 
 // Saves what the window shows as dir/NN-name.png and returns its path.
 function screenshotter(driver, dir) {
-  fs.mkdirSync(dir, { recursive: true });
+  fs.mkdirSync(dir, {recursive : true});
   let n = 0;
   return async (name) => {
     const file = path.join(dir, String(++n).padStart(2, '0') + '-' + name + '.png');
@@ -107,4 +118,14 @@ function screenshotter(driver, dir) {
   };
 }
 
-module.exports = { start, stopAll, freePort, waitFor, startXvfb, startDriver, openWizard, screenshotter };
+module.exports = {
+  start,
+  stopAll,
+  atStop,
+  freePort,
+  waitFor,
+  startXvfb,
+  startDriver,
+  openWizard,
+  screenshotter
+};

@@ -12,10 +12,10 @@ const cameras = require('./wizard_cameras.js');
 const binDir = process.env.LAUNARA_BIN_DIR || path.resolve(__dirname, '../../build/bin');
 const shotDir = path.resolve(process.argv[2] || 'wizard-walk');
 
-test('a simulated camera is set up from search to Wi-Fi', { timeout: 240000 }, async (t) => {
+test('a simulated camera is set up from search to Wi-Fi', {timeout : 240000}, async (t) => {
   t.after(support.stopAll);
   const display = process.env.LAUNARA_DISPLAY || (await support.startXvfb());
-  const env = { ...process.env, DISPLAY: display };
+  const env = {...process.env, DISPLAY : display};
   const sim = await cameras.start(binDir, env);
   const driver = await support.openWizard(await support.startDriver(env), binDir);
   t.after(() => driver.quit().catch(() => {}));
@@ -36,7 +36,8 @@ test('a simulated camera is set up from search to Wi-Fi', { timeout: 240000 }, a
   await page.waitShown('camera-0', 30000);
   await shot('cameras');
   const listed = await page.texts('#camera-list .title');
-  for (const c of sim.cameras) assert.ok(listed.includes(c.label), c.label + ' is listed: ' + listed);
+  for (const c of sim.cameras)
+    assert.ok(listed.includes(c.label), c.label + ' is listed: ' + listed);
 
   // 2: a wrong password first, then the right one
   await page.clickRow('#camera-list', camera.label);
@@ -81,7 +82,8 @@ test('a simulated camera is set up from search to Wi-Fi', { timeout: 240000 }, a
   const summary = await page.texts('#summary dd');
   assert.ok(summary.includes(newAddress.ip), 'summary names the new address: ' + summary);
   assert.ok(summary.includes(network.name), 'summary names the network: ' + summary);
-  assert.ok(!summary.join(' ').includes(newPassword) && !summary.join(' ').includes(wifiKey), 'no secret shown');
+  assert.ok(!summary.join(' ').includes(newPassword) && !summary.join(' ').includes(wifiKey),
+            'no secret shown');
 
   // The camera's own state.
   const state = await sim.status(camera);
@@ -101,7 +103,7 @@ test('a simulated camera is set up from search to Wi-Fi', { timeout: 240000 }, a
 
 // The page as a user reaches it: clicks, typing, and what is shown.
 function pageOf(driver) {
-  const { By, until } = require('selenium-webdriver');
+  const {By, until} = require('selenium-webdriver');
   const byId = (id) => driver.findElement(By.id(id));
   const idle = () => driver.executeScript('return !document.body.classList.contains("busy")');
   return {
@@ -111,9 +113,7 @@ function pageOf(driver) {
       await driver.wait(idle, timeout);
       return el;
     },
-    async click(id) {
-      await (await this.waitShown(id)).click();
-    },
+    async click(id) { await (await this.waitShown(id)).click(); },
     async type(id, text) {
       const el = await this.waitShown(id);
       await el.clear();
@@ -122,7 +122,8 @@ function pageOf(driver) {
     async clickRow(listSelector, title) {
       const rows = await driver.findElements(By.css(listSelector + ' label.choice'));
       for (const row of rows) {
-        if ((await row.findElement(By.css('.title')).getText()) === title) return row.click();
+        if ((await row.findElement(By.css('.title')).getText()) === title)
+          return row.click();
       }
       throw new Error('no row titled ' + title + ' in ' + listSelector);
     },
@@ -131,11 +132,10 @@ function pageOf(driver) {
       return Promise.all(els.map((e) => e.getText()));
     },
     async waitText(id, pattern, timeout = 30000) {
-      await driver.wait(async () => pattern.test(await byId(id).getText()), timeout, id + ' never matched ' + pattern);
+      await driver.wait(async () => pattern.test(await byId(id).getText()), timeout,
+                        id + ' never matched ' + pattern);
     },
-    async step() {
-      return driver.executeScript('return state.step');
-    },
+    async step() { return driver.executeScript('return state.step'); },
     async waitStep(name, timeout = 30000) {
       await driver.wait(async () => (await this.step()) === name && (await idle()), timeout, 'step ' + name);
     },

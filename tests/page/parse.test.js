@@ -171,6 +171,7 @@ test('fixed address settings: each field is checked on its own', () => {
     {change : {mask : '255.255.255.255'}, bad : [ 'mask' ]},
     {change : {mask : '255.255.254.0', ip : '192.168.0.255'}, bad : []},
     {change : {gateway : 'router'}, bad : [ 'gateway' ]},
+    {change : {gateway : '', dns1 : '', dns2 : ''}, bad : []},
     {change : {dns1 : '1.1.1', dns2 : 'x'}, bad : [ 'dns1', 'dns2' ]},
   ];
   for (const c of cases)
