@@ -1,0 +1,5 @@
+#include "view/launara_view.h"
+
+void CLaunaraView::CB_SetNetworkAddressInfo(const VARIANT &, const VARIANT &, const VARIANT &,
+                                            const VARIANT &, const VARIANT &, const VARIANT &,
+                                            const VARIANT &) {}

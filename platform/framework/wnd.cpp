@@ -1,0 +1,56 @@
+#include "platform/framework/wnd.h"
+
+#include "platform/framework/message_loop.h"
+
+CWnd::~CWnd() {
+  for (UINT_PTR id : timers_)
+    platform::CurrentMessageLoop().StopTimer(this, id);
+}
+
+void CWnd::SetWindowText(const char *text) {
+  if (m_hWnd)
+    m_hWnd->SetText(text ? text : "");
+}
+
+std::string CWnd::GetWindowText() const {
+  return m_hWnd ? m_hWnd->Text() : std::string();
+}
+
+BOOL CWnd::EnableWindow(BOOL enable) {
+  if (!m_hWnd)
+    return FALSE;
+  const BOOL wasDisabled = !m_hWnd->IsEnabled();
+  m_hWnd->SetEnabled(enable != FALSE);
+  return wasDisabled;
+}
+
+UINT_PTR CWnd::SetTimer(UINT_PTR id, UINT interval, void *) {
+  if (!m_hWnd)
+    return 0;
+  timers_.insert(id);
+  platform::CurrentMessageLoop().StartTimer(this, id, interval, [this, id] {
+    // A timer handler is an operation in progress: a close waits for it.
+    platform::OperationScope operation;
+    OnTimer(id);
+  });
+  return id;
+}
+
+BOOL CWnd::KillTimer(UINT_PTR id) {
+  timers_.erase(id);
+  return platform::CurrentMessageLoop().StopTimer(this, id) ? TRUE : FALSE;
+}
+
+void CWnd::OnTimer(UINT_PTR) {}
+
+BOOL CWnd::ShowWindow(int) {
+  return FALSE;
+}
+
+BOOL CWnd::DestroyWindow() {
+  for (UINT_PTR id : timers_)
+    platform::CurrentMessageLoop().StopTimer(this, id);
+  timers_.clear();
+  m_hWnd = nullptr;
+  return TRUE;
+}

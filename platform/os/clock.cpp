@@ -1,0 +1,44 @@
+#include "platform/os/clock.h"
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace platform {
+
+namespace {
+
+class SystemClock : public Clock {
+public:
+  DWORD TickCount() override {
+    const auto since = std::chrono::steady_clock::now().time_since_epoch();
+    return static_cast<DWORD>(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
+  }
+  void Sleep(DWORD milliseconds) override {
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+  }
+};
+
+SystemClock systemClock;
+std::atomic<Clock *> installed{nullptr};
+
+} // namespace
+
+Clock &CurrentClock() {
+  Clock *clock = installed.load();
+  return clock ? *clock : systemClock;
+}
+
+void InstallClock(Clock *clock) {
+  installed = clock;
+}
+
+} // namespace platform
+
+DWORD GetTickCount() {
+  return platform::CurrentClock().TickCount();
+}
+
+void Sleep(DWORD milliseconds) {
+  platform::CurrentClock().Sleep(milliseconds);
+}

@@ -1,0 +1,94 @@
+#include "tests/support/view_harness.h"
+
+#include "platform/os/code_page.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+namespace testsupport {
+
+TempDir::TempDir() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "launara-test-XXXXXX").string();
+  if (!mkdtemp(pattern.data()))
+    throw std::runtime_error("no temporary folder");
+  path_ = pattern;
+}
+
+TempDir::~TempDir() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+void TempDir::Write(const std::string &relativePath, const std::string &content) const {
+  const std::filesystem::path file = std::filesystem::path(path_) / relativePath;
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary) << content;
+}
+
+ViewHarness::ViewHarness() : process(std::nullopt) {
+  programDir.Write("HTML/index.html", "<html></html>");
+  process.moduleFileName = programDir.Path() + "/launara";
+  platform::testing::TheJournal().Clear();
+}
+
+ViewHarness::~ViewHarness() {
+  view_.reset();
+  mainWnd_.reset();
+  app_.reset();
+}
+
+CLaunaraView &ViewHarness::Build() {
+  if (!app_) {
+    app_ = std::make_unique<CWinApp>("Launara");
+    mainWnd_ = std::make_unique<CWnd>();
+    mainWnd_->m_hWnd = &browser;
+    app_->m_pMainWnd = mainWnd_.get();
+  }
+  view_ = std::make_unique<CLaunaraView>();
+  view_->SetBrowserControl(&browser);
+  browser.SetHost(nullptr);
+  return *view_;
+}
+
+namespace {
+// Answers the browser's request for the external object as the frame does.
+class ViewHost : public platform::BrowserHost {
+public:
+  explicit ViewHost(CLaunaraView *&view) : view_(view) {}
+  HRESULT GetExternal(IDispatch **dispatch) override { return view_->OnGetExternal(dispatch); }
+  void OnCommand(UINT) override {}
+  void OnCloseRequest() override {}
+
+private:
+  CLaunaraView *&view_;
+};
+} // namespace
+
+CLaunaraView &ViewHarness::BuildAndLoad() {
+  if (!view_)
+    Build();
+  static thread_local CLaunaraView *current = nullptr;
+  static thread_local ViewHost host(current);
+  current = view_.get();
+  browser.SetHost(&host);
+  view_->OnInitialUpdate();
+  return *view_;
+}
+
+void ViewHarness::DestroyView() {
+  browser.Page().external.Reset();
+  browser.SetHost(nullptr);
+  view_.reset();
+}
+
+HRESULT ViewHarness::Call(const std::string &name, std::vector<VARIANT> arguments, HRESULT *exceptionCode) {
+  return Page().CallExternal(name, std::move(arguments), exceptionCode);
+}
+
+VARIANT Text(const std::string &utf8) {
+  return VariantFromString(platform::FromCodePage(utf8, CP_UTF8));
+}
+
+} // namespace testsupport

@@ -1,0 +1,130 @@
+#include "view/launara_view.h"
+
+#include <cstdlib>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr platform::DispatchMethod kDispatchMap[] = {
+    platform::DispMethod<&CLaunaraView::CB_Exit>("CB_Exit"),
+    platform::DispMethod<&CLaunaraView::CB_SetTitle>("CB_SetTitle"),
+    platform::DispMethod<&CLaunaraView::CB_LinkWeb>("CB_LinkWeb"),
+    platform::DispMethod<&CLaunaraView::CB_LinkFile>("CB_LinkFile"),
+    platform::DispMethod<&CLaunaraView::CB_SearchIPCam>("CB_SearchIPCam"),
+    platform::DispMethod<&CLaunaraView::CB_GetIPCamList>("CB_GetIPCamList"),
+    platform::DispMethod<&CLaunaraView::CB_PopupTextOut>("CB_PopupTextOut"),
+    platform::DispMethod<&CLaunaraView::CB_SetNetworkAddressInfo>("CB_SetNetworkAddressInfo"),
+    platform::DispMethod<&CLaunaraView::CB_SetAuthorInfo>("CB_SetAuthorInfo"),
+    platform::DispMethod<&CLaunaraView::CB_GetOrignalIPSetting>("CB_GetOrignalIPSetting"),
+    platform::DispMethod<&CLaunaraView::CB_GetNowEnAlgorithmMode>("CB_GetNowEnAlgorithmMode"),
+    platform::DispMethod<&CLaunaraView::CB_GetWirelessInfoList>("CB_GetWirelessInfoList"),
+    platform::DispMethod<&CLaunaraView::CB_AddCameraToWifi>("CB_AddCameraToWifi"),
+};
+
+constexpr std::size_t kLongestString = 0x3FFFFFFE; // length plus one may not exceed 0x3FFFFFFF
+constexpr const char *kNullText = "(null)";
+
+// name as a path below the program directory: backslashes are separators (the page may be written for
+// Windows), and neither an absolute name nor one that climbs out of the directory is taken.
+std::optional<std::string> RelativePathBelow(const std::string &name) {
+  std::string path = name;
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    if (platform::IsLeadByte(CP_THREAD_ACP, static_cast<unsigned char>(path[i])) && i + 1 < path.size())
+      ++i; // a trail byte is never a separator
+    else if (path[i] == '\\')
+      path[i] = '/';
+  }
+  if (!path.empty() && path.front() == '/')
+    return std::nullopt;
+  if (path.size() >= 2 && path[1] == ':') // a drive letter
+    return std::nullopt;
+  int depth = 0;
+  std::size_t begin = 0;
+  while (begin <= path.size()) {
+    std::size_t end = path.find('/', begin);
+    if (end == std::string::npos)
+      end = path.size();
+    const std::string_view part(path.data() + begin, end - begin);
+    if (part == "..") {
+      if (--depth < 0)
+        return std::nullopt;
+    } else if (!part.empty() && part != ".") {
+      ++depth;
+    }
+    begin = end + 1;
+  }
+  return path;
+}
+
+} // namespace
+
+std::span<const platform::DispatchMethod> CLaunaraView::GetDispatchMap() const {
+  return kDispatchMap;
+}
+
+std::string CLaunaraView::VariantToText(const VARIANT &argument) {
+  VARIANT copy;
+  if (const HRESULT hr = VariantCopy(&copy, &argument); FAILED(hr))
+    AfxThrowOleException(hr);
+  if (FAILED(VariantChangeType(&copy, &copy, 0, VT_BSTR))) {
+    // No string form (null, an error value): taken as a null string.
+    copy = VariantFromNullString();
+  }
+  if (!copy.bstrVal || copy.bstrVal->size() > kLongestString)
+    return kNullText;
+  const std::u16string &wide = *copy.bstrVal;
+  // The converter sizes the buffer: in UTF-8 one unit can take three bytes.
+  const int needed = WideCharToMultiByte(CP_THREAD_ACP, 0, wide.c_str(), -1, nullptr, 0, nullptr, nullptr);
+  if (needed <= 0)
+    return kNullText;
+  std::vector<char> buffer(static_cast<std::size_t>(needed));
+  if (WideCharToMultiByte(CP_THREAD_ACP, 0, wide.c_str(), -1, buffer.data(), needed, nullptr, nullptr) == 0)
+    return kNullText;
+  return std::string(buffer.data());
+}
+
+std::string CLaunaraView::VariantToTextStrict(const VARIANT &argument) {
+  VARIANT text;
+  if (const HRESULT hr = VariantChangeType(&text, &argument, 0, VT_BSTR); FAILED(hr))
+    AfxThrowOleException(hr);
+  if (!text.bstrVal || text.bstrVal->empty())
+    return {};
+  return platform::ToCodePage(*text.bstrVal, CP_THREAD_ACP);
+}
+
+void CLaunaraView::CB_Exit() {
+  std::exit(0);
+}
+
+void CLaunaraView::CB_SetTitle(const VARIANT &caption) {
+  const std::string text = VariantToText(caption);
+  if (CWnd *main = AfxGetMainWnd())
+    main->SetWindowText(text.c_str());
+}
+
+void CLaunaraView::CB_LinkWeb(const VARIANT &target) {
+  const std::string text = VariantToText(target);
+  ShellExecuteA(nullptr, "open", text.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+void CLaunaraView::CB_LinkFile(const VARIANT &name) {
+  const std::string text = VariantToText(name);
+  const auto relative = RelativePathBelow(text);
+  if (!relative) {
+    OutputDebugStringA("CB_LinkFile: a name outside the program directory is not opened");
+    return;
+  }
+  const std::string path = m_strAppDir + *relative;
+  ShellExecuteA(nullptr, "open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+void CLaunaraView::CB_PopupTextOut(const VARIANT &caption, const VARIANT &text) {
+  const std::string captionText = VariantToText(caption);
+  const std::string messageText = VariantToText(text);
+  MessageBoxA(nullptr, messageText.c_str(), captionText.c_str(), MB_OK);
+}
+
+void CLaunaraView::CB_GetOrignalIPSetting() {}
+
+void CLaunaraView::CB_GetNowEnAlgorithmMode() {}

@@ -1,0 +1,102 @@
+// CLaunaraView: the view that hosts the page. It is the page's external object, the caller of the page's
+// functions, the owner of both libraries' lifetime and of all the state of the setup work.
+#pragma once
+
+#include "config/config_records.h"
+#include "discovery/device_record.h"
+#include "platform/framework/afxwin.h"
+
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+class CLaunaraView : public CHtmlView {
+public:
+  CLaunaraView();
+  ~CLaunaraView() override;
+
+  // Members, in declaration order; construction and destruction rely on it.
+  std::vector<DeviceRecord> m_liveDevices;   // kept by DeviceEventCallback under m_deviceLock
+  std::vector<DeviceRecord> m_listedDevices; // the last search's snapshot; user-interface thread only
+  CCriticalSection m_deviceLock;
+  std::string m_strAppDir; // the program's directory, ending in "/"
+  std::string m_strCamList;
+  std::string m_strNicList;
+  std::string m_strUserName;
+  std::string m_strPassword;
+  std::string m_strNewPassword;
+  std::string m_strWifiSsid;
+  std::string m_strWifiKey;
+  DeviceRecord m_curDevice{};
+  std::string m_strWifiListText;
+  LONG m_lUserID = -1;
+  WirelessNetworkList m_apList{};
+  unsigned int m_nCurDeviceIndex = 0;
+  std::string m_strIpAddress;
+  std::string m_strSubnetMask;
+  std::string m_strGateway;
+  std::string m_strDns1;
+  std::string m_strDns2;
+  std::string m_strMacAddress;
+  std::string m_strDhcp;
+
+  // Loads the page HTML/index.html below the program's directory.
+  void OnInitialUpdate() override;
+  // The page's external object: the view's own automation object, one reference added.
+  HRESULT OnGetExternal(IDispatch **dispatch) override;
+  BOOL PreCreateWindow(CREATESTRUCT &cs) override;
+  // Timer 1: the deferred wireless configuration.
+  void OnTimer(UINT_PTR id) override;
+
+  // The external methods, in dispatch-map order (DISPID 1 to 13).
+  void CB_Exit();
+  void CB_SetTitle(const VARIANT &caption);
+  void CB_LinkWeb(const VARIANT &target);
+  void CB_LinkFile(const VARIANT &name);
+  void CB_SearchIPCam();
+  void CB_GetIPCamList();
+  void CB_PopupTextOut(const VARIANT &caption, const VARIANT &text);
+  void CB_SetNetworkAddressInfo(const VARIANT &ipAddress, const VARIANT &subnetMask, const VARIANT &gateway,
+                                const VARIANT &dns1, const VARIANT &dns2, const VARIANT &macAddress,
+                                const VARIANT &dhcp);
+  void CB_SetAuthorInfo(const VARIANT &address, const VARIANT &userName, const VARIANT &password,
+                        const VARIANT &unused, const VARIANT &newPassword);
+  void CB_GetOrignalIPSetting();
+  void CB_GetNowEnAlgorithmMode();
+  void CB_GetWirelessInfoList(const VARIANT &address);
+  void CB_AddCameraToWifi(const VARIANT &address, const VARIANT &ssid, const VARIANT &key);
+
+  std::span<const platform::DispatchMethod> GetDispatchMap() const override;
+
+  // One external-method argument as 8-bit text; "(null)" for a null string or a value without a string
+  // form. Ends the external call when the argument cannot be copied.
+  std::string VariantToText(const VARIANT &argument);
+  // The same, but a value without a string form ends the external call, and a null string is empty.
+  std::string VariantToTextStrict(const VARIANT &argument);
+  // Calls the page's global function name with the texts; true when it was found and ran without error.
+  bool CallPageFunction(const std::string &name, const std::string &text);
+  bool CallPageFunction(const std::string &name, const std::string &text1, const std::string &text2);
+  // The script object of the document shown, or null when there is none or it is not one of the
+  // program's page folder.
+  ComPtr<IDispatch> GetPageScript();
+
+  // The program's page folder, HTML/ below m_strAppDir (no trailing "/").
+  std::string PageFolder() const;
+
+private:
+  friend struct LaunaraViewTestAccess;
+
+  bool CallPageFunction(const std::string &name, std::span<const std::string> texts);
+
+  // Wireless list text of a list read from the camera.
+  std::string FormatWirelessList(const WirelessNetworkList &list) const;
+  // The join request's checks against m_apList.
+  bool IsNetworkListed(const std::string &name) const;
+  bool IsKeyLengthInvalid(const std::string &name, const std::string &key) const;
+  // Fills a zeroed record whose size field is set, from the kept settings and the chosen network.
+  void FillWirelessConfig(WirelessConfigRecord &record) const;
+};
+
+// The program's directory, ending in "/", from its whole file path; nullopt when the path cannot be had.
+std::optional<std::string> ProgramDirectory();
