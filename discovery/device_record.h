@@ -1,11 +1,94 @@
-// The 500-byte record in which the discovery library describes one camera.
+// DeviceRecord: the 500-byte record in which the discovery library describes one camera. The program copies
+// it whole, by value, and reads its texts only through the accessors below. A text runs to its terminating
+// zero and never beyond the record's end: the library's validity test lets records through whose texts
+// have no zero at all, so a text may run on past its own field into the ones after it.
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
+
+// What happened to the camera a record describes (the record's resultKind).
+enum DeviceResultKind : std::int32_t {
+  kDeviceAppeared = 1,   // appended to the live list
+  kDeviceChanged = 2,    // overwrites every listed record with the same device key
+  kDeviceGone = 3,       // removes every listed record with the same device key
+  kDeviceReappeared = 4, // appended, exactly as kDeviceAppeared
+};
 
 struct DeviceRecord {
   static constexpr std::size_t kSize = 500;
+
+  // Offsets of the fields the program reads; every other byte is carried along unread.
+  static constexpr std::size_t kIdentityOffset = 12;        // text: first half of the device key
+  static constexpr std::size_t kMacAddressOffset = 60;      // text: second half of the device key
+  static constexpr std::size_t kIpAddressOffset = 80;       // text: dotted IPv4 address, the login address
+  static constexpr std::size_t kNetworkDetail1Offset = 96;  // text
+  static constexpr std::size_t kLoginPortOffset = 116;      // unsigned 16-bit
+  static constexpr std::size_t kResultKindOffset = 272;     // signed 32-bit DeviceResultKind
+  static constexpr std::size_t kCameraLabelOffset = 276;    // text
+  static constexpr std::size_t kNetworkDetail2Offset = 324; // text, to the record's end
+
+  // Width of each text field, for those who build records: the distance to the next field read.
+  static constexpr std::size_t kIdentityWidth = 48;
+  static constexpr std::size_t kMacAddressWidth = 20;
+  static constexpr std::size_t kIpAddressWidth = 16;
+  static constexpr std::size_t kNetworkDetail1Width = 16;
+  static constexpr std::size_t kCameraLabelWidth = 48;
+  static constexpr std::size_t kNetworkDetail2Width = kSize - kNetworkDetail2Offset;
+
+  // The eight texts of the validity test: a record passes when one of them ends within its first
+  // kValidityTextLimit bytes. The test reads no byte from kValidityTestSpan on.
+  static constexpr std::array<std::size_t, 8> kValidityTextOffsets{0, 12, 60, 80, 96, 128, 176, 224};
+  static constexpr std::size_t kValidityTextLimit = 64;
+  static constexpr std::size_t kValidityTestSpan = 224 + kValidityTextLimit;
+
   std::array<std::uint8_t, kSize> bytes{};
+
+  // A copy of the kSize bytes at record.
+  static DeviceRecord FromBytes(const void *record);
+
+  // The text that starts at offset: up to its terminating zero, never beyond the record's end (empty for
+  // an offset at or past the end). Every text of the record is read through this.
+  std::string Text(std::size_t offset) const;
+
+  std::string identity() const { return Text(kIdentityOffset); }
+  std::string macAddress() const { return Text(kMacAddressOffset); }
+  std::string ipAddress() const { return Text(kIpAddressOffset); }
+  std::string networkDetail1() const { return Text(kNetworkDetail1Offset); }
+  std::string cameraLabel() const { return Text(kCameraLabelOffset); }
+  std::string networkDetail2() const { return Text(kNetworkDetail2Offset); }
+  std::uint16_t loginPort() const;
+  std::int32_t resultKind() const; // compare with DeviceResultKind; any other value may arrive
+
+  // True when both records have the same device key: identity and macAddress equal byte for byte, letter
+  // case counting.
+  bool HasSameKey(const DeviceRecord &other) const;
+
+  // Writers, for building records: a text goes into its field as the fixed-field copy (the first width
+  // bytes, zero-padded, with no terminating zero when the text fills the field).
+  void SetText(std::size_t offset, std::size_t width, std::string_view text);
+  void SetLoginPort(std::uint16_t port);
+  void SetResultKind(std::int32_t kind);
+
+  bool operator==(const DeviceRecord &) const = default;
 };
+
 static_assert(sizeof(DeviceRecord) == DeviceRecord::kSize);
+static_assert(DeviceRecord::kIdentityOffset + DeviceRecord::kIdentityWidth ==
+              DeviceRecord::kMacAddressOffset);
+static_assert(DeviceRecord::kMacAddressOffset + DeviceRecord::kMacAddressWidth ==
+              DeviceRecord::kIpAddressOffset);
+static_assert(DeviceRecord::kIpAddressOffset + DeviceRecord::kIpAddressWidth ==
+              DeviceRecord::kNetworkDetail1Offset);
+static_assert(DeviceRecord::kNetworkDetail1Offset + DeviceRecord::kNetworkDetail1Width + 4 ==
+              DeviceRecord::kLoginPortOffset);
+static_assert(DeviceRecord::kLoginPortOffset + 2 <= DeviceRecord::kValidityTextOffsets[5]);
+static_assert(DeviceRecord::kValidityTextOffsets[7] + 48 == DeviceRecord::kResultKindOffset);
+static_assert(DeviceRecord::kValidityTestSpan == 288);
+static_assert(DeviceRecord::kResultKindOffset + 4 == DeviceRecord::kCameraLabelOffset);
+static_assert(DeviceRecord::kCameraLabelOffset + DeviceRecord::kCameraLabelWidth ==
+              DeviceRecord::kNetworkDetail2Offset);
+static_assert(DeviceRecord::kNetworkDetail2Width == 176);
