@@ -1,27 +1,185 @@
-// Records exchanged with the device network library.
+// The configuration records exchanged with the two libraries: fixed byte layouts, little-endian, read and
+// written only at the named fields below. Each record checks its size and its fields at compile time.
 #pragma once
 
+#include "discovery/record_bytes.h"
+
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <string_view>
 
-// Given to every login; the program zero-fills it and never reads it.
-struct LoginInfoBlock {
-  static constexpr std::size_t kSize = 80;
-  std::array<std::uint8_t, kSize> bytes{};
+// One field of a record: where it starts and how many bytes it holds.
+struct RecordField {
+  std::size_t offset;
+  std::size_t width;
+  constexpr std::size_t End() const { return offset + width; }
 };
-static_assert(sizeof(LoginInfoBlock) == LoginInfoBlock::kSize);
 
-// The camera's list of visible wireless networks (command 305).
-struct WirelessNetworkList {
-  static constexpr std::size_t kSize = 1048;
-  std::array<std::uint8_t, kSize> bytes{};
-};
-static_assert(sizeof(WirelessNetworkList) == WirelessNetworkList::kSize);
+// True when every field lies inside a record of size bytes, in rising order and without overlap.
+constexpr bool FieldsFit(std::size_t size, std::initializer_list<RecordField> fields) {
+  std::size_t end = 0;
+  for (const RecordField &field : fields) {
+    if (field.width == 0 || field.offset < end || field.End() > size)
+      return false;
+    end = field.End();
+  }
+  return true;
+}
 
-// The address settings with the chosen network, written with command 306.
-struct WirelessConfigRecord {
-  static constexpr std::size_t kSize = 296;
-  std::array<std::uint8_t, kSize> bytes{};
+// A zero-filled byte record of N bytes, as every buffer handed to a library starts out.
+template <std::size_t N> struct ByteRecord {
+  static constexpr std::size_t kSize = N;
+  std::array<std::uint8_t, N> bytes{};
+
+  std::span<std::uint8_t> Span() { return bytes; }
+  std::span<const std::uint8_t> Span() const { return bytes; }
+  void Clear() { bytes.fill(0); }
+  bool operator==(const ByteRecord &) const = default;
 };
-static_assert(sizeof(WirelessConfigRecord) == WirelessConfigRecord::kSize);
+
+// The fixed-field copy: the first width bytes of text, zero-padded, no terminating zero at width or more.
+inline void WriteField(std::span<std::uint8_t> record, RecordField field, std::string_view text) {
+  record_bytes::WriteText(record, field.offset, field.width, text);
+}
+// The text of a field up to its first zero byte, never beyond the field.
+inline std::string ReadField(std::span<const std::uint8_t> record, RecordField field) {
+  return record_bytes::ReadText(record, field.offset, field.width);
+}
+// A little-endian number in a field of 1, 2 or 4 bytes.
+inline void WriteNumber(std::span<std::uint8_t> record, RecordField field, std::uint32_t value) {
+  for (std::size_t i = 0; i < field.width; ++i)
+    record[field.offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+inline std::uint32_t ReadNumber(std::span<const std::uint8_t> record, RecordField field) {
+  std::uint32_t value = 0;
+  for (std::size_t i = 0; i < field.width; ++i)
+    value |= static_cast<std::uint32_t>(record[field.offset + i]) << (8 * i);
+  return value;
+}
+
+// Given to every login; zero-filled and never read.
+struct LoginInfoBlock : ByteRecord<80> {};
+
+// The new address settings handed to the discovery library's address change.
+struct AddressChangeRecord : ByteRecord<436> {
+  static constexpr RecordField kIpAddress{0, 16};
+  static constexpr RecordField kSubnetMask{16, 16};
+  static constexpr RecordField kGateway{32, 16};
+  static constexpr RecordField kDevicePort{304, 2}; // u16
+  static constexpr RecordField kDhcp{307, 1};       // u8: 1 automatic addressing
+  static constexpr RecordField kHttpPort{308, 2};   // u16
+};
+static_assert(sizeof(AddressChangeRecord) == 436);
+static_assert(FieldsFit(AddressChangeRecord::kSize,
+                        {AddressChangeRecord::kIpAddress, AddressChangeRecord::kSubnetMask,
+                         AddressChangeRecord::kGateway, AddressChangeRecord::kDevicePort,
+                         AddressChangeRecord::kDhcp, AddressChangeRecord::kHttpPort}));
+
+// The camera's network configuration (read 1000, write 1001); the program owns only the DNS servers.
+struct NetworkConfigRecord : ByteRecord<1956> {
+  static constexpr std::uint32_t kReadCommand = 1000;
+  static constexpr std::uint32_t kWriteCommand = 1001;
+  static constexpr RecordField kDns1{1052, 16};
+  static constexpr RecordField kDns2{1196, 16};
+};
+static_assert(sizeof(NetworkConfigRecord) == 1956);
+static_assert(FieldsFit(NetworkConfigRecord::kSize,
+                        {NetworkConfigRecord::kDns1, NetworkConfigRecord::kDns2}));
+
+// One account of the camera: its name (only read) and its password.
+struct UserAccountEntry {
+  static constexpr std::size_t kSize = 792;
+  static constexpr RecordField kName{0, 32};
+  static constexpr RecordField kPassword{32, 16};
+};
+static_assert(FieldsFit(UserAccountEntry::kSize, {UserAccountEntry::kName, UserAccountEntry::kPassword}));
+
+// The camera's accounts (read 1006, write 1007): a leading field, then 32 entries.
+struct UserAccountsRecord : ByteRecord<25348> {
+  static constexpr std::uint32_t kReadCommand = 1006;
+  static constexpr std::uint32_t kWriteCommand = 1007;
+  static constexpr std::size_t kEntryCount = 32;
+  static constexpr std::size_t kFirstEntry = 4;
+  // The field of entry k, which starts at entry k's offset.
+  static constexpr RecordField EntryField(std::size_t k, RecordField field) {
+    return {kFirstEntry + UserAccountEntry::kSize * k + field.offset, field.width};
+  }
+};
+static_assert(sizeof(UserAccountsRecord) == 25348);
+static_assert(UserAccountsRecord::kFirstEntry + UserAccountEntry::kSize * UserAccountsRecord::kEntryCount ==
+              UserAccountsRecord::kSize);
+
+// One wireless network that the camera sees.
+struct WirelessNetworkEntry {
+  static constexpr std::size_t kSize = 52;
+  static constexpr RecordField kName{0, 32}; // UTF-8, all 32 bytes when it holds no zero
+  static constexpr RecordField kFirstValue{32, 4};
+  static constexpr RecordField kSecurityMode{36, 4};
+  static constexpr RecordField kThirdValue{40, 4};
+  static constexpr RecordField kFourthValue{44, 4};
+  static constexpr RecordField kFifthValue{48, 4};
+};
+static_assert(FieldsFit(WirelessNetworkEntry::kSize,
+                        {WirelessNetworkEntry::kName, WirelessNetworkEntry::kFirstValue,
+                         WirelessNetworkEntry::kSecurityMode, WirelessNetworkEntry::kThirdValue,
+                         WirelessNetworkEntry::kFourthValue, WirelessNetworkEntry::kFifthValue}));
+static_assert(WirelessNetworkEntry::kFifthValue.End() == WirelessNetworkEntry::kSize);
+
+// The wireless networks that the camera sees (read 305): a count, then at most 20 entries.
+struct WirelessNetworkList : ByteRecord<1048> {
+  static constexpr std::uint32_t kReadCommand = 305;
+  static constexpr RecordField kCount{4, 4}; // u32: valid entries; only the first 20 count
+  static constexpr std::size_t kMaxEntries = 20;
+  static constexpr std::size_t kFirstEntry = 8;
+  static constexpr RecordField EntryField(std::size_t k, RecordField field) {
+    return {kFirstEntry + WirelessNetworkEntry::kSize * k + field.offset, field.width};
+  }
+  // The number of entries in use: the count, at most 20.
+  std::size_t EntriesUsed() const { return std::min<std::size_t>(ReadNumber(bytes, kCount), kMaxEntries); }
+};
+static_assert(sizeof(WirelessNetworkList) == 1048);
+static_assert(WirelessNetworkList::kFirstEntry +
+                  WirelessNetworkEntry::kSize * WirelessNetworkList::kMaxEntries ==
+              WirelessNetworkList::kSize);
+static_assert(WirelessNetworkList::kCount.End() <= WirelessNetworkList::kFirstEntry);
+
+// The address settings and the chosen network with its key, written at once (306).
+struct WirelessConfigRecord : ByteRecord<296> {
+  static constexpr std::uint32_t kWriteCommand = 306;
+  static constexpr RecordField kSizeField{0, 4}; // u32: 296
+  static constexpr RecordField kIpAddress{4, 16};
+  static constexpr RecordField kSubnetMask{20, 16};
+  static constexpr RecordField kMacAddress{36, 6};
+  static constexpr RecordField kDhcp{44, 4};      // u32: 1 automatic addressing
+  static constexpr RecordField kDhcpAgain{48, 4}; // u32: the same value
+  static constexpr RecordField kDns1{52, 16};
+  static constexpr RecordField kDns2{68, 16};
+  static constexpr RecordField kGateway{84, 16};
+  static constexpr RecordField kWifiName{108, 32};
+  static constexpr RecordField kFirstValue{140, 4};
+  static constexpr RecordField kSecurityMode{144, 4};
+  // Security mode 1: four numbers (0, 0, 1, 0), then the key and its zero.
+  static constexpr RecordField kWepFields{148, 16};
+  static constexpr RecordField kWepKey{164, 34};
+  // Security modes 2 and 4: the key's length, the key in 63 bytes, and a flag of 1.
+  static constexpr RecordField kPskLength{148, 4};
+  static constexpr RecordField kPskKey{152, 63};
+  static constexpr RecordField kPskFlag{215, 1};
+};
+static_assert(sizeof(WirelessConfigRecord) == 296);
+static_assert(FieldsFit(WirelessConfigRecord::kSize,
+                        {WirelessConfigRecord::kSizeField, WirelessConfigRecord::kIpAddress,
+                         WirelessConfigRecord::kSubnetMask, WirelessConfigRecord::kMacAddress,
+                         WirelessConfigRecord::kDhcp, WirelessConfigRecord::kDhcpAgain,
+                         WirelessConfigRecord::kDns1, WirelessConfigRecord::kDns2,
+                         WirelessConfigRecord::kGateway, WirelessConfigRecord::kWifiName,
+                         WirelessConfigRecord::kFirstValue, WirelessConfigRecord::kSecurityMode,
+                         WirelessConfigRecord::kWepFields, WirelessConfigRecord::kWepKey}));
+static_assert(FieldsFit(WirelessConfigRecord::kSize,
+                        {WirelessConfigRecord::kSecurityMode, WirelessConfigRecord::kPskLength,
+                         WirelessConfigRecord::kPskKey, WirelessConfigRecord::kPskFlag}));

@@ -1,0 +1,25 @@
+#include "config/login_record.h"
+
+#include "config/config_records.h"
+#include "config/netsdk_binding.h"
+#include "discovery/device_record.h"
+
+LoginRecord::Ticket LoginRecord::Login(const DeviceRecord &camera, const std::string &user,
+                                       const std::string &password) {
+  Logout(open_);
+  LoginInfoBlock info;
+  const std::string address = camera.ipAddress();
+  const LONG handle = NetSdk().NET_DVR_Login_V30(address.c_str(), camera.loginPort(), user.c_str(),
+                                                 password.c_str(), info.bytes.data());
+  if (handle < 0)
+    return Ticket{handle, 0};
+  open_ = Ticket{handle, ++lastSerial_};
+  return open_;
+}
+
+void LoginRecord::Logout(const Ticket &ticket) {
+  if (!IsOpen(ticket))
+    return;
+  open_ = Ticket{};
+  NetSdk().NET_DVR_Logout_V30(ticket.handle);
+}

@@ -1,0 +1,47 @@
+// The view's record of its one open device login. m_lUserID keeps a handle's value after its logout, so it
+// cannot tell whether a login is open; this can. A camera has few session slots, and a leaked login locks
+// the user out, so no login is left open and none is closed twice.
+#pragma once
+
+#include "platform/os/win_types.h"
+
+#include <cstdint>
+#include <string>
+
+struct DeviceRecord;
+
+class LoginRecord {
+public:
+  // One login as the operation that made it holds it; the serial tells two logins with the same handle
+  // value apart.
+  struct Ticket {
+    LONG handle = -1;
+    std::uint64_t serial = 0; // 0: no login
+  };
+
+  // Logs in to camera, first logging out the open login; the ticket's handle is negative when refused.
+  Ticket Login(const DeviceRecord &camera, const std::string &user, const std::string &password);
+  // Logs ticket's login out, only while it is still the open one.
+  void Logout(const Ticket &ticket);
+  // The open login, or an empty ticket.
+  Ticket Open() const { return open_; }
+  bool IsOpen(const Ticket &ticket) const { return ticket.serial != 0 && ticket.serial == open_.serial; }
+
+private:
+  Ticket open_;
+  std::uint64_t lastSerial_ = 0;
+};
+
+// Logs a login out when the operation that holds it ends, on every path; Logout does it earlier.
+class ScopedLogout {
+public:
+  ScopedLogout(LoginRecord &logins, LoginRecord::Ticket ticket) : logins_(logins), ticket_(ticket) {}
+  ~ScopedLogout() { Logout(); }
+  ScopedLogout(const ScopedLogout &) = delete;
+  ScopedLogout &operator=(const ScopedLogout &) = delete;
+  void Logout() { logins_.Logout(ticket_); }
+
+private:
+  LoginRecord &logins_;
+  LoginRecord::Ticket ticket_;
+};
