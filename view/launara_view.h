@@ -3,6 +3,7 @@
 #pragma once
 
 #include "config/config_records.h"
+#include "config/login_record.h"
 #include "discovery/device_record.h"
 #include "platform/framework/afxwin.h"
 
@@ -40,6 +41,8 @@ public:
   std::string m_strDns2;
   std::string m_strMacAddress;
   std::string m_strDhcp;
+  // The one open device login; m_lUserID keeps a handle's value after its logout and says nothing of it.
+  LoginRecord m_loginRecord;
 
   // Loads the page HTML/index.html below the program's directory.
   void OnInitialUpdate() override;
