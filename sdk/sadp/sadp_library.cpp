@@ -45,6 +45,10 @@ constexpr std::size_t kChangeHttpPortOffset = 308;
 
 thread_local std::int32_t t_lastError = kSadpNoError;
 
+class Library;
+// The library whose receive thread this is; null on every other thread.
+thread_local Library *t_ownLibrary = nullptr;
+
 int Fail(std::int32_t code) {
   t_lastError = code;
   return 0;
@@ -268,7 +272,6 @@ std::mutex g_lifecycle;
 // Held through an address change, so that SADP_Stop waits for it rather than pull the library from under it.
 std::mutex g_changes;
 Library *g_library = nullptr;
-std::atomic<std::thread::id> g_threadId{};
 
 } // namespace
 } // namespace sdk::sadp
@@ -286,7 +289,7 @@ extern "C" int SADP_Start_V30(SadpDeviceCallback callback, int /*option*/, void 
     if (!library->Open())
       return Fail(kSadpNetworkFailure);
     library->thread = std::thread([raw = library.get()] {
-      g_threadId = std::this_thread::get_id();
+      t_ownLibrary = raw;
       raw->Run();
     });
     g_library = library.release();
@@ -297,19 +300,18 @@ extern "C" int SADP_Start_V30(SadpDeviceCallback callback, int /*option*/, void 
 }
 
 extern "C" int SADP_Stop(void) {
+  // The callback cannot wait for its own thread to end, nor for a lock that a stopping caller holds.
+  if (t_ownLibrary)
+    return Fail(kSadpInvalidParameter);
   try {
     std::lock_guard changes(g_changes);
     std::lock_guard lock(g_lifecycle);
     if (!g_library)
       return Fail(kSadpNotStarted);
-    // The callback itself cannot wait for its own thread to end.
-    if (std::this_thread::get_id() == g_threadId.load())
-      return Fail(kSadpInvalidParameter);
     g_library->RequestStop();
     g_library->thread.join();
     delete g_library;
     g_library = nullptr;
-    g_threadId = std::thread::id{};
     return 1;
   } catch (...) {
     return Fail(kSadpNetworkFailure);
@@ -317,6 +319,11 @@ extern "C" int SADP_Stop(void) {
 }
 
 extern "C" int SADP_SendInquiry(void) {
+  // From the callback: its own library is alive, and a stopping caller may hold the lock meanwhile.
+  if (t_ownLibrary) {
+    t_ownLibrary->RequestInquiry();
+    return 1;
+  }
   std::lock_guard lock(g_lifecycle);
   if (!g_library)
     return Fail(kSadpNotStarted);

@@ -1,0 +1,21 @@
+# Discovery: libSadp.so against in-process simulated cameras, on plain loopback and in network namespaces
+# that the tests make themselves.
+add_executable(sadp_loopback_test ${CMAKE_CURRENT_LIST_DIR}/sadp_loopback_test.cpp)
+target_link_libraries(sadp_loopback_test PRIVATE Sadp launara_camsim_core launara_sdk_headers GTest::gtest_main)
+set_target_properties(sadp_loopback_test PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+add_test(NAME sadp_loopback COMMAND sadp_loopback_test)
+set_tests_properties(sadp_loopback PROPERTIES LABELS integration TIMEOUT 120)
+
+add_executable(sadp_known_cameras_test ${CMAKE_CURRENT_LIST_DIR}/sadp_known_cameras_test.cpp)
+target_link_libraries(sadp_known_cameras_test PRIVATE launara_sadp_core GTest::gtest_main)
+set_target_properties(sadp_known_cameras_test PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+add_test(NAME sadp_known_cameras COMMAND sadp_known_cameras_test)
+set_tests_properties(sadp_known_cameras PROPERTIES LABELS unit)
+
+# The library exports the five functions of its header and nothing else.
+add_test(NAME sadp_exports
+  COMMAND sh -c "exported=$(nm -D --defined-only \"$1\" | awk '$2 ~ /^[TDBVWRi]$/ {print $3}' | sort | xargs)
+                 echo \"$exported\"
+                 test \"$exported\" = 'SADP_GetLastError SADP_ModifyDeviceNetParam SADP_SendInquiry SADP_Start_V30 SADP_Stop'"
+          sh $<TARGET_FILE:Sadp>)
+set_tests_properties(sadp_exports PROPERTIES LABELS unit)
