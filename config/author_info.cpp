@@ -1,4 +1,70 @@
+#include "config/listed_devices.h"
+#include "config/netsdk_binding.h"
 #include "view/launara_view.h"
 
-void CLaunaraView::CB_SetAuthorInfo(const VARIANT &, const VARIANT &, const VARIANT &, const VARIANT &,
-                                    const VARIANT &) {}
+namespace {
+
+constexpr std::size_t kLongestPassword = UserAccountEntry::kPassword.width;
+
+// True when value has a string form that is not the null string. Without one, the argument's text is the
+// stand-in "(null)", which must never become a password.
+bool HasStringForm(const VARIANT &value) {
+  VARIANT text;
+  return SUCCEEDED(VariantChangeType(&text, &value, 0, VT_BSTR)) && text.bstrVal.has_value();
+}
+
+} // namespace
+
+void CLaunaraView::CB_SetAuthorInfo(const VARIANT &address, const VARIANT &userName, const VARIANT &password,
+                                    const VARIANT &unused, const VARIANT &newPassword) {
+  const std::string addressText = VariantToText(address);
+  m_strUserName = VariantToText(userName);
+  m_strPassword = VariantToText(password);
+  VariantToText(unused);
+  m_strNewPassword = VariantToText(newPassword);
+
+  // The camera keeps only 16 bytes: a longer password would silently be cut to one the user never typed.
+  if (!HasStringForm(newPassword) || m_strNewPassword.size() > kLongestPassword) {
+    CallPageFunction("CB_ResultSetAuthorInfo", "-3");
+    return;
+  }
+
+  const std::size_t index = FindListedDevice(m_listedDevices, &DeviceRecord::ipAddress, addressText);
+  if (index == m_listedDevices.size()) {
+    CallPageFunction("CB_ResultSetAuthorInfo", "-1");
+    return;
+  }
+  const DeviceRecord camera = m_listedDevices[index];
+  const LoginRecord::Ticket login = m_loginRecord.Login(camera, m_strUserName, m_strPassword);
+  m_lUserID = login.handle;
+  if (m_lUserID < 0) {
+    const bool wrongLogin = NetSdk().NET_DVR_GetLastError() == 1;
+    CallPageFunction("CB_ResultSetAuthorInfo", wrongLogin ? "0" : "-1");
+    return;
+  }
+  // Also when the user name has no string form and ends the call with an error below.
+  ScopedLogout logout(m_loginRecord, login);
+
+  bool written = false;
+  UserAccountsRecord accounts;
+  std::uint32_t returned = 0;
+  if (NetSdk().NET_DVR_GetDVRConfig(m_lUserID, UserAccountsRecord::kReadCommand, -1, accounts.bytes.data(),
+                                    UserAccountsRecord::kSize, &returned)) {
+    const std::string accountName = VariantToTextStrict(userName);
+    for (std::size_t k = 0; k < UserAccountsRecord::kEntryCount; ++k) {
+      const RecordField name = UserAccountsRecord::EntryField(k, UserAccountEntry::kName);
+      if (ReadField(accounts.bytes, name) != accountName)
+        continue;
+      // Each match is written at once; a second one goes out with both changes.
+      WriteField(accounts.bytes, UserAccountsRecord::EntryField(k, UserAccountEntry::kPassword),
+                 m_strNewPassword);
+      if (NetSdk().NET_DVR_SetDVRConfig(m_lUserID, UserAccountsRecord::kWriteCommand, -1,
+                                        accounts.bytes.data(), UserAccountsRecord::kSize)) {
+        m_strPassword = m_strNewPassword;
+        written = true;
+      }
+    }
+  }
+  logout.Logout();
+  CallPageFunction("CB_ResultSetAuthorInfo", written ? "1" : "-4");
+}

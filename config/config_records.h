@@ -163,8 +163,8 @@ struct WirelessConfigRecord : ByteRecord<296> {
   static constexpr RecordField kWifiName{108, 32};
   static constexpr RecordField kFirstValue{140, 4};
   static constexpr RecordField kSecurityMode{144, 4};
-  // Security mode 1: four numbers (0, 0, 1, 0), then the key and its zero.
-  static constexpr RecordField kWepFields{148, 16};
+  // Security mode 1: four numbers (0, 0, 1, 0) from 148, then the key and its zero.
+  static constexpr RecordField kWepFlag{156, 4};
   static constexpr RecordField kWepKey{164, 34};
   // Security modes 2 and 4: the key's length, the key in 63 bytes, and a flag of 1.
   static constexpr RecordField kPskLength{148, 4};
@@ -179,7 +179,7 @@ static_assert(FieldsFit(WirelessConfigRecord::kSize,
                          WirelessConfigRecord::kDns1, WirelessConfigRecord::kDns2,
                          WirelessConfigRecord::kGateway, WirelessConfigRecord::kWifiName,
                          WirelessConfigRecord::kFirstValue, WirelessConfigRecord::kSecurityMode,
-                         WirelessConfigRecord::kWepFields, WirelessConfigRecord::kWepKey}));
+                         WirelessConfigRecord::kWepFlag, WirelessConfigRecord::kWepKey}));
 static_assert(FieldsFit(WirelessConfigRecord::kSize,
                         {WirelessConfigRecord::kSecurityMode, WirelessConfigRecord::kPskLength,
                          WirelessConfigRecord::kPskKey, WirelessConfigRecord::kPskFlag}));
