@@ -1,0 +1,332 @@
+// The program's window on Linux: a GTK3 toplevel whose whole client area is a WebKitGTK view, with the
+// page bridge that gives the program's own pages window.external.
+#include "platform/browser/browser_control.h"
+
+#include "platform/browser/page_bridge.h"
+#include "platform/framework/frame_wnd.h"
+#include "platform/framework/resources.h"
+#include "platform/os/code_page.h"
+#include "platform/os/paths.h"
+#include "platform/os/process.h"
+#include "platform/os/user_interface.h"
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <memory>
+#include <string>
+
+namespace platform {
+namespace {
+
+// What a Windows frame of the program's style takes from its outer size at 96 dpi: two 8-pixel borders,
+// and the caption bar with the top border. The page is laid out for the client area that is left.
+constexpr int kFrameBordersWidth = 16;
+constexpr int kFrameBordersHeight = 39;
+// The application name that WebDriver sessions ask for as their browserName.
+constexpr const char *kAutomationName = "launara";
+
+std::string ToUtf8(const std::string &text) {
+  return ToCodePage(FromCodePage(text), CP_UTF8);
+}
+std::string FromUtf8(const std::string &text) {
+  return ToCodePage(FromCodePage(text, CP_UTF8));
+}
+
+// The document the view shows, as the program sees it.
+class ViewDocument final : public HtmlDocument {
+public:
+  ViewDocument(std::string url, bool own, std::weak_ptr<PageBridge> bridge)
+      : url_(std::move(url)), own_(own), bridge_(std::move(bridge)) {}
+
+  ULONG AddRef() override { return ++references_; }
+  ULONG Release() override {
+    ULONG left = --references_;
+    if (left == 0)
+      delete this;
+    return left;
+  }
+  std::string Url() const override { return url_; }
+  HRESULT get_Script(IDispatch **script) override {
+    if (!script)
+      return E_POINTER;
+    *script = nullptr;
+    auto bridge = bridge_.lock();
+    // Only the program's own pages are scripted, and only through a connected extension.
+    if (!own_ || !bridge || bridge->Stopped() || !bridge->Connected())
+      return E_FAIL;
+    *script = CreatePageScript(bridge);
+    return S_OK;
+  }
+
+private:
+  ~ViewDocument() override = default;
+  ULONG references_ = 1;
+  std::string url_;
+  bool own_;
+  std::weak_ptr<PageBridge> bridge_;
+};
+
+class GtkBrowserControl final : public BrowserControl {
+public:
+  explicit GtkBrowserControl(const WindowParameters &parameters);
+  ~GtkBrowserControl() override { Close(); }
+
+  void SetText(const std::string &text) override;
+  std::string Text() const override { return caption_; }
+  void SetEnabled(bool enabled) override {
+    if (window_)
+      gtk_widget_set_sensitive(window_, enabled);
+  }
+  bool IsEnabled() const override { return !window_ || gtk_widget_get_sensitive(window_); }
+  void *NativeHandle() const override { return window_; }
+
+  void SetHost(BrowserHost *host) override;
+  void SetPageFolder(const std::string &folder) override;
+  void Navigate(const std::string &path) override;
+  ComPtr<HtmlDocument> CurrentDocument() override;
+  void ExecuteEditCommand(EditCommand command) override;
+  void Show() override;
+  void Close() override;
+
+private:
+  void CreateView(bool automation);
+  void BindAccelerators();
+  static gboolean OnDeleteEvent(GtkWidget *, GdkEvent *, gpointer self);
+  static void OnViewClose(WebKitWebView *, gpointer self);
+  static void OnRealize(GtkWidget *window, gpointer self);
+  static void OnInitializeExtensions(WebKitWebContext *context, gpointer self);
+  static void OnAutomationStarted(WebKitWebContext *, WebKitAutomationSession *session, gpointer self);
+  void RequestClose() {
+    if (host_)
+      host_->OnCloseRequest();
+  }
+
+  std::string caption_;
+  DWORD style_ = 0;
+  std::string pageFolder_;
+  BrowserHost *host_ = nullptr;
+  std::shared_ptr<PageBridge> bridge_;
+  GtkWidget *window_ = nullptr;
+  WebKitWebContext *context_ = nullptr;
+  WebKitWebView *view_ = nullptr;
+};
+
+GtkBrowserControl::GtkBrowserControl(const WindowParameters &parameters)
+    : caption_(parameters.caption), style_(parameters.style) {
+  if (!UserInterfaceUp())
+    return;
+  bridge_ = std::make_shared<PageBridge>();
+  if (std::string error; !bridge_->Listen(error)) {
+    g_warning("the page gets no external object: %s", error.c_str());
+    bridge_.reset();
+  }
+
+  window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_window_set_title(GTK_WINDOW(window_), ToUtf8(caption_).c_str());
+  gtk_window_set_resizable(GTK_WINDOW(window_), (style_ & WS_THICKFRAME) != 0);
+  if (!parameters.iconName.empty()) {
+    if (g_file_test(parameters.iconName.c_str(), G_FILE_TEST_IS_REGULAR))
+      gtk_window_set_icon_from_file(GTK_WINDOW(window_), parameters.iconName.c_str(), nullptr);
+    else
+      gtk_window_set_icon_name(GTK_WINDOW(window_), parameters.iconName.c_str());
+  }
+  g_signal_connect(window_, "delete-event", G_CALLBACK(OnDeleteEvent), this);
+  g_signal_connect(window_, "realize", G_CALLBACK(OnRealize), this);
+
+  CreateView(parameters.automation);
+  gtk_widget_set_size_request(GTK_WIDGET(view_), std::max(1, parameters.width - kFrameBordersWidth),
+                              std::max(1, parameters.height - kFrameBordersHeight));
+  gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
+  BindAccelerators();
+}
+
+void GtkBrowserControl::CreateView(bool automation) {
+  // Ephemeral: the program keeps no files of its own, so the engine keeps no cache or storage on disk.
+  context_ = webkit_web_context_new_ephemeral();
+  webkit_web_context_set_cache_model(context_, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+  if (bridge_) {
+    auto program = ProgramFilePath();
+    gchar *directory = program ? g_path_get_dirname(program->c_str()) : g_strdup(".");
+    gchar *extensions = g_build_filename(directory, "webext", nullptr);
+    webkit_web_context_set_web_extensions_directory(context_, extensions);
+    g_free(extensions);
+    g_free(directory);
+    webkit_web_context_add_path_to_sandbox(context_, bridge_->Folder().c_str(), FALSE);
+    g_signal_connect(context_, "initialize-web-extensions", G_CALLBACK(OnInitializeExtensions), this);
+  }
+  if (automation) {
+    webkit_web_context_set_automation_allowed(context_, TRUE);
+    g_signal_connect(context_, "automation-started", G_CALLBACK(OnAutomationStarted), this);
+  }
+  view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_,
+                                       "is-controlled-by-automation", automation ? TRUE : FALSE, nullptr));
+  WebKitSettings *settings = webkit_web_view_get_settings(view_);
+  // The page needs no GPU compositing, and without it the engine needs far less memory.
+  webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  g_signal_connect(view_, "close", G_CALLBACK(OnViewClose), this);
+}
+
+// The frame's accelerator keys reach the program as commands, as the window's accelerator table does.
+void GtkBrowserControl::BindAccelerators() {
+  const ResourceTable *resources = Resources();
+  if (!resources || resources->accelerators.empty())
+    return;
+  GtkAccelGroup *group = gtk_accel_group_new();
+  for (const Accelerator &accelerator : resources->accelerators) {
+    guint key = 0;
+    GdkModifierType modifiers{};
+    gtk_accelerator_parse(accelerator.key, &key, &modifiers);
+    if (key == 0)
+      continue;
+    struct Command {
+      GtkBrowserControl *control;
+      UINT id;
+    };
+    GClosure *closure = g_cclosure_new(
+        G_CALLBACK(+[](GtkAccelGroup *, GObject *, guint, GdkModifierType, gpointer data) -> gboolean {
+          auto *command = static_cast<Command *>(data);
+          if (command->control->host_)
+            command->control->host_->OnCommand(command->id);
+          return TRUE;
+        }),
+        new Command{this, accelerator.command},
+        [](gpointer data, GClosure *) { delete static_cast<Command *>(data); });
+    gtk_accel_group_connect(group, key, modifiers, GTK_ACCEL_VISIBLE, closure);
+  }
+  gtk_window_add_accel_group(GTK_WINDOW(window_), group);
+  g_object_unref(group);
+}
+
+gboolean GtkBrowserControl::OnDeleteEvent(GtkWidget *, GdkEvent *, gpointer self) {
+  // The frame decides: it closes at once, or when the outermost call in progress has returned.
+  static_cast<GtkBrowserControl *>(self)->RequestClose();
+  return TRUE;
+}
+
+void GtkBrowserControl::OnViewClose(WebKitWebView *, gpointer self) {
+  static_cast<GtkBrowserControl *>(self)->RequestClose();
+}
+
+void GtkBrowserControl::OnRealize(GtkWidget *window, gpointer self) {
+  // Without a sizing border or maximise box the window manager offers neither resizing nor maximising.
+  DWORD style = static_cast<GtkBrowserControl *>(self)->style_;
+  int functions = GDK_FUNC_MOVE | GDK_FUNC_CLOSE;
+  if (style & WS_MINIMIZEBOX)
+    functions |= GDK_FUNC_MINIMIZE;
+  if (style & WS_MAXIMIZEBOX)
+    functions |= GDK_FUNC_MAXIMIZE;
+  if (style & WS_THICKFRAME)
+    functions |= GDK_FUNC_RESIZE;
+  gdk_window_set_functions(gtk_widget_get_window(window), static_cast<GdkWMFunction>(functions));
+}
+
+void GtkBrowserControl::OnInitializeExtensions(WebKitWebContext *context, gpointer self) {
+  // The socket, the token and the page folder travel in the extension's initialisation data, never on a
+  // command line or in the environment of the web process.
+  auto *control = static_cast<GtkBrowserControl *>(self);
+  webkit_web_context_set_web_extensions_initialization_user_data(
+      context, g_variant_new("(sss)", control->bridge_->SocketPath().c_str(),
+                             control->bridge_->Token().c_str(), control->pageFolder_.c_str()));
+}
+
+void GtkBrowserControl::OnAutomationStarted(WebKitWebContext *, WebKitAutomationSession *session,
+                                            gpointer self) {
+  WebKitApplicationInfo *info = webkit_application_info_new();
+  webkit_application_info_set_name(info, kAutomationName);
+  webkit_application_info_set_version(info, 1, 0, 0);
+  webkit_automation_session_set_application_info(session, info);
+  webkit_application_info_unref(info);
+  // The session drives the program's one view; it never gets a window of its own.
+  g_signal_connect(session, "create-web-view",
+                   G_CALLBACK(+[](WebKitAutomationSession *, gpointer control) -> WebKitWebView * {
+                     return static_cast<GtkBrowserControl *>(control)->view_;
+                   }),
+                   self);
+}
+
+void GtkBrowserControl::SetText(const std::string &text) {
+  caption_ = text;
+  if (window_)
+    gtk_window_set_title(GTK_WINDOW(window_), ToUtf8(text).c_str());
+}
+
+void GtkBrowserControl::SetHost(BrowserHost *host) {
+  host_ = host;
+  // Detaching comes before the view's members go: from then on the page's calls are refused.
+  if (bridge_)
+    bridge_->SetHost(host);
+}
+
+void GtkBrowserControl::SetPageFolder(const std::string &folder) {
+  pageFolder_ = ToUtf8(folder);
+}
+
+void GtkBrowserControl::Navigate(const std::string &path) {
+  if (!view_)
+    return;
+  gchar *absolute = g_canonicalize_filename(ToUtf8(path).c_str(), nullptr);
+  gchar *uri = g_filename_to_uri(absolute, nullptr, nullptr);
+  if (uri)
+    webkit_web_view_load_uri(view_, uri);
+  g_free(uri);
+  g_free(absolute);
+}
+
+ComPtr<HtmlDocument> GtkBrowserControl::CurrentDocument() {
+  const char *uri = view_ ? webkit_web_view_get_uri(view_) : nullptr;
+  if (!uri || !*uri)
+    return nullptr;
+  auto path = FilePathOfUri(uri);
+  auto canonical = path ? CanonicalPath(*path) : std::nullopt;
+  auto folder = CanonicalPath(pageFolder_);
+  bool own = canonical && folder && *canonical != *folder && IsPathInFolder(*canonical, *folder);
+  return ComPtr<HtmlDocument>::Attach(new ViewDocument(FromUtf8(uri), own, bridge_));
+}
+
+void GtkBrowserControl::ExecuteEditCommand(EditCommand command) {
+  if (!view_)
+    return;
+  const char *name = WEBKIT_EDITING_COMMAND_COPY;
+  switch (command) {
+  case EditCommand::Copy:
+    break;
+  case EditCommand::Cut:
+    name = WEBKIT_EDITING_COMMAND_CUT;
+    break;
+  case EditCommand::Paste:
+    name = WEBKIT_EDITING_COMMAND_PASTE;
+    break;
+  case EditCommand::Undo:
+    name = WEBKIT_EDITING_COMMAND_UNDO;
+    break;
+  }
+  webkit_web_view_execute_editing_command(view_, name);
+}
+
+void GtkBrowserControl::Show() {
+  if (!window_)
+    return;
+  gtk_widget_show_all(window_);
+  gtk_window_present(GTK_WINDOW(window_));
+}
+
+void GtkBrowserControl::Close() {
+  host_ = nullptr;
+  if (bridge_)
+    bridge_->Stop();
+  if (window_) {
+    view_ = nullptr;
+    gtk_widget_destroy(std::exchange(window_, nullptr));
+  }
+  if (context_)
+    g_object_unref(std::exchange(context_, nullptr));
+}
+
+} // namespace
+
+std::unique_ptr<BrowserControl> CreateBrowserControl(const WindowParameters &parameters) {
+  return std::make_unique<GtkBrowserControl>(parameters);
+}
+
+} // namespace platform

@@ -1,0 +1,365 @@
+// The web-process side of the page bridge. In every document that is a file below the program's page
+// folder it defines window.external; each call on it blocks the page's script while the program runs the
+// method, and runs the page functions that the program asks for meanwhile, nested, as the program's own
+// script engine would.
+#include "platform/browser/bridge_protocol.h"
+
+#include <glib-unix.h>
+#include <webkit2/webkit-web-extension.h>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace platform::bridge;
+
+constexpr std::int32_t kDisconnected = static_cast<std::int32_t>(0x80010108U);  // RPC_E_DISCONNECTED
+constexpr std::int32_t kTypeMismatch = static_cast<std::int32_t>(0x80020005U);  // DISP_E_TYPEMISMATCH
+constexpr std::int32_t kProtocolError = static_cast<std::int32_t>(0x80004005U); // E_FAIL
+
+// Builds window.external: a proxy whose every property is a function that forwards its name and
+// arguments, so that the program's table, not JavaScript, decides which names exist and how they match.
+constexpr const char *kExternalShim = R"js(
+(function (call) {
+  'use strict';
+  const external = new Proxy({}, {
+    get(target, name) {
+      if (typeof name !== 'string') return undefined;
+      return function (...args) {
+        const hresult = call(name, ...args);
+        if (hresult !== 0) {
+          const error = new Error('window.external.' + name + ' failed: 0x' + (hresult >>> 0).toString(16));
+          error.number = hresult;
+          throw error;
+        }
+      };
+    },
+    has() { return true; },
+  });
+  Object.defineProperty(window, 'external', { value: external, configurable: false, writable: false });
+})
+)js";
+
+struct Bridge {
+  int fd = -1;
+  std::string pageFolder; // canonical, no trailing '/'
+  LineBuffer incoming;
+  std::uint64_t nextCallId = 1;
+  // The top frame of the page, learnt as its first document starts; the engine has no other way to ask.
+  WebKitFrame *mainFrame = nullptr;
+  guint watch = 0;
+  guint drain = 0;
+};
+
+Bridge &State() {
+  static Bridge bridge;
+  return bridge;
+}
+
+void Disconnect() {
+  Bridge &bridge = State();
+  if (bridge.fd < 0)
+    return;
+  if (bridge.watch)
+    g_source_remove(bridge.watch);
+  bridge.watch = 0;
+  close(bridge.fd);
+  bridge.fd = -1;
+  g_warning("the program closed the page bridge");
+}
+
+bool Send(const Message &message) {
+  Bridge &bridge = State();
+  if (bridge.fd < 0)
+    return false;
+  std::string line = Encode(message);
+  std::size_t written = 0;
+  while (written < line.size()) {
+    ssize_t n = send(bridge.fd, line.data() + written, line.size() - written, MSG_NOSIGNAL);
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0) {
+      Disconnect();
+      return false;
+    }
+    written += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// Reads what the socket has (blocking when wait) into the buffer; false when the program is gone.
+bool Receive(bool wait) {
+  Bridge &bridge = State();
+  char chunk[16384];
+  for (;;) {
+    ssize_t n = recv(bridge.fd, chunk, sizeof chunk, wait ? 0 : MSG_DONTWAIT);
+    if (n > 0) {
+      bridge.incoming.Append(chunk, static_cast<std::size_t>(n));
+      return true;
+    }
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n < 0 && !wait && (errno == EAGAIN || errno == EWOULDBLOCK))
+      return true;
+    Disconnect();
+    return false;
+  }
+}
+
+// The next message, waiting for it; nullopt when the program is gone or sent something unreadable.
+std::optional<Message> NextMessage() {
+  Bridge &bridge = State();
+  for (;;) {
+    if (auto line = bridge.incoming.NextLine()) {
+      auto message = Decode(*line);
+      if (!message) {
+        g_warning("unreadable message on the page bridge");
+        Disconnect();
+      }
+      return message;
+    }
+    if (bridge.fd < 0 || !Receive(true))
+      return std::nullopt;
+  }
+}
+
+// True when uri is a file below the page folder, judged by canonical paths so that links and ".." cannot
+// lead out of it.
+bool IsOwnDocument(const char *uri) {
+  const std::string &folder = State().pageFolder;
+  if (!uri || folder.empty())
+    return false;
+  GUri *parsed = g_uri_parse(uri, G_URI_FLAGS_NONE, nullptr);
+  if (!parsed)
+    return false;
+  bool local = g_strcmp0(g_uri_get_scheme(parsed), "file") == 0 &&
+               (!g_uri_get_host(parsed) || !*g_uri_get_host(parsed) ||
+                g_strcmp0(g_uri_get_host(parsed), "localhost") == 0);
+  std::string path = local ? g_uri_get_path(parsed) : "";
+  g_uri_unref(parsed);
+  if (path.empty())
+    return false;
+  char *canonical = realpath(path.c_str(), nullptr);
+  if (!canonical)
+    return false;
+  std::string real = canonical;
+  free(canonical);
+  return real.size() > folder.size() && real.compare(0, folder.size(), folder) == 0 &&
+         real[folder.size()] == '/';
+}
+
+WebKitFrame *OwnMainFrame() {
+  WebKitFrame *frame = State().mainFrame;
+  return frame && IsOwnDocument(webkit_frame_get_uri(frame)) ? frame : nullptr;
+}
+
+// Runs a request of the program in the top document and tells it how it went.
+void RunPageRequest(const PageRequest &request) {
+  PageDone done{request.id, PageOutcome::Refused};
+  if (WebKitFrame *frame = OwnMainFrame()) {
+    JSCContext *context = webkit_frame_get_js_context(frame);
+    JSCValue *function = jsc_context_get_value(context, request.function.c_str());
+    if (jsc_context_get_exception(context) || !jsc_value_is_function(function)) {
+      done.outcome = PageOutcome::Missing;
+    } else if (request.lookupOnly) {
+      done.outcome = PageOutcome::Done;
+    } else {
+      std::vector<JSCValue *> args;
+      for (const auto &text : request.texts)
+        args.push_back(jsc_value_new_string(context, text.c_str()));
+      JSCValue *result = jsc_value_function_callv(function, static_cast<guint>(args.size()), args.data());
+      done.outcome = jsc_context_get_exception(context) ? PageOutcome::Threw : PageOutcome::Done;
+      g_clear_object(&result);
+      for (JSCValue *arg : args)
+        g_object_unref(arg);
+    }
+    jsc_context_clear_exception(context);
+    g_clear_object(&function);
+    g_object_unref(context);
+  }
+  Send(done);
+}
+
+void ScheduleDrain();
+
+// Requests that came while no external call was waiting (the program's timer).
+void DrainRequests() {
+  Bridge &bridge = State();
+  while (auto line = bridge.incoming.NextLine()) {
+    auto message = Decode(*line);
+    if (auto *request = message ? std::get_if<PageRequest>(&*message) : nullptr) {
+      RunPageRequest(*request);
+    } else {
+      g_warning("unexpected message on the page bridge");
+      Disconnect();
+      return;
+    }
+  }
+}
+
+gboolean OnDrain(gpointer) {
+  State().drain = 0;
+  DrainRequests();
+  return G_SOURCE_REMOVE;
+}
+
+// A call may leave requests read ahead in the buffer; the socket will not wake us for those.
+void ScheduleDrain() {
+  Bridge &bridge = State();
+  if (!bridge.incoming.Empty() && !bridge.drain)
+    bridge.drain = g_idle_add(OnDrain, nullptr);
+}
+
+gboolean OnReadable(gint, GIOCondition, gpointer) {
+  if (!Receive(false)) {
+    State().watch = 0;
+    return G_SOURCE_REMOVE;
+  }
+  DrainRequests();
+  return State().fd < 0 ? G_SOURCE_REMOVE : G_SOURCE_CONTINUE;
+}
+
+std::optional<WireValue> ToWire(JSCValue *value) {
+  WireValue wire;
+  if (jsc_value_is_undefined(value)) {
+    wire.kind = WireValue::Kind::Undefined;
+  } else if (jsc_value_is_null(value)) {
+    wire.kind = WireValue::Kind::Null;
+  } else if (jsc_value_is_boolean(value)) {
+    wire.kind = WireValue::Kind::Boolean;
+    wire.boolean = jsc_value_to_boolean(value);
+  } else if (jsc_value_is_number(value)) {
+    wire.kind = WireValue::Kind::Number;
+    wire.number = jsc_value_to_double(value);
+  } else {
+    wire.kind = jsc_value_is_string(value) ? WireValue::Kind::String : WireValue::Kind::Other;
+    JSCContext *context = jsc_value_get_context(value);
+    char *text = jsc_value_to_string(value);
+    // An object whose string form throws (or a symbol) has no text to send.
+    if (!text || jsc_context_get_exception(context)) {
+      jsc_context_clear_exception(context);
+      g_free(text);
+      return std::nullopt;
+    }
+    wire.text = text;
+    g_free(text);
+  }
+  return wire;
+}
+
+// window.external.<name>(args...): 0 when the method ended, else the failure code to throw.
+gint OnExternalCall(GPtrArray *values, gpointer) {
+  Bridge &bridge = State();
+  if (bridge.fd < 0)
+    return kDisconnected;
+  if (values->len == 0)
+    return kProtocolError;
+  ExternalCall call;
+  char *name = jsc_value_to_string(static_cast<JSCValue *>(values->pdata[0]));
+  call.method = name ? name : "";
+  g_free(name);
+  for (guint i = 1; i < values->len; ++i) {
+    auto wire = ToWire(static_cast<JSCValue *>(values->pdata[i]));
+    if (!wire)
+      return kTypeMismatch;
+    call.args.push_back(std::move(*wire));
+  }
+  call.id = bridge.nextCallId++;
+  if (!Send(call))
+    return kDisconnected;
+  // Page functions that the method calls run here, inside the call, until the method's end arrives.
+  for (;;) {
+    auto message = NextMessage();
+    if (!message)
+      return kDisconnected;
+    if (auto *request = std::get_if<PageRequest>(&*message)) {
+      RunPageRequest(*request);
+    } else if (auto *end = std::get_if<ExternalEnd>(&*message); end && end->id == call.id) {
+      ScheduleDrain();
+      return end->hresult < 0 ? end->hresult : 0;
+    } else {
+      g_warning("unexpected message on the page bridge");
+      Disconnect();
+      return kProtocolError;
+    }
+  }
+}
+
+void OnWindowObjectCleared(WebKitScriptWorld *world, WebKitWebPage *, WebKitFrame *frame, gpointer) {
+  Bridge &bridge = State();
+  if (webkit_frame_is_main_frame(frame) && bridge.mainFrame != frame) {
+    if (bridge.mainFrame)
+      g_object_unref(bridge.mainFrame);
+    bridge.mainFrame = WEBKIT_FRAME(g_object_ref(frame));
+  }
+  if (bridge.fd < 0 || !IsOwnDocument(webkit_frame_get_uri(frame)))
+    return;
+  JSCContext *context = webkit_frame_get_js_context_for_script_world(frame, world);
+  JSCValue *install = jsc_context_evaluate(context, kExternalShim, -1);
+  JSCValue *call = jsc_value_new_function_variadic(context, nullptr, G_CALLBACK(OnExternalCall), nullptr,
+                                                   nullptr, G_TYPE_INT);
+  JSCValue *result = jsc_value_function_call(install, JSC_TYPE_VALUE, call, G_TYPE_NONE);
+  if (JSCException *exception = jsc_context_get_exception(context)) {
+    g_warning("window.external could not be defined: %s", jsc_exception_get_message(exception));
+    jsc_context_clear_exception(context);
+  }
+  g_clear_object(&result);
+  g_object_unref(call);
+  g_object_unref(install);
+  g_object_unref(context);
+}
+
+bool Connect(const char *socketPath, const char *token) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  if (std::strlen(socketPath) >= sizeof address.sun_path)
+    return false;
+  std::strcpy(address.sun_path, socketPath);
+  int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0)
+    return false;
+  if (connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) {
+    close(fd);
+    return false;
+  }
+  Bridge &bridge = State();
+  bridge.fd = fd;
+  if (!Send(Hello{token}))
+    return false;
+  bridge.watch =
+      g_unix_fd_add(fd, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR), OnReadable, nullptr);
+  return true;
+}
+
+} // namespace
+
+extern "C" G_MODULE_EXPORT void webkit_web_extension_initialize_with_user_data(WebKitWebExtension *,
+                                                                               const GVariant *data) {
+  const char *socketPath = nullptr;
+  const char *token = nullptr;
+  const char *folder = nullptr;
+  auto *settings = const_cast<GVariant *>(data);
+  if (!settings || !g_variant_is_of_type(settings, G_VARIANT_TYPE("(sss)"))) {
+    g_warning("the page bridge was started without its settings");
+    return;
+  }
+  g_variant_get(settings, "(&s&s&s)", &socketPath, &token, &folder);
+  char *canonical = realpath(folder, nullptr);
+  State().pageFolder = canonical ? canonical : "";
+  free(canonical);
+  if (!Connect(socketPath, token)) {
+    g_warning("the page bridge could not reach the program: %s", g_strerror(errno));
+    return;
+  }
+  g_signal_connect(webkit_script_world_get_default(), "window-object-cleared",
+                   G_CALLBACK(OnWindowObjectCleared), nullptr);
+}
