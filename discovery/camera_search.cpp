@@ -1,5 +1,62 @@
+#include "discovery/device_record.h"
+#include "discovery/sadp_binding.h"
+#include "platform/os/clock.h"
 #include "view/launara_view.h"
 
-void CLaunaraView::CB_SearchIPCam() {}
+#include <mutex>
+#include <new>
+#include <string>
+#include <vector>
 
-void CLaunaraView::CB_GetIPCamList() {}
+namespace {
+
+// Cameras answer an inquiry within this time; the first wait lets the live list settle before asking.
+constexpr DWORD kAnswerWaitMs = 3000;
+
+// One entry of a list text: ";first,second,third", the fields as they are, unescaped.
+void AppendEntry(std::string &text, const std::string &first, const std::string &second,
+                 const std::string &third) {
+  text += ';';
+  text += first;
+  text += ',';
+  text += second;
+  text += ',';
+  text += third;
+}
+
+} // namespace
+
+void CLaunaraView::CB_SearchIPCam() {
+  Sleep(kAnswerWaitMs);
+  Sadp().SADP_SendInquiry();
+  m_listedDevices.clear();
+  m_strCamList.clear();
+  m_strNicList.clear();
+  Sleep(kAnswerWaitMs);
+  {
+    // Only the copy needs the lock; the texts are built from the copy, so they show the same state.
+    std::lock_guard lock(m_deviceLock);
+    m_listedDevices = m_liveDevices;
+  }
+  try {
+    std::string camList;
+    std::string nicList;
+    for (const auto &device : m_listedDevices) {
+      const std::string ipAddress = device.ipAddress();
+      AppendEntry(camList, device.cameraLabel(), ipAddress, device.macAddress());
+      AppendEntry(nicList, ipAddress, device.networkDetail1(), device.networkDetail2());
+    }
+    m_strCamList = std::move(camList);
+    m_strNicList = std::move(nicList);
+  } catch (const std::bad_alloc &) {
+    // The list and its texts go together: a list without texts would point the page at other cameras.
+    m_listedDevices.clear();
+    throw;
+  }
+  CallPageFunction("CB_ResultSearchIPCam", "1", m_strCamList);
+  CallPageFunction("CB_ResultNetworkCardInfo", m_strNicList);
+}
+
+void CLaunaraView::CB_GetIPCamList() {
+  CallPageFunction("CB_ResultSearchIPCam", "1", m_strCamList);
+}
