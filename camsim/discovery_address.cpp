@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <fstream>
 #include <memory>
 
 namespace camsim {
@@ -140,6 +141,10 @@ bool AddInterfaceAddress(std::uint32_t address, std::uint32_t mask, std::uint32_
     error = "no interface to carry the address";
     return false;
   }
+  // The new address joins the old one's subnet as a secondary address; when the old one goes, the new one
+  // must take its place rather than go with it.
+  if (!chosen->loopback)
+    std::ofstream("/proc/sys/net/ipv4/conf/" + chosen->name + "/promote_secondaries") << "1\n";
   // On a loopback a prefix would make the whole subnet local; one address is what the camera owns.
   const int prefix = chosen->loopback ? 32 : PrefixLength(mask);
   return ChangeAddress(RTM_NEWADDR, address, prefix, chosen->index, error);

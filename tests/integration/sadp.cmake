@@ -19,3 +19,14 @@ add_test(NAME sadp_exports
                  test \"$exported\" = 'SADP_GetLastError SADP_ModifyDeviceNetParam SADP_SendInquiry SADP_Start_V30 SADP_Stop'"
           sh $<TARGET_FILE:Sadp>)
 set_tests_properties(sadp_exports PROPERTIES LABELS unit)
+
+add_library(launara_test_netns STATIC ${CMAKE_SOURCE_DIR}/tests/support/netns/netns.cpp)
+target_include_directories(launara_test_netns PUBLIC ${CMAKE_SOURCE_DIR}/tests/support/netns)
+target_link_libraries(launara_test_netns PUBLIC Threads::Threads)
+
+add_executable(sadp_netns_test ${CMAKE_CURRENT_LIST_DIR}/sadp_netns_test.cpp)
+target_link_libraries(sadp_netns_test PRIVATE Sadp launara_camsim_core launara_test_netns launara_sdk_headers
+                                              GTest::gtest_main)
+set_target_properties(sadp_netns_test PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+add_test(NAME sadp_netns COMMAND sadp_netns_test)
+set_tests_properties(sadp_netns PROPERTIES LABELS "integration;netns" TIMEOUT 120)

@@ -116,15 +116,16 @@ private:
 // Simulated cameras with their discovery responder, in this process, on the addresses given.
 class Cameras {
 public:
+  // firstNumber: the number of the first camera, so that cameras of several simulators differ.
   explicit Cameras(const std::vector<std::string> &addresses, camsim::DiscoveryOptions options = {},
-                   std::vector<std::string> masks = {}) {
+                   std::vector<std::string> masks = {}, std::size_t firstNumber = 0) {
     static int counter = 0;
     directory_ = std::filesystem::temp_directory_path() /
                  ("sadp-test-" + std::to_string(getpid()) + "-" + std::to_string(++counter));
     std::filesystem::create_directories(directory_);
     std::vector<camsim::Camera> cameras;
     for (std::size_t i = 0; i < addresses.size(); ++i) {
-      cameras.push_back(camsim::MakeCamera(i, addresses[i], 8000, kPassword, {}));
+      cameras.push_back(camsim::MakeCamera(firstNumber + i, addresses[i], 8000, kPassword, {}));
       if (i < masks.size())
         cameras.back().ipv4.mask = masks[i];
       throttles_.push_back(std::make_unique<camsim::LoginThrottle>(camsim::ThrottlePolicy{10ms, 40ms}));
