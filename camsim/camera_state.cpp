@@ -109,6 +109,11 @@ json ToJson(const Camera &camera) {
   };
 }
 
+std::uint32_t U32(const json &value) {
+  Require(value.is_number_unsigned() && value.get<std::uint64_t>() <= UINT32_MAX, "number out of range");
+  return static_cast<std::uint32_t>(value.get<std::uint64_t>());
+}
+
 void RequireAddressOrEmpty(const std::string &text, const char *what) {
   Require(text.empty() || IsDottedIpv4(text), std::string(what) + " is not a dotted IPv4 address");
 }
@@ -129,7 +134,9 @@ Camera FromJson(const json &j) {
   RequireAddressOrEmpty(camera.ipv4.gateway, "gateway");
   RequireAddressOrEmpty(camera.ipv4.dns1, "DNS server");
   RequireAddressOrEmpty(camera.ipv4.dns2, "DNS server");
-  camera.loginPort = j.at("loginPort").get<std::uint16_t>();
+  const auto port = j.at("loginPort").get<std::int64_t>();
+  Require(port >= 0 && port <= 65535, "login port out of range");
+  camera.loginPort = static_cast<std::uint16_t>(port);
   for (const auto &entry : j.at("accounts")) {
     const auto slot = entry.at("slot").get<std::size_t>();
     Require(slot < kAccountCount, "account slot out of range");
@@ -142,14 +149,14 @@ Camera FromJson(const json &j) {
           sdk::protocol::SrpVerifier{BytesFromHex(entry.at("salt")), BytesFromHex(entry.at("verifier"))};
   }
   for (const auto &n : j.at("networks")) {
-    camera.networks.push_back({FromHex(n.at("ssidHex")), n.at("mode"), n.at("security"), n.at("channel"),
-                               n.at("signal"), n.at("speed")});
+    camera.networks.push_back({FromHex(n.at("ssidHex")), U32(n.at("mode")), U32(n.at("security")),
+                               U32(n.at("channel")), U32(n.at("signal")), U32(n.at("speed"))});
     Require(!camera.networks.back().ssid.empty() && camera.networks.back().ssid.size() <= 32,
             "bad network name");
   }
   const auto &w = j.at("wifi");
-  camera.wifi = {w.at("configured").get<bool>(), FromHex(w.at("ssidHex")), w.at("mode"), w.at("security"),
-                 FromHex(w.at("keyHex"))};
+  camera.wifi = {w.at("configured").get<bool>(), FromHex(w.at("ssidHex")), U32(w.at("mode")),
+                 U32(w.at("security")), FromHex(w.at("keyHex"))};
   return camera;
 }
 

@@ -1,1 +1,193 @@
+#include "camera_records.h"
+#include "command_line.h"
+
+#include "discovery/record_bytes.h"
+#include "sdk/protocol/error_codes.h"
+#include "sdk/protocol/records.h"
+
 #include <gtest/gtest.h>
+
+namespace camsim {
+namespace {
+
+namespace records = sdk::protocol::records;
+namespace wc = records::wificonfig;
+using sdk::protocol::Bytes;
+using namespace sdk::protocol; // error codes
+
+Camera SampleCamera() {
+  return MakeCamera(0, "127.0.0.2", 8000, "pw", SampleNetworks());
+}
+
+Bytes Wireless(std::uint32_t security, const std::string &key, const std::string &ssid = "net") {
+  Bytes r(records::kWirelessConfigSize, 0);
+  record_bytes::WriteU32(r, wc::kSize, records::kWirelessConfigSize);
+  record_bytes::WriteText(r, wc::kAddress, 16, "127.0.0.2");
+  record_bytes::WriteText(r, wc::kMask, 16, "255.0.0.0");
+  record_bytes::WriteText(r, wc::kName, 32, ssid);
+  record_bytes::WriteU32(r, wc::kSecurity, security);
+  if (security == 1) {
+    record_bytes::WriteU32(r, wc::kWepFields + 8, 1);
+    std::copy(key.begin(), key.end(), r.begin() + wc::kWepKey);
+  } else if (security == 2 || security == 4) {
+    record_bytes::WriteU32(r, wc::kPskLength, static_cast<std::uint32_t>(key.size()));
+    record_bytes::WriteText(r, wc::kPskKey, wc::kPskKeySize, key);
+    r[wc::kPskFlag] = 1;
+  }
+  return r;
+}
+
+TEST(CameraRecords, WirelessKeyLengthRulesByMode) {
+  struct Case {
+    std::uint32_t security;
+    std::size_t length;
+    bool accepted;
+  } cases[] = {
+      {1, 0, true},  {1, 1, true}, {1, 33, true}, {1, 34, false}, {2, 7, false}, {2, 8, true},
+      {2, 63, true}, {4, 8, true}, {4, 63, true}, {4, 7, false},  {0, 0, true},  {3, 0, true},
+  };
+  for (const auto &c : cases) {
+    Camera camera = SampleCamera();
+    const std::string key(c.length, 'k');
+    EXPECT_EQ(ApplyWirelessConfig(camera, Wireless(c.security, key)) == kNoError, c.accepted)
+        << c.security << "/" << c.length;
+    if (c.accepted) {
+      EXPECT_EQ(camera.wifi.key, c.security == 1 || c.security == 2 || c.security == 4 ? key : "");
+      EXPECT_EQ(camera.wifi.security, c.security);
+    }
+  }
+}
+
+TEST(CameraRecords, WirelessPskLengthMustMatchTheKey) {
+  Camera camera = SampleCamera();
+  Bytes r = Wireless(2, "twelve-bytes");
+  record_bytes::WriteU32(r, wc::kPskLength, 10);
+  EXPECT_EQ(ApplyWirelessConfig(camera, r), kMalformedField);
+  record_bytes::WriteU32(r, wc::kPskLength, 14);
+  EXPECT_EQ(ApplyWirelessConfig(camera, r), kMalformedField);
+}
+
+TEST(CameraRecords, WirelessNameMayFillItsField) {
+  Camera camera = SampleCamera();
+  const std::string name(32, 'n');
+  ASSERT_EQ(ApplyWirelessConfig(camera, Wireless(2, "long-enough", name)), kNoError);
+  EXPECT_EQ(camera.wifi.ssid, name);
+}
+
+TEST(CameraRecords, WirelessMacFieldNamesThisCamera) {
+  const Camera original = SampleCamera();
+  const std::string text = MacText(original.mac);
+  struct Case {
+    Bytes mac;
+    std::uint32_t code;
+  } cases[] = {
+      {Bytes(6, 0), kNoError},
+      {Bytes(original.mac.begin(), original.mac.end()), kNoError},
+      {Bytes(text.begin(), text.begin() + 6), kNoError},
+      {Bytes{0x02, 0x4c, 0x51, 0, 0, 2}, kMacMismatch},
+      {Bytes{'0', '2', '-', '4', 'C', ':'}, kMacMismatch},
+  };
+  for (const auto &c : cases) {
+    Camera camera = original;
+    Bytes r = Wireless(4, "long-enough");
+    std::copy(c.mac.begin(), c.mac.end(), r.begin() + wc::kMac);
+    EXPECT_EQ(ApplyWirelessConfig(camera, r), c.code);
+  }
+}
+
+TEST(CameraRecords, AutomaticAddressingKeepsTheAddress) {
+  Camera camera = SampleCamera();
+  Bytes r = Wireless(0, "");
+  record_bytes::WriteText(r, wc::kAddress, 16, "10.1.2.3");
+  record_bytes::WriteText(r, wc::kMask, 16, "255.255.255.0");
+  record_bytes::WriteU32(r, wc::kDhcp, 1);
+  record_bytes::WriteU32(r, wc::kDhcpAgain, 1);
+  ASSERT_EQ(ApplyWirelessConfig(camera, r), kNoError);
+  EXPECT_TRUE(camera.ipv4.dhcp);
+  EXPECT_EQ(camera.ipv4.address, "127.0.0.2");
+  // A fixed address moves it.
+  record_bytes::WriteU32(r, wc::kDhcp, 0);
+  record_bytes::WriteU32(r, wc::kDhcpAgain, 0);
+  ASSERT_EQ(ApplyWirelessConfig(camera, r), kNoError);
+  EXPECT_FALSE(camera.ipv4.dhcp);
+  EXPECT_EQ(camera.ipv4.address, "10.1.2.3");
+  EXPECT_EQ(camera.ipv4.mask, "255.255.255.0");
+}
+
+TEST(CameraRecords, PasswordMarkerCannotBeATypedPassword) {
+  for (int i = 0; i < 200; ++i) {
+    const auto marker = MakePasswordMarker();
+    EXPECT_EQ(marker[0], 0);
+    for (std::size_t k = 1; k < marker.size(); ++k)
+      ASSERT_NE(marker[k], 0);
+  }
+  EXPECT_NE(MakePasswordMarker(), MakePasswordMarker());
+}
+
+TEST(CameraRecords, AccountWritesChangeOnlyWhatTheSessionMay) {
+  namespace a = records::accounts;
+  Camera camera = SampleCamera();
+  camera.accounts[1] = {"operator", MakeSrpVerifier(DefaultSrpParameters(), "operator", "op")};
+  const auto marker = MakePasswordMarker();
+  const Bytes read = BuildUserAccounts(camera, marker);
+  auto with = [&](std::initializer_list<std::pair<std::size_t, std::string>> changes) {
+    Bytes r = read;
+    for (const auto &[k, password] : changes)
+      record_bytes::WriteText(r, a::EntryOffset(k) + a::kPassword, a::kPasswordSize, password);
+    return r;
+  };
+  struct Case {
+    const char *name;
+    Bytes record;
+    std::size_t account;
+    std::uint32_t code;
+  } cases[] = {
+      {"admin changes both", with({{0, "new-admin"}, {1, "new-operator"}}), 0, kNoError},
+      {"operator changes its own", with({{1, "new-operator"}}), 1, kNoError},
+      {"operator changes admin", with({{0, "new-admin"}}), 1, kNotPermitted},
+      {"sixteen bytes", with({{0, std::string(16, 'p')}}), 0, kNoError},
+      {"zero then bytes", with({{0, std::string("\0abc", 4)}}), 0, kMalformedField},
+  };
+  for (const auto &c : cases) {
+    Camera copy = camera;
+    EXPECT_EQ(ApplyUserAccounts(copy, c.record, marker, c.account), c.code) << c.name;
+    if (c.code != kNoError)
+      continue;
+    for (std::size_t k = 0; k < 2; ++k) {
+      const auto field = c.record.begin() + static_cast<std::ptrdiff_t>(a::EntryOffset(k) + a::kPassword);
+      const bool changed = !std::equal(marker.begin(), marker.end(), field);
+      EXPECT_EQ(copy.accounts[k].verifier != camera.accounts[k].verifier, changed) << c.name << " " << k;
+    }
+  }
+  // The verifier of a change is the verifier of the typed password: sixteen bytes, no terminator needed.
+  Camera copy = camera;
+  ASSERT_EQ(ApplyUserAccounts(copy, with({{0, std::string(16, 'p')}}), marker, 0), kNoError);
+  EXPECT_EQ(copy.accounts[0].verifier->verifier,
+            ComputeSrpVerifier(DefaultSrpParameters(), "admin", std::string(16, 'p'),
+                               copy.accounts[0].verifier->salt));
+}
+
+TEST(CameraRecords, WirelessListHoldsAtMostTwentyNetworks) {
+  namespace l = records::wifilist;
+  Camera camera = SampleCamera();
+  camera.networks.clear();
+  for (int i = 0; i < 25; ++i)
+    camera.networks.push_back(
+        {std::string(i == 0 ? 32 : 3, static_cast<char>('a' + i % 26)), 0, 2, 1, 50, 54});
+  const Bytes r = BuildWirelessList(camera);
+  EXPECT_EQ(record_bytes::ReadU32(r, l::kCount), 20u);
+  // A full name leaves no zero in its field.
+  EXPECT_EQ(std::count(r.begin() + l::EntryOffset(0), r.begin() + l::EntryOffset(0) + 32, 0), 0);
+  EXPECT_EQ(record_bytes::ReadText(r, l::EntryOffset(19) + l::kName, 32), "ttt");
+}
+
+TEST(CameraRecords, Utf8Check) {
+  for (const char *good : {"", "home", "caf\xc3\xa9", "\xe2\x82\xac", "\xf0\x9f\x93\xb7"})
+    EXPECT_TRUE(IsValidUtf8(good)) << good;
+  for (const char *bad :
+       {"\xff", "\xc3", "\xc0\xaf", "\xe0\x80\xaf", "\xed\xa0\x80", "\xf4\x90\x80\x80", "a\x80"})
+    EXPECT_FALSE(IsValidUtf8(bad)) << bad;
+}
+
+} // namespace
+} // namespace camsim

@@ -1,1 +1,238 @@
+#include "camera_state.h"
+#include "command_line.h"
+#include "login_throttle.h"
+
+#include "sdk/protocol/error_codes.h"
+
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <sys/stat.h>
+
+namespace camsim {
+namespace {
+
+using namespace std::chrono_literals;
+
+struct TempDir {
+  std::filesystem::path path;
+  TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "camsim-test-XXXXXX").string();
+    path = ::mkdtemp(pattern.data());
+  }
+  ~TempDir() { std::filesystem::remove_all(path); }
+};
+
+Camera SampleCamera() {
+  Camera camera = MakeCamera(4, "127.0.0.6", 8000, "pw", SampleNetworks());
+  camera.accounts[5].name = "operator"; // a named slot without a verifier
+  camera.wifi = {true, std::string("caf\xc3\xa9\x01", 6), 0, 4, std::string("key\xff\x00z", 6)};
+  camera.ipv4.dns1 = "127.0.0.53";
+  return camera;
+}
+
+TEST(CameraState, SaveAndLoadGiveTheSameCamerasInAPrivateFile) {
+  TempDir dir;
+  const auto path = dir.path / "state.json";
+  const std::vector<Camera> cameras{SampleCamera(), MakeCamera(1, "127.0.0.3", 0, "other", {})};
+  std::string error;
+  ASSERT_TRUE(SaveCameras(path, cameras, error)) << error;
+  auto loaded = LoadCameras(path, error);
+  ASSERT_TRUE(loaded) << error;
+  EXPECT_EQ(*loaded, cameras);
+  struct stat info {};
+  ASSERT_EQ(::stat(path.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  // Nothing else is left in the folder.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path), {}), 1);
+}
+
+TEST(CameraState, LoadRefusesBrokenFiles) {
+  TempDir dir;
+  const auto path = dir.path / "state.json";
+  std::string error;
+  ASSERT_TRUE(SaveCameras(path, {SampleCamera()}, error));
+  std::ifstream in(path);
+  const std::string good((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto replaced = [&](const std::string &from, const std::string &to) {
+    std::string text = good;
+    const auto at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return text.replace(at, from.size(), to);
+  };
+  const std::string cases[] = {
+      "",
+      good.substr(0, good.size() / 2),
+      replaced("\"version\": 1", "\"version\": 2"),
+      replaced("\"address\": \"127.0.0.6\"", "\"address\": \"127.0.0.600\""),
+      replaced("\"mac\": \"02-4C-51-00-00-05\"", "\"mac\": \"02:4C:51:00:00:05\""),
+      replaced("\"slot\": 0", "\"slot\": 32"),
+      replaced("\"slot\": 5", "\"slot\": 0"),
+      replaced("\"loginPort\": 8000", "\"loginPort\": 70000"),
+      replaced("\"channel\": 6", "\"channel\": -6"),
+      replaced("\"ssidHex\": \"636166c3a901\"", "\"ssidHex\": \"6\""),
+      "{\"version\": 1, \"cameras\": []}",
+  };
+  for (const auto &text : cases) {
+    std::ofstream(path, std::ios::trunc) << text;
+    error.clear();
+    EXPECT_FALSE(LoadCameras(path, error)) << text.substr(0, 80);
+    EXPECT_FALSE(error.empty());
+  }
+  EXPECT_FALSE(LoadCameras(dir.path / "missing.json", error));
+}
+
+TEST(CameraStore, UpdateSavesBeforeItCommitsAndTellsObservers) {
+  TempDir dir;
+  const auto path = dir.path / "state.json";
+  CameraStore store(path, {SampleCamera()});
+  std::vector<std::pair<std::string, std::string>> seen;
+  store.AddObserver([&](std::size_t, const Camera &before, const Camera &after) {
+    seen.emplace_back(before.label, after.label);
+  });
+  EXPECT_EQ(store.Update(0, [](Camera &c) { return c.label = "Hall", sdk::protocol::kNoError; }),
+            sdk::protocol::kNoError);
+  std::string error;
+  EXPECT_EQ(LoadCameras(path, error)->at(0).label, "Hall");
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].second, "Hall");
+
+  // A refused change and a change that can't be saved both leave everything as it was.
+  EXPECT_EQ(store.Update(0,
+                         [](Camera &c) {
+                           c.label = "Yard";
+                           return std::uint32_t{sdk::protocol::kMalformedField};
+                         }),
+            sdk::protocol::kMalformedField);
+  CameraStore unsaveable(dir.path / "no-such-folder" / "state.json", {SampleCamera()});
+  EXPECT_EQ(unsaveable.Update(0, [](Camera &c) { return c.label = "Yard", sdk::protocol::kNoError; }),
+            sdk::protocol::kStorageFailed);
+  EXPECT_EQ(unsaveable.Get(0).label, SampleCamera().label);
+  EXPECT_EQ(store.Get(0).label, "Hall");
+  EXPECT_EQ(seen.size(), 1u);
+}
+
+TEST(CameraState, MacTextRoundTripsAndRefusesOtherForms) {
+  const MacAddress mac{0x02, 0x4c, 0x51, 0x00, 0xab, 0xff};
+  EXPECT_EQ(MacText(mac), "02-4C-51-00-AB-FF");
+  EXPECT_EQ(ParseMacText("02-4C-51-00-AB-FF"), mac);
+  EXPECT_EQ(ParseMacText("02-4c-51-00-ab-ff"), mac);
+  for (const char *bad :
+       {"02:4C:51:00:AB:FF", "02-4C-51-00-AB", "02-4C-51-00-AB-FG", "02-4C-51-00-AB-FF-", ""})
+    EXPECT_FALSE(ParseMacText(bad)) << bad;
+}
+
+TEST(CameraState, DottedAddressesAndMasks) {
+  struct Case {
+    const char *text;
+    bool address;
+    bool mask;
+  } cases[] = {
+      {"192.168.1.64", true, false},
+      {"255.255.255.0", true, true},
+      {"255.0.0.0", true, true},
+      {"255.255.255.255", true, true},
+      {"0.0.0.0", true, false},
+      {"255.0.255.0", true, false},
+      {"192.168.1", false, false},
+      {"192.168.1.256", false, false},
+      {"192.168.01.1", false, false},
+      {"192.168.1.1 ", false, false},
+      {"", false, false},
+      {"1.2.3.4.5", false, false},
+      {"0x7f.0.0.1", false, false},
+  };
+  for (const auto &c : cases) {
+    EXPECT_EQ(IsDottedIpv4(c.text), c.address) << c.text;
+    EXPECT_EQ(IsSubnetMask(c.text), c.mask) << c.text;
+  }
+}
+
+TEST(LoginThrottle, DelayGrowsFromTheFirstToTheCap) {
+  const ThrottlePolicy policy{100ms, 1000ms};
+  const std::pair<unsigned, std::chrono::milliseconds> table[] = {
+      {0, 0ms}, {1, 100ms}, {2, 200ms}, {3, 400ms}, {4, 800ms}, {5, 1000ms}, {60, 1000ms}};
+  for (auto [failures, delay] : table)
+    EXPECT_EQ(LoginThrottle::DelayAfter(policy, failures), delay) << failures;
+
+  LoginThrottle throttle(policy);
+  EXPECT_EQ(throttle.RecordFailure(), 100ms);
+  EXPECT_EQ(throttle.RecordFailure(), 200ms);
+  throttle.RecordSuccess();
+  EXPECT_EQ(throttle.RecordFailure(), 100ms);
+}
+
+TEST(CommandLine, ReadsOptionsForNewCameras) {
+  std::string error;
+  auto line = ParseCommandLine({"--cameras", "2", "--address", "127.0.0.10", "--port", "0",
+                                "--generate-password", "--wifi", "a,b,0,2,6,70,54", "--state", "/tmp/x.json"},
+                               error);
+  ASSERT_TRUE(line) << error;
+  EXPECT_EQ(line->action, Action::kRun);
+  EXPECT_EQ(line->port, 0);
+  EXPECT_EQ(line->passwordSource, PasswordSource::kGenerate);
+  ASSERT_EQ(line->networks.size(), 1u);
+  EXPECT_EQ(line->networks[0], (VisibleNetwork{"a,b", 0, 2, 6, 70, 54}));
+  EXPECT_EQ(CameraAddresses(*line, error), (std::vector<std::string>{"127.0.0.10", "127.0.0.11"}));
+
+  line = ParseCommandLine(
+      {"--camera-address", "127.0.0.7", "--camera-address", "127.0.0.3", "--password-stdin"}, error);
+  ASSERT_TRUE(line) << error;
+  EXPECT_EQ(line->cameras, 2u);
+  EXPECT_EQ(CameraAddresses(*line, error), (std::vector<std::string>{"127.0.0.7", "127.0.0.3"}));
+  EXPECT_EQ(ParseCommandLine({}, error)->networks, SampleNetworks());
+  EXPECT_EQ(ParseCommandLine({"status"}, error)->action, Action::kStatus);
+  EXPECT_EQ(ParseCommandLine({"check-wifi-key", "--camera", "2"}, error)->camera, 2u);
+}
+
+TEST(CommandLine, RefusesBadInputWithAReason) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"--cameras"},
+      {"--cameras", "251"},
+      {"--cameras", "-1"},
+      {"--port", "65536"},
+      {"--address", "localhost"},
+      {"--wifi", ",0,2,6,70,54"},
+      {"--wifi", "name,0,2,6,70"},
+      {"--wifi", "name,0,2,6,70,x"},
+      {"--wifi", std::string(33, 'n') + ",0,2,6,70,54"},
+      {"--wifi", "\xff,0,2,6,70,54"},
+      {"--password-file", "a", "--password-stdin"},
+      {"--address", "127.0.0.2", "--camera-address", "127.0.0.3"},
+      {"--cameras", "3", "--camera-address", "127.0.0.3"},
+      {"--fail-delay", "500", "--fail-delay-cap", "100"},
+      {"--idle-timeout", "0"},
+      {"--max-sessions", "0"},
+      {"--state", ""},
+      {"status", "--fresh"},
+      {"check-wifi-key"},
+      {"check-wifi-key", "--camera", "0"},
+      {"--password"},
+  };
+  for (const auto &args : cases) {
+    std::string error;
+    EXPECT_FALSE(ParseCommandLine(args, error)) << args[0];
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(error.find('\n'), std::string::npos);
+  }
+  std::string error;
+  auto line = ParseCommandLine({"--address", "127.0.0.250", "--cameras", "6", "--password-stdin"}, error);
+  ASSERT_TRUE(line);
+  EXPECT_FALSE(CameraAddresses(*line, error));
+}
+
+TEST(CommandLine, StatusIsReadableAndHoldsNoSecret) {
+  Camera camera = SampleCamera();
+  camera.label = "Hall\x1b[2J";
+  const std::string text = FormatStatus({camera});
+  EXPECT_NE(text.find("02-4C-51-00-00-05"), std::string::npos);
+  EXPECT_NE(text.find("admin (password set) operator (no password)"), std::string::npos) << text;
+  EXPECT_NE(text.find("Hall\\x1b[2J"), std::string::npos)
+      << "control bytes are shown, not sent to the terminal";
+  EXPECT_NE(text.find("caf\xc3\xa9\\x01, mode 0, security 4, key set"), std::string::npos) << text;
+  EXPECT_EQ(text.find("key\xff"), std::string::npos);
+  EXPECT_EQ(text.find("\\xff"), std::string::npos);
+}
+
+} // namespace
+} // namespace camsim
