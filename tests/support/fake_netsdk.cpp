@@ -46,13 +46,23 @@ std::int32_t FakeNetSdk::Login(const char *address, std::uint16_t port, const ch
   LoginCall call{address ? address : "", port, user ? user : "", password ? password : "",
                  block && std::all_of(block, block + 80, [](std::uint8_t b) { return b == 0; })};
   current->logins_.push_back(call);
-  return current->onLogin ? current->onLogin(call) : current->nextHandle_++;
+  const std::int32_t handle = current->onLogin ? current->onLogin(call) : current->nextHandle_++;
+  if (handle >= 0)
+    current->open_.insert(handle);
+  return handle;
 }
 
 int FakeNetSdk::Logout(std::int32_t userId) {
   current->Record("NET_DVR_Logout_V30");
   current->logouts_.push_back(userId);
-  return 1;
+  return current->Admits(userId) && current->open_.erase(userId) ? 1 : 0;
+}
+
+bool FakeNetSdk::Admits(std::int32_t userId) {
+  if (!refuseClosedHandles || open_.count(userId))
+    return true;
+  lastError = closedHandleError;
+  return false;
 }
 
 int FakeNetSdk::GetConfig(std::int32_t userId, std::uint32_t command, std::int32_t channel, void *buffer,
@@ -61,10 +71,14 @@ int FakeNetSdk::GetConfig(std::int32_t userId, std::uint32_t command, std::int32
   auto *bytes = static_cast<std::uint8_t *>(buffer);
   current->readCalls_.push_back(
       {userId, command, channel, size, std::vector<std::uint8_t>(bytes, bytes + size)});
+  if (!current->Admits(userId))
+    return 0;
   auto answer = current->reads.find(command);
-  if (answer == current->reads.end() || !answer->second.succeeds)
+  if (answer == current->reads.end())
     return 0;
   std::memcpy(buffer, answer->second.bytes.data(), std::min<std::size_t>(size, answer->second.bytes.size()));
+  if (!answer->second.succeeds)
+    return 0;
   if (returned)
     *returned = size;
   return 1;
@@ -76,6 +90,10 @@ int FakeNetSdk::SetConfig(std::int32_t userId, std::uint32_t command, std::int32
   const auto *bytes = static_cast<const std::uint8_t *>(buffer);
   current->writeCalls_.push_back(
       {userId, command, channel, size, std::vector<std::uint8_t>(bytes, bytes + size)});
+  if (!current->Admits(userId))
+    return 0;
+  if (current->onWrite)
+    return current->onWrite(current->writeCalls_.back()) ? 1 : 0;
   auto result = current->writeResults.find(command);
   return result == current->writeResults.end() || result->second ? 1 : 0;
 }

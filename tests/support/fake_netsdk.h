@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,8 @@ struct ConfigCall {
   std::vector<std::uint8_t> buffer; // what the program wrote (Set), or what the buffer held on entry (Get)
 };
 
-// A camera's answer to a read: the bytes it fills in, and whether the read succeeds.
+// A camera's answer to a read: the bytes it fills in, and whether the read succeeds. A failing read still
+// fills in its bytes, as a read cut off midway may.
 struct ConfigAnswer {
   bool succeeds = true;
   std::vector<std::uint8_t> bytes;
@@ -48,7 +50,12 @@ public:
   std::map<std::uint32_t, ConfigAnswer> reads;
   // Results of writes by command; a command without one succeeds.
   std::map<std::uint32_t, bool> writeResults;
+  // When set, decides each write's result instead of writeResults (it may set lastError).
+  std::function<bool(const ConfigCall &call)> onWrite;
   std::uint32_t lastError = 0;
+  // Reads and writes on a handle that is not logged in fail with closedHandleError, as a camera's are.
+  bool refuseClosedHandles = true;
+  std::uint32_t closedHandleError = 3;
 
   // What the program asked, in order ("NET_DVR_Init", "NET_DVR_Login_V30", ...).
   std::vector<std::string> Calls() const { return calls_; }
@@ -56,6 +63,8 @@ public:
   const std::vector<std::int32_t> &Logouts() const { return logouts_; }
   const std::vector<ConfigCall> &Reads() const { return readCalls_; }
   const std::vector<ConfigCall> &Writes() const { return writeCalls_; }
+  // The handles logged in and not yet logged out.
+  const std::set<std::int32_t> &OpenHandles() const { return open_; }
 
 private:
   static int Init();
@@ -75,6 +84,10 @@ private:
   std::vector<std::int32_t> logouts_;
   std::vector<ConfigCall> readCalls_;
   std::vector<ConfigCall> writeCalls_;
+  // False (with lastError set) when a call on userId must fail because it is not logged in.
+  bool Admits(std::int32_t userId);
+
+  std::set<std::int32_t> open_;
   std::int32_t nextHandle_ = 0;
 };
 
