@@ -13,10 +13,10 @@ void StopDriverService(const char *name) {
   const DWORD start = GetTickCount();
   // Unsigned differences of ticks stay right across the counter's wrap.
   const auto elapsed = [start] { return GetTickCount() - start; };
-  // Each sleep is the service's wait hint, but never past the budget.
+  // Each sleep is the service's wait hint, but ends at the latest just past the budget.
   const auto nap = [&](DWORD waitHint) {
     const DWORD spent = elapsed();
-    Sleep(std::min(waitHint, spent < kStopBudgetMs ? kStopBudgetMs - spent : 0));
+    Sleep(std::min(waitHint, spent <= kStopBudgetMs ? kStopBudgetMs + 1 - spent : 0));
   };
 
   SC_HANDLE manager = OpenSCManagerA(nullptr, nullptr, SC_MANAGER_ALL_ACCESS);

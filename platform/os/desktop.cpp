@@ -164,11 +164,16 @@ std::string UriForShellTarget(const std::string &file) {
     if (isScheme)
       return utf8;
   }
-  gchar *absolute = g_canonicalize_filename(file.c_str(), nullptr);
+  // The path is text in the thread's code page; on disk it is in the file system's encoding.
+  gchar *filename = g_filename_from_utf8(utf8.c_str(), -1, nullptr, nullptr, nullptr);
+  if (!filename)
+    return {};
+  gchar *absolute = g_canonicalize_filename(filename, nullptr);
   gchar *uri = g_filename_to_uri(absolute, nullptr, nullptr);
   std::string result = uri ? uri : "";
   g_free(uri);
   g_free(absolute);
+  g_free(filename);
   return result;
 }
 

@@ -19,6 +19,7 @@ FakeBrowser *lastCreated = nullptr;
 WindowParameters lastParameters;
 
 std::unique_ptr<BrowserControl> CreateFake(const WindowParameters &parameters) {
+  TheJournal().Add("CreateWindow " + parameters.caption);
   auto browser = std::make_unique<FakeBrowser>();
   browser->SetText(parameters.caption);
   lastCreated = browser.get();
@@ -213,6 +214,16 @@ void FakeBrowser::Navigate(const std::string &path) {
   navigations.push_back(path);
   if (navigationShowsDocument)
     ShowDocument(path);
+}
+
+void FakeBrowser::Show() {
+  TheJournal().Add("ShowWindow");
+  shown = true;
+}
+
+void FakeBrowser::Close() {
+  TheJournal().Add("CloseWindow");
+  closed = true;
 }
 
 ComPtr<HtmlDocument> FakeBrowser::CurrentDocument() {

@@ -30,7 +30,6 @@ class FakeBrowser : public BrowserControl {
 public:
   FakeBrowser();
   ~FakeBrowser() override;
-  // Makes MakeBrowserControl hand out the next created FakeBrowser...; see InstallAsFactory.
   // Installs a factory that creates FakeBrowsers and remembers the last one; uninstalled by the destructor
   // of the returned guard.
   struct FactoryGuard {
@@ -60,8 +59,8 @@ public:
   void Navigate(const std::string &path) override;
   ComPtr<HtmlDocument> CurrentDocument() override;
   void ExecuteEditCommand(EditCommand command) override { editCommands.push_back(command); }
-  void Show() override { shown = true; }
-  void Close() override { closed = true; }
+  void Show() override;
+  void Close() override;
 
   BrowserHost *Host() const { return host_; }
   std::vector<std::string> navigations;

@@ -1,0 +1,123 @@
+#include "platform/framework/afxwin.h"
+#include "platform/testing/fake_browser.h"
+#include "platform/testing/fake_message_loop.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using platform::OperationScope;
+
+TEST(OperationScope, WorkThatWaitsRunsAfterTheOutermostOperation) {
+  platform::testing::FakeMessageLoop loop;
+  int runs = 0;
+  OperationScope::WhenIdle([&] { ++runs; });
+  EXPECT_EQ(runs, 1); // nothing in progress: at once
+  {
+    OperationScope outer;
+    {
+      OperationScope inner;
+      OperationScope::WhenIdle([&] { ++runs; });
+    }
+    loop.RunPosted();
+    EXPECT_EQ(runs, 1); // the outer operation still runs
+  }
+  EXPECT_EQ(runs, 1); // posted, so that the caller's stack unwinds first
+  loop.RunPosted();
+  EXPECT_EQ(runs, 2);
+  EXPECT_FALSE(OperationScope::Active());
+}
+
+class TimerWindow : public CWnd {
+public:
+  void OnTimer(UINT_PTR id) override {
+    ticks.push_back(id);
+    activeDuringTick = OperationScope::Active();
+    if (stopInTick)
+      KillTimer(id);
+  }
+  std::vector<UINT_PTR> ticks;
+  bool activeDuringTick = false;
+  bool stopInTick = false;
+};
+
+TEST(WindowTimers, TickReachOnTimerAsAnOperation) {
+  platform::testing::FakeMessageLoop loop;
+  platform::testing::FakeBrowser window;
+  TimerWindow wnd;
+  EXPECT_EQ(wnd.SetTimer(1, 1, nullptr), 0u); // no window yet
+  wnd.m_hWnd = &window;
+  EXPECT_EQ(wnd.SetTimer(1, 1, nullptr), 1u);
+  EXPECT_EQ(loop.Interval(&wnd, 1), 1u);
+  wnd.stopInTick = true;
+  EXPECT_TRUE(loop.FireTimer(&wnd, 1));
+  EXPECT_EQ(wnd.ticks, std::vector<UINT_PTR>{1});
+  EXPECT_TRUE(wnd.activeDuringTick);
+  EXPECT_FALSE(loop.IsArmed(&wnd, 1));
+  EXPECT_FALSE(wnd.KillTimer(1));
+}
+
+TEST(WindowTimers, ArmingAgainReplacesAndDestroyingStops) {
+  platform::testing::FakeMessageLoop loop;
+  platform::testing::FakeBrowser window;
+  TimerWindow wnd;
+  wnd.m_hWnd = &window;
+  wnd.SetTimer(1, 50, nullptr);
+  wnd.SetTimer(1, 1, nullptr);
+  wnd.SetTimer(2, 10, nullptr);
+  EXPECT_EQ(loop.Interval(&wnd, 1), 1u);
+  wnd.DestroyWindow();
+  EXPECT_FALSE(loop.IsArmed(&wnd, 1));
+  EXPECT_FALSE(loop.IsArmed(&wnd, 2));
+}
+
+TEST(GlibMessageLoop, PostedWorkTimersAndNestedWaits) {
+  auto &loop = platform::CurrentMessageLoop();
+  std::vector<std::string> events;
+  int ticks = 0;
+  const int owner = 0;
+  loop.StartTimer(&owner, 1, 0, [&] {
+    ++ticks;
+    events.push_back("tick");
+    if (ticks == 2)
+      loop.StopTimer(&owner, 1); // stopped from its own tick
+  });
+  loop.Post([&] { events.push_back("posted"); });
+  loop.RunNestedUntil([&] { return ticks == 2 && events.size() == 3; });
+  EXPECT_FALSE(loop.StopTimer(&owner, 1));
+  loop.Post([&] { loop.Quit(); });
+  loop.Run();
+  EXPECT_EQ(ticks, 2);
+}
+
+TEST(CommandLine, TheFrameworksRules) {
+  struct {
+    std::vector<std::string> arguments;
+    CCommandLineInfo::ShellCommand command;
+    std::string file;
+    bool automation;
+    bool error;
+  } const cases[] = {
+      {{}, CCommandLineInfo::FileNew, "", false, false},
+      {{"--automation"}, CCommandLineInfo::FileNew, "", true, false},
+      {{"/tmp/setup.lnr"}, CCommandLineInfo::FileOpen, "/tmp/setup.lnr", false, false},
+      {{"--automation", "a.lnr"}, CCommandLineInfo::FileOpen, "a.lnr", true, false},
+      {{"--bogus"}, CCommandLineInfo::FileNothing, "", false, true},
+      {{"a", "b"}, CCommandLineInfo::FileNothing, "a", false, true},
+  };
+  for (const auto &c : cases) {
+    CCommandLineInfo info;
+    for (const auto &argument : c.arguments)
+      info.ParseParam(argument);
+    SCOPED_TRACE(c.arguments.empty() ? "(none)" : c.arguments.front());
+    EXPECT_EQ(info.m_nShellCommand, c.command);
+    EXPECT_EQ(info.m_strFileName, c.file);
+    EXPECT_EQ(info.m_bAutomation, c.automation);
+    EXPECT_EQ(!info.m_strError.empty(), c.error);
+  }
+}
+
+} // namespace

@@ -1,0 +1,87 @@
+#include "platform/os/desktop.h"
+#include "platform/os/paths.h"
+#include "platform/os/process.h"
+#include "platform/testing/fake_desktop.h"
+#include "platform/testing/fake_process.h"
+#include "tests/support/view_harness.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+TEST(GetModuleFileNameA, CutsAPathThatDoesNotFitAndSaysSo) {
+  platform::testing::FakeProcess process("/opt/launara/launara");
+  char buffer[64];
+  EXPECT_EQ(GetModuleFileNameA(nullptr, buffer, sizeof buffer), 20u);
+  EXPECT_STREQ(buffer, "/opt/launara/launara");
+  EXPECT_EQ(GetLastError(), 0u);
+
+  char small[8];
+  EXPECT_EQ(GetModuleFileNameA(nullptr, small, sizeof small), 8u);
+  EXPECT_STREQ(small, "/opt/la");
+  EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
+
+  process.moduleFileName.reset();
+  EXPECT_EQ(GetModuleFileNameA(nullptr, buffer, sizeof buffer), 0u);
+}
+
+TEST(GetModuleFileNameA, TheSystemsPathIsThisProgram) {
+  const auto path = platform::ProgramFilePath();
+  ASSERT_TRUE(path.has_value());
+  EXPECT_EQ(std::filesystem::path(*path).filename(), "platform_unit_tests");
+}
+
+TEST(ShellExecuteA, OpensWebAddressesAndPathsAsUris) {
+  struct {
+    const char *file;
+    const char *uri;
+  } const cases[] = {
+      {"https://example.com/a?b=c", "https://example.com/a?b=c"},
+      {"mailto:someone@example.com", "mailto:someone@example.com"},
+      {"/opt/launara/manual/guide one.pdf", "file:///opt/launara/manual/guide%20one.pdf"},
+      {"/opt/launara/a/../b.pdf", "file:///opt/launara/b.pdf"},
+  };
+  platform::testing::FakeDesktop desktop;
+  for (const auto &c : cases)
+    EXPECT_GT(ShellExecuteA(nullptr, "open", c.file, nullptr, nullptr, SW_SHOWNORMAL), 32);
+  ASSERT_EQ(desktop.openedUris.size(), std::size(cases));
+  for (std::size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_EQ(desktop.openedUris[i], cases[i].uri);
+}
+
+TEST(ShellExecuteA, RefusesOtherVerbsAndEmptyTargetsAndReportsFailures) {
+  platform::testing::FakeDesktop desktop;
+  EXPECT_LE(ShellExecuteA(nullptr, "print", "/tmp/x", nullptr, nullptr, SW_SHOWNORMAL), 32);
+  EXPECT_LE(ShellExecuteA(nullptr, "open", "", nullptr, nullptr, SW_SHOWNORMAL), 32);
+  EXPECT_TRUE(desktop.openedUris.empty());
+  desktop.openSucceeds = false;
+  EXPECT_LE(ShellExecuteA(nullptr, "open", "https://example.com", nullptr, nullptr, SW_SHOWNORMAL), 32);
+}
+
+TEST(IsPathInFolder, ComparesCanonicalPaths) {
+  testsupport::TempDir dir;
+  dir.Write("HTML/index.html");
+  dir.Write("HTML/frames/inner.html");
+  dir.Write("other/page.html");
+  std::filesystem::create_symlink(dir.Path() + "/other", dir.Path() + "/HTML/escape");
+  const std::string html = dir.Path() + "/HTML";
+  EXPECT_TRUE(platform::IsPathInFolder(html + "/index.html", html));
+  EXPECT_TRUE(platform::IsPathInFolder(html + "/frames/inner.html", html));
+  EXPECT_TRUE(platform::IsPathInFolder(html + "/frames/../index.html", html));
+  EXPECT_FALSE(platform::IsPathInFolder(html + "/../other/page.html", html));
+  EXPECT_FALSE(platform::IsPathInFolder(html + "/escape/page.html", html)); // a link leading out
+  EXPECT_FALSE(platform::IsPathInFolder(html + "/missing.html", html));
+  EXPECT_FALSE(platform::IsPathInFolder(dir.Path() + "/HTMLX", html));
+}
+
+TEST(FilePathOfUri, OnlyLocalFileUris) {
+  EXPECT_EQ(platform::FilePathOfUri("file:///opt/a%20b/index.html"), "/opt/a b/index.html");
+  EXPECT_EQ(platform::FilePathOfUri("file://localhost/opt/x"), "/opt/x");
+  EXPECT_FALSE(platform::FilePathOfUri("file://elsewhere/opt/x"));
+  EXPECT_FALSE(platform::FilePathOfUri("https://example.com/index.html"));
+}
+
+} // namespace

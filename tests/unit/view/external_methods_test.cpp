@@ -1,0 +1,190 @@
+#include "tests/support/view_harness.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using testsupport::Text;
+
+class ExternalMethodsTest : public ::testing::Test {
+protected:
+  ExternalMethodsTest() {
+    platform::SetThreadCodePage(CP_UTF8);
+    harness.BuildAndLoad();
+  }
+  ~ExternalMethodsTest() override { platform::SetThreadCodePage(0); }
+  CLaunaraView &View() { return harness.View(); }
+  std::string Caption() { return harness.browser.Text(); }
+
+  testsupport::ViewHarness harness;
+};
+
+struct TextCase {
+  const char *what;
+  VARIANT argument;
+  std::string text;
+  std::string strict;
+};
+
+TEST_F(ExternalMethodsTest, VariantToTextAndStrict) {
+  const TextCase cases[] = {
+      {"string", Text("Hall"), "Hall", "Hall"},
+      {"chinese needs three bytes a unit", Text("\u6444\u50cf\u673a"), "\u6444\u50cf\u673a",
+       "\u6444\u50cf\u673a"},
+      {"japanese", Text("\u30ab\u30e1\u30e9\u8a2d\u5b9a"), "\u30ab\u30e1\u30e9\u8a2d\u5b9a",
+       "\u30ab\u30e1\u30e9\u8a2d\u5b9a"},
+      {"empty", Text(""), "", ""},
+      {"int", VariantFromInt(42), "42", "42"},
+      {"double", VariantFromDouble(3.5), "3.5", "3.5"},
+      {"bool", VariantFromBool(true), "-1", "-1"},
+      {"undefined", VARIANT{}, "", ""},
+      {"null string", VariantFromNullString(), "(null)", ""},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(View().VariantToText(c.argument), c.text);
+    EXPECT_EQ(View().VariantToTextStrict(c.argument), c.strict);
+  }
+}
+
+TEST_F(ExternalMethodsTest, AValueWithoutStringFormIsNullForOneAndAnErrorForTheOther) {
+  for (const VARIANT &argument : {VariantNull(), VariantFromError(DISP_E_PARAMNOTFOUND)}) {
+    EXPECT_EQ(View().VariantToText(argument), "(null)");
+    try {
+      View().VariantToTextStrict(argument);
+      ADD_FAILURE() << "no error";
+    } catch (const ComError &error) {
+      EXPECT_EQ(error.Code(), DISP_E_TYPEMISMATCH);
+    }
+  }
+}
+
+TEST_F(ExternalMethodsTest, CharactersTheCodePageLacksBecomeItsDefault) {
+  platform::SetThreadCodePage(1252);
+  EXPECT_EQ(View().VariantToText(Text("caf\u00e9 \u6444")), "caf\xe9 ?");
+  platform::SetThreadCodePage(932);
+  EXPECT_EQ(View().VariantToText(Text("\u8868")), "\x95\x5c");
+}
+
+TEST_F(ExternalMethodsTest, SetTitleSetsTheMainWindowsCaption) {
+  struct {
+    VARIANT argument;
+    std::string caption;
+  } const cases[] = {
+      {Text("Camera setup"), "Camera setup"}, {VariantFromInt(42), "42"}, {VariantNull(), "(null)"}};
+  for (const auto &c : cases) {
+    EXPECT_EQ(harness.Call("CB_SetTitle", {c.argument}), S_OK);
+    EXPECT_EQ(Caption(), c.caption);
+  }
+}
+
+TEST_F(ExternalMethodsTest, NamesAreMatchedWithoutRegardToCase) {
+  EXPECT_EQ(harness.Call("cb_settitle", {Text("lower")}), S_OK);
+  EXPECT_EQ(Caption(), "lower");
+  EXPECT_EQ(harness.Call("CB_SETTITLE", {Text("upper")}), S_OK);
+  EXPECT_EQ(Caption(), "upper");
+  EXPECT_EQ(harness.Call("CB_NoSuchMethod"), DISP_E_UNKNOWNNAME);
+}
+
+TEST_F(ExternalMethodsTest, ASurplusArgumentIsRefusedAndChangesNothing) {
+  harness.Call("CB_SetTitle", {Text("before")});
+  EXPECT_EQ(harness.Call("CB_SetTitle", {Text("after"), Text("surplus")}), DISP_E_BADPARAMCOUNT);
+  EXPECT_EQ(Caption(), "before");
+  EXPECT_EQ(harness.Call("CB_GetOrignalIPSetting", {Text("x")}), DISP_E_BADPARAMCOUNT);
+}
+
+TEST_F(ExternalMethodsTest, AMissingArgumentArrivesAsNull) {
+  EXPECT_EQ(harness.Call("CB_SetTitle"), S_OK);
+  EXPECT_EQ(Caption(), "(null)");
+}
+
+TEST_F(ExternalMethodsTest, PopupTextOutShowsCaptionAndTextWithoutOwner) {
+  EXPECT_EQ(harness.Call("CB_PopupTextOut", {Text("A"), Text("B")}), S_OK);
+  ASSERT_EQ(harness.desktop.messageBoxes.size(), 1u);
+  const auto &box = harness.desktop.messageBoxes[0];
+  EXPECT_EQ(box.caption, "A");
+  EXPECT_EQ(box.text, "B");
+  EXPECT_EQ(box.owner, nullptr);
+  EXPECT_EQ(box.type, MB_OK);
+}
+
+TEST_F(ExternalMethodsTest, LinkWebHandsTheTextToTheDesktop) {
+  EXPECT_EQ(harness.Call("CB_LinkWeb", {Text("https://example.com/help")}), S_OK);
+  EXPECT_EQ(harness.desktop.openedUris, std::vector<std::string>{"https://example.com/help"});
+  harness.desktop.openSucceeds = false;
+  EXPECT_EQ(harness.Call("CB_LinkWeb", {Text("https://example.com/other")}), S_OK); // failure not reported
+}
+
+TEST_F(ExternalMethodsTest, LinkFileOpensOnlyFilesInsideTheProgramDirectory) {
+  const std::string dirUri = "file://" + harness.programDir.Path();
+  struct {
+    std::string name;
+    std::string uri; // empty: nothing is opened
+  } const cases[] = {
+      {"manual\\guide.pdf", dirUri + "/manual/guide.pdf"},
+      {"manual/guide.pdf", dirUri + "/manual/guide.pdf"},
+      {"manual\\..\\readme.txt", dirUri + "/readme.txt"},
+      {"a b.pdf", dirUri + "/a%20b.pdf"},
+      {"", dirUri},
+      {"..\\secret", ""},
+      {"manual/../../secret", ""},
+      {"/etc/passwd", ""},
+      {"\\etc\\passwd", ""},
+      {"C:\\Windows\\notepad.exe", ""},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    harness.desktop.openedUris.clear();
+    EXPECT_EQ(harness.Call("CB_LinkFile", {Text(c.name)}), S_OK);
+    if (c.uri.empty())
+      EXPECT_TRUE(harness.desktop.openedUris.empty());
+    else
+      EXPECT_EQ(harness.desktop.openedUris, std::vector<std::string>{c.uri});
+  }
+}
+
+TEST_F(ExternalMethodsTest, LinkFileNeverTakesATrailByteForASeparator) {
+  platform::SetThreadCodePage(932);
+  // U+8868 is 0x95 0x5C in 932: its trail byte is a backslash, which must stay part of the name.
+  harness.Call("CB_LinkFile", {VariantFromString(u"\u8868.pdf")});
+  ASSERT_EQ(harness.desktop.openedUris.size(), 1u);
+  EXPECT_EQ(harness.desktop.openedUris[0], "file://" + harness.programDir.Path() + "/%E8%A1%A8.pdf");
+}
+
+TEST_F(ExternalMethodsTest, TheTwoEmptyMethodsDoNothing) {
+  const auto before = platform::testing::TheJournal().Entries();
+  EXPECT_EQ(harness.Call("CB_GetOrignalIPSetting"), S_OK);
+  EXPECT_EQ(harness.Call("CB_GetNowEnAlgorithmMode"), S_OK);
+  EXPECT_EQ(platform::testing::TheJournal().Entries(), before);
+}
+
+TEST_F(ExternalMethodsTest, TheCameraMethodsAreReachable) {
+  const struct {
+    const char *name;
+    std::size_t params;
+  } methods[] = {{"CB_SearchIPCam", 0},   {"CB_GetIPCamList", 0},        {"CB_SetNetworkAddressInfo", 7},
+                 {"CB_SetAuthorInfo", 5}, {"CB_GetWirelessInfoList", 1}, {"CB_AddCameraToWifi", 3}};
+  for (const auto &method : methods) {
+    SCOPED_TRACE(method.name);
+    std::vector<VARIANT> surplus(method.params + 1, Text("x"));
+    EXPECT_EQ(harness.Call(method.name, surplus), DISP_E_BADPARAMCOUNT);
+  }
+}
+
+using ExternalMethodsDeathTest = ExternalMethodsTest;
+
+TEST_F(ExternalMethodsDeathTest, ExitEndsTheProcessWithStatusZeroAtOnce) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        harness.Page().Define("CB_ResultSearchIPCam");
+        harness.Call("CB_Exit");
+        std::_Exit(3); // reached only if CB_Exit returned
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+} // namespace
