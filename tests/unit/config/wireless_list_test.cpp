@@ -29,6 +29,10 @@ const FormatCase kFormatCases[] = {
     {"UTF-8 stays UTF-8", {{"Caf\xc3\xa9", 0, 4, 0, 0, 0}}, -1, "Caf\xc3\xa9,0,4,0,0,0;"},
 };
 
+void PrintTo(const FormatCase &c, std::ostream *os) {
+  *os << c.what;
+}
+
 class FormatWirelessListCases : public ConfigTest, public testing::WithParamInterface<FormatCase> {};
 
 TEST_P(FormatWirelessListCases, ListsEachEntryInUse) {
@@ -116,6 +120,10 @@ const RefusalCase kRefusals[] = {
     {"wrong user name or password", "192.168.1.64", -1, 1, "0", true},
     {"any other login failure", "192.168.1.64", -1, 7, "-1", true},
 };
+
+void PrintTo(const RefusalCase &c, std::ostream *os) {
+  *os << c.what;
+}
 
 class WirelessInfoListRefusals : public WirelessInfoList, public testing::WithParamInterface<RefusalCase> {};
 
