@@ -1,0 +1,27 @@
+# The page bridge in the real engine: a test page driven through WebDriver, a program folder with stand-in
+# libraries that record their calls, and a helper that closes a window as its close button does.
+foreach(library Sadp HCNetSDK)
+  string(TOLOWER ${library} source)
+  if(library STREQUAL "HCNetSDK")
+    set(source netsdk)
+  endif()
+  add_library(bridge_recording_${source} SHARED ${CMAKE_CURRENT_LIST_DIR}/bridge_recording_${source}.c)
+  target_link_libraries(bridge_recording_${source} PRIVATE launara_sdk_headers ${CMAKE_DL_LIBS})
+  # Test doubles, kept out of the program's relocatable tree.
+  set_target_properties(bridge_recording_${source} PROPERTIES OUTPUT_NAME ${library}
+    LIBRARY_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/bridge-libs)
+endforeach()
+
+find_package(X11 REQUIRED)
+add_executable(bridge-close-window ${CMAKE_CURRENT_LIST_DIR}/bridge_close_window.c)
+target_link_libraries(bridge-close-window PRIVATE X11::X11)
+set_target_properties(bridge-close-window PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+
+find_program(LAUNARA_NODE node)
+if(LAUNARA_NODE)
+  add_test(NAME bridge_e2e COMMAND ${LAUNARA_NODE} --test ${CMAKE_CURRENT_LIST_DIR}/bridge_test.js)
+  set_tests_properties(bridge_e2e PROPERTIES
+    LABELS e2e
+    TIMEOUT 240
+    ENVIRONMENT "LAUNARA_BIN_DIR=${LAUNARA_BIN_DIR};BRIDGE_LIB_DIR=${CMAKE_CURRENT_BINARY_DIR}/bridge-libs;BRIDGE_CLOSE_WINDOW=$<TARGET_FILE:bridge-close-window>;BRIDGE_OUT_DIR=${CMAKE_BINARY_DIR}/bridge-e2e")
+endif()

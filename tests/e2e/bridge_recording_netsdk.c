@@ -1,0 +1,59 @@
+/* The device network library for the bridge's end-to-end tests: starts, and refuses every login. */
+#include "bridge_recording.h"
+
+#include "hcnetsdk.h"
+
+int NET_DVR_Init(void) {
+  RecordCall("NET_DVR_Init");
+  return 1;
+}
+
+int NET_DVR_Cleanup(void) {
+  RecordCall("NET_DVR_Cleanup");
+  return 1;
+}
+
+int32_t NET_DVR_Login_V30(const char *address, uint16_t port, const char *user, const char *password,
+                          void *info) {
+  (void)address;
+  (void)port;
+  (void)user;
+  (void)password;
+  (void)info;
+  RecordCall("NET_DVR_Login_V30");
+  return -1;
+}
+
+int NET_DVR_Logout_V30(int32_t user_id) {
+  (void)user_id;
+  RecordCall("NET_DVR_Logout_V30");
+  return 1;
+}
+
+int NET_DVR_GetDVRConfig(int32_t user_id, uint32_t command, int32_t channel, void *buffer, uint32_t size,
+                         uint32_t *returned) {
+  (void)user_id;
+  (void)command;
+  (void)channel;
+  (void)buffer;
+  (void)size;
+  (void)returned;
+  RecordCall("NET_DVR_GetDVRConfig");
+  return 0;
+}
+
+int NET_DVR_SetDVRConfig(int32_t user_id, uint32_t command, int32_t channel, const void *buffer,
+                         uint32_t size) {
+  (void)user_id;
+  (void)command;
+  (void)channel;
+  (void)buffer;
+  (void)size;
+  RecordCall("NET_DVR_SetDVRConfig");
+  return 0;
+}
+
+uint32_t NET_DVR_GetLastError(void) {
+  RecordCall("NET_DVR_GetLastError");
+  return 1;
+}

@@ -1,0 +1,227 @@
+// The page bridge in the real engine: a test page drives the program's external methods through WebDriver,
+// and the window is checked from outside (its caption through xprop, a screenshot). The program runs from
+// a folder of its own, beside stand-in libraries that record their calls.
+'use strict';
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const {execFileSync, spawn} = require('node:child_process');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const support = require('./wizard_support.js');
+
+const binDir = process.env.LAUNARA_BIN_DIR;
+const libDir = process.env.BRIDGE_LIB_DIR;
+const closeWindow = process.env.BRIDGE_CLOSE_WINDOW;
+const outDir = process.env.BRIDGE_OUT_DIR || fs.mkdtempSync(path.join(os.tmpdir(), 'bridge-out-'));
+const caption = 'Kestrova LQ-5810A';
+const DISP_E_BADPARAMCOUNT = -2147352562;
+
+let env;
+
+// A program folder: the program, its extension, the recording libraries, and index.html in HTML/.
+function programFolder(indexHtml) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'bridge-e2e-'));
+  fs.copyFileSync(path.join(binDir, 'launara'), path.join(dir, 'launara'));
+  fs.chmodSync(path.join(dir, 'launara'), 0o755);
+  for (const shared of [ 'webext', 'res' ])
+    if (fs.existsSync(path.join(binDir, shared)))
+      fs.symlinkSync(path.join(binDir, shared), path.join(dir, shared));
+  for (const library of [ 'libSadp.so', 'libHCNetSDK.so' ])
+    fs.copyFileSync(path.join(libDir, library), path.join(dir, library));
+  fs.mkdirSync(path.join(dir, 'HTML'));
+  fs.writeFileSync(path.join(dir, 'HTML', 'index.html'), indexHtml);
+  fs.copyFileSync(path.join(__dirname, 'bridge_inner.html'), path.join(dir, 'HTML', 'bridge_inner.html'));
+  fs.copyFileSync(path.join(__dirname, 'bridge_foreign.html'), path.join(dir, 'bridge_foreign.html'));
+  support.atStop(() => fs.rmSync(dir, {recursive : true, force : true}));
+  return dir;
+}
+
+function calls(dir) {
+  const file = path.join(dir, 'calls.log');
+  return fs.existsSync(file) ? fs.readFileSync(file, 'utf8').split('\n').filter(Boolean) : [];
+}
+
+// The top-level windows of the display that have a name: id, name, width and height.
+function windows() {
+  const out = execFileSync('xwininfo', [ '-root', '-children' ], {env}).toString();
+  const found = [];
+  for (const line of out.split('\n')) {
+    const m = /^\s*(0x[0-9a-f]+) "(.*)": .*?\s(\d+)x(\d+)[+-]/.exec(line);
+    if (m)
+      found.push({id : m[1], name : m[2], width : Number(m[3]), height : Number(m[4])});
+  }
+  return found;
+}
+
+function windowNamed(name) { return windows().find((w) => w.name === name); }
+
+// The caption as the window manager reads it.
+function captionOf(id) {
+  const out = execFileSync('xprop', [ '-id', id, '_NET_WM_NAME' ], {env}).toString();
+  // An empty caption shows as nothing after the "=".
+  const m = /= ?(".*")?\s*$/.exec(out);
+  return m ? (m[1] ? JSON.parse(m[1]) : '') : null;
+}
+
+function screenshot(name) {
+  fs.mkdirSync(outDir, {recursive : true});
+  const file = path.join(outDir, name + '.png');
+  execFileSync('import', [ '-window', 'root', file ], {env});
+  return file;
+}
+
+function exitOf(child, timeoutMs = 20000) {
+  return new Promise((resolve, reject) => {
+    if (child.exitCode !== null)
+      return resolve(child.exitCode);
+    const timer = setTimeout(() => reject(new Error('the program did not end: ' + child.output)), timeoutMs);
+    child.once('exit', (code) => {
+      clearTimeout(timer);
+      resolve(code);
+    });
+  });
+}
+
+test.before(async () => {
+  const display = await support.startXvfb();
+  env = {...process.env, DISPLAY : display};
+  delete env.WAYLAND_DISPLAY;
+});
+test.after(() => support.stopAll());
+
+test('the page drives the program through window.external', {timeout : 120000}, async () => {
+  const dir = programFolder(fs.readFileSync(path.join(__dirname, 'bridge_page.html')));
+  const driver = await support.openWizard(await support.startDriver(env), dir);
+  try {
+    const run = (script) => driver.executeScript(script);
+    await support.waitFor('the test page', () => run('return document.readyState === "complete"'));
+
+    // The window, from outside: caption, client area, and a picture for the eye.
+    const window = await support.waitFor('the window', () => windowNamed(caption));
+    assert.deepEqual([ window.width, window.height ], [ 704, 511 ]);
+    assert.equal(captionOf(window.id), caption);
+    assert.equal(await run('return document.getElementById("status").textContent'),
+                 'window.external: object, CB_SetTitle: function');
+    screenshot('bridge-window');
+
+    // Names in any letter case; each argument as the method's text.
+    const titles = [
+      [ 'call("cb_settitle", "lower case")', {ok : true}, 'lower case' ],
+      [ 'call("CB_SetTitle", "surplus", "argument")', {ok : false, number : DISP_E_BADPARAMCOUNT}, 'lower case' ],
+      [ 'call("CB_SETTITLE", 42)', {ok : true}, '42' ],
+      [ 'call("CB_SetTitle", "")', {ok : true}, '' ],
+      [ 'call("CB_SetTitle", null)', {ok : true}, '(null)' ],
+      [ 'call("CB_SetTitle", undefined)', {ok : true}, '' ],
+      [ 'call("CB_SetTitle")', {ok : true}, '(null)' ],
+      [ 'call("CB_SetTitle", "Kestrova LQ-5810A")', {ok : true}, caption ],
+    ];
+    for (const [script, outcome, expected] of titles) {
+      const result = await run('return ' + script);
+      assert.equal(result.ok, outcome.ok, script);
+      if (!outcome.ok)
+        assert.equal(result.number, outcome.number, script);
+      assert.equal(captionOf(window.id), expected, script);
+    }
+
+    // A page function that calls an external method, whose own page call runs inside it; the empty list
+    // text arrives as an empty string.
+    const nested = await run(`
+      behaviour.CB_ResultSearchIPCam = () => {
+        if (open === 1) note({ name: 'inner call', outcome: call('CB_GetIPCamList') });
+      };
+      journal.length = 0;
+      const outer = call('cb_getipcamlist');
+      delete behaviour.CB_ResultSearchIPCam;
+      return { outer, journal };`);
+    assert.deepEqual(nested.outer, {ok : true});
+    assert.deepEqual(nested.journal, [
+      {name : 'CB_ResultSearchIPCam', args : [ '1', '' ], types : [ 'string', 'string' ], open : 1},
+      {name : 'CB_ResultSearchIPCam', args : [ '1', '' ], types : [ 'string', 'string' ], open : 2},
+      {name : 'CB_ResultSearchIPCam', left : true, open : 2},
+      {name : 'inner call', outcome : {ok : true}},
+      {name : 'CB_ResultSearchIPCam', left : true, open : 1},
+    ]);
+
+    // A missing page function: the method completes silently.
+    assert.deepEqual(await run(`
+      const saved = window.CB_ResultSearchIPCam;
+      delete window.CB_ResultSearchIPCam;
+      const outcome = call('CB_GetIPCamList');
+      window.CB_ResultSearchIPCam = saved;
+      return outcome;`),
+                     {ok : true});
+
+    // A page function that throws: the method goes on to its next page call. The accepted address change
+    // then arms the timer, whose page call comes when no external call is open.
+    const change = await run(`
+      behaviour.CB_ResultSearchIPCam = () => { throw new Error('page function fails'); };
+      journal.length = 0;
+      const outcome = call('CB_SetNetworkAddressInfo', '192.168.1.64', '255.255.255.0', '192.168.1.1',
+                           '8.8.8.8', '8.8.4.4', 'aa:bb:cc:dd:ee:ff', '0');
+      delete behaviour.CB_ResultSearchIPCam;
+      return { outcome, entered: journal.filter((e) => !e.left) };`);
+    assert.deepEqual(change.outcome, {ok : true});
+    assert.deepEqual(change.entered.map((e) => e.name),
+                     [ 'CB_ResultSearchIPCam', 'CB_ResultNetworkCardInfo', 'CB_ResultSendIPAddress' ]);
+    assert.deepEqual(change.entered[2].args, [ '1' ]);
+    assert.ok(change.entered.every((e) => e.open === 1));
+    const tick = await support.waitFor('the timer\'s page call', async () => {
+      const entries = await run('return journal.filter((e) => e.name === "CB_ResultAddCameraToWifi" && !e.left)');
+      return entries.length ? entries : null;
+    });
+    assert.equal(tick.length, 1);
+    assert.equal(tick[0].open, 0);
+    assert.equal(tick[0].args.length, 2);
+
+    // Frames: the page folder's own gets window.external, a foreign one neither it nor any page call.
+    const frames = await run('return frames');
+    assert.equal(frames.own.external, 'function');
+    assert.equal(frames.foreign.external, 'undefined');
+    assert.equal(frames.foreign.threw, true);
+    assert.deepEqual(frames.foreign.called, []);
+
+    // A foreign top document has no external methods either.
+    await driver.get('file://' + path.join(dir, 'bridge_foreign.html'));
+    const foreign = await run('return foreignReport()');
+    assert.equal(foreign.external, 'undefined');
+    assert.equal(foreign.threw, true);
+    assert.equal(captionOf(window.id), caption);
+
+    // Closing the window stops both libraries, the device library first.
+    const before = calls(dir);
+    assert.deepEqual(before.slice(0, 2), [ 'NET_DVR_Init', 'SADP_Start_V30' ]);
+    assert.ok(!before.includes('NET_DVR_Cleanup') && !before.includes('SADP_Stop'));
+    execFileSync(closeWindow, [ caption ], {env});
+    await support.waitFor('both libraries to stop', () => calls(dir).includes('SADP_Stop'));
+    assert.deepEqual(calls(dir).slice(-2), [ 'NET_DVR_Cleanup', 'SADP_Stop' ]);
+    await support.waitFor('the window to go', () => !windowNamed(caption));
+  } finally {
+    await driver.quit().catch(() => {});
+  }
+});
+
+test('CB_Exit ends the program at once with status 0', {timeout : 60000}, async () => {
+  const dir = programFolder('<!doctype html><script>window.external.CB_Exit();</script>');
+  const program = support.start(path.join(dir, 'launara'), [], {env});
+  assert.equal(await exitOf(program), 0);
+  const made = calls(dir);
+  assert.deepEqual(made, [ 'NET_DVR_Init', 'SADP_Start_V30' ], 'no teardown runs');
+});
+
+test('a close during a message box waits for the call to return', {timeout : 60000}, async () => {
+  const dir = programFolder(`<!doctype html><body><h1>Box test</h1><script>
+    setTimeout(() => window.external.CB_PopupTextOut('Box caption', 'Box text'), 0);</script></body>`);
+  const program = support.start(path.join(dir, 'launara'), [], {env});
+  await support.waitFor('the message box', () => windowNamed('Box caption'));
+  execFileSync(closeWindow, [ caption ], {env});
+  // The close has been asked for; the box's call is still open, so the window and both libraries stay.
+  await new Promise((r) => setTimeout(r, 500));
+  assert.ok(windowNamed(caption), 'the window must wait for the call');
+  assert.equal(program.exitCode, null);
+  assert.ok(!calls(dir).includes('SADP_Stop'));
+  screenshot('bridge-message-box');
+  execFileSync(closeWindow, [ 'Box caption' ], {env});
+  assert.equal(await exitOf(program), 0);
+  assert.deepEqual(calls(dir).slice(-2), [ 'NET_DVR_Cleanup', 'SADP_Stop' ]);
+});
