@@ -8,7 +8,6 @@
 
 #include <fstream>
 #include <random>
-#include <regex>
 
 extern char **environ;
 
@@ -119,11 +118,11 @@ void UseOwnDiscoveryPort() {
 
 // Starts a simulator and reads the port of camera 1 from its report.
 std::uint16_t StartedPort(Process &process) {
-  static const std::regex listening("camera 1: .* listening on 127\\.0\\.0\\.1:([0-9]+)");
+  const std::string listening = " listening on 127.0.0.1:";
   for (std::string line = process.ReadLine(); !line.empty(); line = process.ReadLine()) {
-    std::smatch match;
-    if (std::regex_search(line, match, listening))
-      return static_cast<std::uint16_t>(std::stoi(match[1]));
+    const auto at = line.find(listening);
+    if (line.rfind("camera 1: ", 0) == 0 && at != std::string::npos)
+      return static_cast<std::uint16_t>(std::stoi(line.substr(at + listening.size())));
   }
   return 0;
 }
