@@ -74,7 +74,7 @@ void Disconnect() {
   bridge.watch = 0;
   close(bridge.fd);
   bridge.fd = -1;
-  g_warning("the program closed the page bridge");
+  g_debug("the program closed the page bridge");
 }
 
 bool Send(const Message &message) {
