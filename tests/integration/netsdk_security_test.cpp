@@ -112,7 +112,7 @@ TEST(NetsdkSecurity, ReplayedOrAlteredRequestsAreRefused) {
 TEST(NetsdkSecurity, RequestsFromAnotherSessionAreRefused) {
   CameraFixture camera;
   std::vector<Bytes> recorded;
-  bool injecting = false;
+  std::atomic<bool> injecting{false};
   Relay relay(camera.port, [&](const Bytes &frame) {
     if (!IsSealed(frame))
       return std::vector<Bytes>{frame};
