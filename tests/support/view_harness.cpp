@@ -56,23 +56,26 @@ namespace {
 // Answers the browser's request for the external object as the frame does.
 class ViewHost : public platform::BrowserHost {
 public:
-  explicit ViewHost(CLaunaraView *&view) : view_(view) {}
-  HRESULT GetExternal(IDispatch **dispatch) override { return view_->OnGetExternal(dispatch); }
+  explicit ViewHost(std::unique_ptr<CLaunaraView> &view) : view_(view) {}
+  HRESULT GetExternal(IDispatch **dispatch) override {
+    if (!view_)
+      return E_FAIL;
+    return view_->OnGetExternal(dispatch);
+  }
   void OnCommand(UINT) override {}
   void OnCloseRequest() override {}
 
 private:
-  CLaunaraView *&view_;
+  std::unique_ptr<CLaunaraView> &view_;
 };
 } // namespace
 
 CLaunaraView &ViewHarness::BuildAndLoad() {
   if (!view_)
     Build();
-  static thread_local CLaunaraView *current = nullptr;
-  static thread_local ViewHost host(current);
-  current = view_.get();
-  browser.SetHost(&host);
+  if (!host_)
+    host_ = std::make_unique<ViewHost>(view_);
+  browser.SetHost(host_.get());
   view_->OnInitialUpdate();
   return *view_;
 }

@@ -65,6 +65,7 @@ public:
   platform::testing::FakeBrowser browser;
 
 private:
+  std::unique_ptr<platform::BrowserHost> host_;
   std::unique_ptr<CWinApp> app_;
   std::unique_ptr<CWnd> mainWnd_;
   std::unique_ptr<CLaunaraView> view_;

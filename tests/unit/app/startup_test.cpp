@@ -211,7 +211,7 @@ TEST_F(AppTest, ClosingDuringAnExternalCallWaitsForItsEnd) {
   EXPECT_FALSE(Logged("NET_DVR_Cleanup"));
   loop.RunPosted();
   EXPECT_TRUE(Logged("NET_DVR_Cleanup"));
-  EXPECT_TRUE(browser.closed);
+  EXPECT_TRUE(Logged("CloseWindow")); // the frame has destroyed the window with it
 }
 
 TEST_F(AppTest, TheResourcesAreTheShellsOwn) {
