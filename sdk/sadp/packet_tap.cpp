@@ -25,6 +25,9 @@ bool PacketTap::Open(std::uint16_t sourcePort, std::vector<std::uint16_t> destin
     return false;
   // Only whole UDP datagrams from the source port reach the library; the kernel drops the rest.
   sock_filter code[] = {
+      // What this host sends itself is no answer to it (on a loopback, each datagram passes twice).
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, static_cast<std::uint32_t>(SKF_AD_OFF + SKF_AD_PKTTYPE)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, PACKET_OUTGOING, 8, 0),
       BPF_STMT(BPF_LD | BPF_B | BPF_ABS, 9), // protocol
       BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, IPPROTO_UDP, 0, 6),
       BPF_STMT(BPF_LD | BPF_H | BPF_ABS, 6), // flags and fragment offset
