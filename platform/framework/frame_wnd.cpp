@@ -27,8 +27,10 @@ BOOL CFrameWnd::PreCreateWindow(CREATESTRUCT &cs) {
 
 BOOL CFrameWnd::LoadFrame(UINT resourceId, CCreateContext *context) {
   CREATESTRUCT cs;
-  if (m_strTitle.empty())
-    m_strTitle = LoadResourceString(resourceId).substr(0, LoadResourceString(resourceId).find('\n'));
+  if (m_strTitle.empty()) {
+    const std::string strings = LoadResourceString(resourceId);
+    m_strTitle = strings.substr(0, strings.find('\n'));
+  }
   cs.lpszName = m_strTitle;
   if (!PreCreateWindow(cs))
     return FALSE;
