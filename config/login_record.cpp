@@ -17,7 +17,7 @@ LoginRecord::Ticket LoginRecord::Login(const DeviceRecord &camera, const std::st
   return open_;
 }
 
-void LoginRecord::Logout(const Ticket &ticket) {
+void LoginRecord::Logout(Ticket ticket) {
   if (!IsOpen(ticket))
     return;
   open_ = Ticket{};

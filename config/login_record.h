@@ -21,8 +21,9 @@ public:
 
   // Logs in to camera, first logging out the open login; the ticket's handle is negative when refused.
   Ticket Login(const DeviceRecord &camera, const std::string &user, const std::string &password);
-  // Logs ticket's login out, only while it is still the open one.
-  void Logout(const Ticket &ticket);
+  // Logs ticket's login out, only while it is still the open one. By value: it may be Open() itself,
+  // which the logout clears.
+  void Logout(Ticket ticket);
   // The open login, or an empty ticket.
   Ticket Open() const { return open_; }
   bool IsOpen(const Ticket &ticket) const { return ticket.serial != 0 && ticket.serial == open_.serial; }
