@@ -132,7 +132,7 @@ GtkBrowserControl::GtkBrowserControl(const WindowParameters &parameters)
       gtk_window_set_icon_name(GTK_WINDOW(window_), parameters.iconName.c_str());
   }
   g_signal_connect(window_, "delete-event", G_CALLBACK(OnDeleteEvent), this);
-  g_signal_connect(window_, "realize", G_CALLBACK(OnRealize), this);
+  g_signal_connect_after(window_, "realize", G_CALLBACK(OnRealize), this);
 
   CreateView(parameters.automation);
   gtk_widget_set_size_request(GTK_WIDGET(view_), std::max(1, parameters.width - kFrameBordersWidth),
@@ -212,13 +212,22 @@ void GtkBrowserControl::OnRealize(GtkWidget *window, gpointer self) {
   // Without a sizing border or maximise box the window manager offers neither resizing nor maximising.
   DWORD style = static_cast<GtkBrowserControl *>(self)->style_;
   int functions = GDK_FUNC_MOVE | GDK_FUNC_CLOSE;
-  if (style & WS_MINIMIZEBOX)
+  int decorations = GDK_DECOR_BORDER | GDK_DECOR_TITLE | GDK_DECOR_MENU;
+  if (style & WS_MINIMIZEBOX) {
     functions |= GDK_FUNC_MINIMIZE;
-  if (style & WS_MAXIMIZEBOX)
+    decorations |= GDK_DECOR_MINIMIZE;
+  }
+  if (style & WS_MAXIMIZEBOX) {
     functions |= GDK_FUNC_MAXIMIZE;
-  if (style & WS_THICKFRAME)
+    decorations |= GDK_DECOR_MAXIMIZE;
+  }
+  if (style & WS_THICKFRAME) {
     functions |= GDK_FUNC_RESIZE;
-  gdk_window_set_functions(gtk_widget_get_window(window), static_cast<GdkWMFunction>(functions));
+    decorations |= GDK_DECOR_RESIZEH;
+  }
+  GdkWindow *native = gtk_widget_get_window(window);
+  gdk_window_set_functions(native, static_cast<GdkWMFunction>(functions));
+  gdk_window_set_decorations(native, static_cast<GdkWMDecoration>(decorations));
 }
 
 void GtkBrowserControl::OnInitializeExtensions(WebKitWebContext *context, gpointer self) {

@@ -4,7 +4,7 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const {execFileSync, spawn} = require('node:child_process');
+const {execFileSync, spawnSync} = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
@@ -18,6 +18,7 @@ const caption = 'Kestrova LQ-5810A';
 const DISP_E_BADPARAMCOUNT = -2147352562;
 
 let env;
+let windowManager = false;
 
 // A program folder: the program, its extension, the recording libraries, and index.html in HTML/.
 function programFolder(indexHtml) {
@@ -42,9 +43,9 @@ function calls(dir) {
   return fs.existsSync(file) ? fs.readFileSync(file, 'utf8').split('\n').filter(Boolean) : [];
 }
 
-// The top-level windows of the display that have a name: id, name, width and height.
+// The windows of the display that have a name (below a window manager's frames too): id, name, size.
 function windows() {
-  const out = execFileSync('xwininfo', [ '-root', '-children' ], {env}).toString();
+  const out = execFileSync('xwininfo', [ '-root', '-tree' ], {env}).toString();
   const found = [];
   for (const line of out.split('\n')) {
     const m = /^\s*(0x[0-9a-f]+) "(.*)": .*?\s(\d+)x(\d+)[+-]/.exec(line);
@@ -87,6 +88,10 @@ test.before(async () => {
   const display = await support.startXvfb();
   env = {...process.env, DISPLAY : display};
   delete env.WAYLAND_DISPLAY;
+  // A window manager draws the caption bar for the screenshots; the checks hold without one too.
+  windowManager = spawnSync('sh', [ '-c', 'command -v openbox' ]).status === 0;
+  if (windowManager)
+    support.start('openbox', [ '--sm-disable' ], {env});
 });
 test.after(() => support.stopAll());
 
@@ -101,6 +106,15 @@ test('the page drives the program through window.external', {timeout : 120000}, 
     const window = await support.waitFor('the window', () => windowNamed(caption));
     assert.deepEqual([ window.width, window.height ], [ 704, 511 ]);
     assert.equal(captionOf(window.id), caption);
+    if (windowManager) {
+      // Fixed size: the window manager offers neither resizing nor maximising, but minimise and close.
+      const actions = await support.waitFor('the window manager', () => {
+        const out = execFileSync('xprop', [ '-id', window.id, '_NET_WM_ALLOWED_ACTIONS' ], {env}).toString();
+        return out.includes('_NET_WM_ACTION_CLOSE') ? out : null;
+      });
+      assert.ok(actions.includes('_NET_WM_ACTION_MINIMIZE'), actions);
+      assert.ok(!/_NET_WM_ACTION_(MAXIMIZE|RESIZE)/.test(actions), actions);
+    }
     assert.equal(await run('return document.getElementById("status").textContent'),
                  'window.external: object, CB_SetTitle: function');
     screenshot('bridge-window');
