@@ -75,7 +75,7 @@ bool LoginServer::Bind(const Camera &camera, std::string &error) {
   sockaddr_in address{};
   address.sin_family = AF_INET;
   // A system-chosen port stays the same across address changes where it can.
-  const std::uint16_t port = camera.loginPort != 0 ? camera.loginPort : port_.load();
+  const std::uint16_t port = camera.loginPort != 0 ? camera.loginPort : reusePort_;
   address.sin_port = htons(port);
   if (::inet_pton(AF_INET, camera.ipv4.address.c_str(), &address.sin_addr) != 1) {
     error = "not an IPv4 address: " + camera.ipv4.address;
@@ -99,6 +99,7 @@ bool LoginServer::Bind(const Camera &camera, std::string &error) {
   listenFd_ = fd;
   boundAddress_ = camera.ipv4.address;
   port_ = ntohs(address.sin_port);
+  reusePort_ = port_;
   return true;
 }
 
@@ -167,22 +168,23 @@ void LoginServer::ReapFinished() {
 }
 
 void LoginServer::AcceptLoop() {
+  bool reported = false; // a failure to listen is reported once, then retried quietly
   for (;;) {
     pollfd fds[2] = {{wakeFd_, POLLIN, 0}, {listenFd_, POLLIN, 0}};
-    const int ready = ::poll(fds, listenFd_ >= 0 ? 2 : 1, 1000);
+    // While the camera listens nowhere (its new address is not on an interface yet), retry often.
+    const int ready = ::poll(fds, listenFd_ >= 0 ? 2 : 1, listenFd_ >= 0 ? 1000 : 250);
     {
       std::lock_guard lock(mutex_);
       if (stopping_)
         return;
     }
     ReapFinished();
-    if (ready <= 0)
-      continue;
-    if (fds[0].revents & POLLIN) {
+    if (ready > 0 && (fds[0].revents & POLLIN)) {
       std::uint64_t count = 0;
       [[maybe_unused]] auto got = ::read(wakeFd_, &count, sizeof count);
     }
-    if (follow_.exchange(false)) {
+    const bool follow = follow_.exchange(false);
+    if (follow || listenFd_ < 0) {
       const Camera camera = store_.Get(index_);
       const bool moved = camera.ipv4.address != boundAddress_ ||
                          (camera.loginPort != 0 && camera.loginPort != port_.load()) || listenFd_ < 0;
@@ -190,15 +192,19 @@ void LoginServer::AcceptLoop() {
         if (listenFd_ >= 0)
           ::close(listenFd_);
         listenFd_ = -1;
+        port_ = 0;
         std::string error;
-        if (!Bind(camera, error)) {
-          port_ = 0;
-          std::fprintf(stderr, "launara-camsim: camera %zu listens nowhere: %s\n", index_ + 1, error.c_str());
+        if (Bind(camera, error)) {
+          reported = false;
+        } else if (!reported) {
+          reported = true;
+          std::fprintf(stderr, "launara-camsim: camera %zu listens nowhere for now: %s\n", index_ + 1,
+                       error.c_str());
         }
       }
       continue;
     }
-    if (listenFd_ < 0 || !(fds[1].revents & POLLIN))
+    if (ready <= 0 || !(fds[1].revents & POLLIN))
       continue;
     const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
     if (fd < 0)

@@ -57,6 +57,7 @@ private:
   LoginThrottle &throttle_;
   LoginServerOptions options_;
   std::atomic<std::uint16_t> port_{0};
+  std::uint16_t reusePort_ = 0; // a system-chosen port, kept across moves
   std::string boundAddress_;
   int listenFd_ = -1;
   int wakeFd_ = -1; // eventfd: tells the accept loop to stop or to follow the address

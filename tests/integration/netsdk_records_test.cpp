@@ -227,3 +227,36 @@ TEST_F(NetsdkRecords, CommandTableIsCheckedBeforeAnythingIsSent) {
 
 } // namespace
 } // namespace netsdk_test
+
+namespace netsdk_test {
+namespace {
+
+TEST(NetsdkAddress, FixedAddressChangeMovesTheLoginPort) {
+  CameraFixture camera;
+  const auto handle = Login(camera.port);
+  ASSERT_GE(handle, 0);
+  // 127.0.0.0/8 is all on the loopback interface, so any of it can be listened on.
+  ASSERT_TRUE(Write(handle, records::kSetWirelessConfig, WirelessRecord("127.0.0.77", "lab", "moving-key")))
+      << NET_DVR_GetLastError();
+  EXPECT_EQ(camera.Camera().ipv4.address, "127.0.0.77");
+  // The open session stays on its connection.
+  Read(handle, records::kGetNetworkConfig, records::kNetworkConfigSize);
+  NET_DVR_Logout_V30(handle);
+
+  std::uint8_t info[80];
+  std::int32_t moved = -1;
+  for (int i = 0; i < 200 && moved < 0; ++i) {
+    moved =
+        NET_DVR_Login_V30("127.0.0.77", camera.simulator->ListeningPort(0), "admin", kPassword.c_str(), info);
+    if (moved < 0)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_GE(moved, 0) << NET_DVR_GetLastError();
+  EXPECT_EQ(camera.simulator->ListeningPort(0), camera.port);
+  EXPECT_LT(Login(camera.port), 0);
+  EXPECT_EQ(NET_DVR_GetLastError(), sdk::protocol::kConnectFailed);
+  NET_DVR_Cleanup();
+}
+
+} // namespace
+} // namespace netsdk_test
