@@ -1,6 +1,14 @@
 #include "platform/framework/afxwin.h"
 #include "platform/testing/fake_browser.h"
 #include "platform/testing/fake_message_loop.h"
+#include "tests/support/view_harness.h"
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -118,6 +126,27 @@ TEST(CommandLine, TheFrameworksRules) {
     EXPECT_EQ(info.m_bAutomation, c.automation);
     EXPECT_EQ(!info.m_strError.empty(), c.error);
   }
+}
+
+TEST(FileSettings, KeptPrivatelyUnderTheUsersConfigFolder) {
+  testsupport::TempDir home;
+  // Read once by GLib per process; no other test of this program asks for it.
+  setenv("XDG_CONFIG_HOME", home.Path().c_str(), 1);
+  auto &store = platform::CurrentSettings();
+  store.Open("Local AppWizard-Generated Applications", "Launara");
+  EXPECT_EQ(store.Read("Recent File List", "File1"), std::nullopt);
+  store.Write("Recent File List", "File1", "/tmp/a b.lnr");
+  store.Write("Recent File List", "File2", "");
+  EXPECT_EQ(store.Read("Recent File List", "File1"), "/tmp/a b.lnr");
+  EXPECT_EQ(store.Read("Recent File List", "File2"), "");
+  const std::string folder = home.Path() + "/Local AppWizard-Generated Applications/Launara";
+  struct stat info {};
+  ASSERT_EQ(stat(folder.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0700u);
+  std::ifstream file(folder + "/settings.ini");
+  std::stringstream content;
+  content << file.rdbuf();
+  EXPECT_NE(content.str().find("File1=/tmp/a b.lnr"), std::string::npos) << content.str();
 }
 
 } // namespace
