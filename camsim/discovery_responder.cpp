@@ -28,6 +28,9 @@ constexpr int kReadBurst = 256;
 constexpr std::size_t kMaxPendingPerCamera = 4;
 constexpr std::size_t kMaxPending = 64;
 constexpr std::size_t kMaxFinished = 256;
+// Each inquiry makes every camera answer, so a forged sender could turn the cameras on a victim; a
+// program's search asks three times, far below this.
+constexpr int kMaxInquiriesPerSecond = 50;
 
 std::uint32_t AddressOr(std::string_view text, std::uint32_t fallback) {
   return ParseAddress(text).value_or(fallback);
@@ -194,6 +197,13 @@ void DiscoveryResponder::Handle(ByteView datagram, const Peer &from) {
 }
 
 void DiscoveryResponder::OnInquiry(const Inquiry &inquiry, const Peer &from) {
+  const auto now = Clock::now();
+  if (now - inquiryWindow_ >= 1s) {
+    inquiryWindow_ = now;
+    inquiriesInWindow_ = 0;
+  }
+  if (++inquiriesInWindow_ > kMaxInquiriesPerSecond)
+    return;
   std::uniform_int_distribution<long> spread(0, options_.answerSpread.count());
   for (std::size_t index = 0; index < store_.Count(); ++index) {
     // The repeats of one inquiry that come while its answer still waits need no second answer.

@@ -100,6 +100,8 @@ private:
   std::map<sdk::sadp::TransactionId, std::unique_ptr<PendingChange>> pending_;
   std::map<sdk::sadp::TransactionId, FinishedChange> finished_;
   std::vector<std::chrono::steady_clock::time_point> refusingUntil_; // after a failed proof, per camera
+  std::chrono::steady_clock::time_point inquiryWindow_;
+  int inquiriesInWindow_ = 0;
 };
 
 // Starts the discovery side of a running simulator, with the settings of the environment
