@@ -49,7 +49,7 @@ void CLaunaraView::CB_SearchIPCam() {
     m_strCamList = std::move(camList);
     m_strNicList = std::move(nicList);
   } catch (const std::bad_alloc &) {
-    // The list and its texts go together: a list without texts would point the page at other cameras.
+    // Entry n of each text and record n of the list are the same camera: without the texts, no list.
     m_listedDevices.clear();
     throw;
   }

@@ -13,8 +13,8 @@
 // What happened to the camera a record describes (the record's resultKind).
 enum DeviceResultKind : std::int32_t {
   kDeviceAppeared = 1,   // appended to the live list
-  kDeviceChanged = 2,    // overwrites every listed record with the same device key
-  kDeviceGone = 3,       // removes every listed record with the same device key
+  kDeviceChanged = 2,    // overwrites every live record with the same device key
+  kDeviceGone = 3,       // removes every live record with the same device key
   kDeviceReappeared = 4, // appended, exactly as kDeviceAppeared
 };
 
@@ -43,7 +43,7 @@ struct DeviceRecord {
   // kValidityTextLimit bytes. The test reads no byte from kValidityTestSpan on.
   static constexpr std::array<std::size_t, 8> kValidityTextOffsets{0, 12, 60, 80, 96, 128, 176, 224};
   static constexpr std::size_t kValidityTextLimit = 64;
-  static constexpr std::size_t kValidityTestSpan = 224 + kValidityTextLimit;
+  static constexpr std::size_t kValidityTestSpan = kValidityTextOffsets.back() + kValidityTextLimit;
 
   std::array<std::uint8_t, kSize> bytes{};
 
