@@ -212,8 +212,9 @@ void DiscoveryResponder::OnInquiry(const Inquiry &inquiry, const Peer &from) {
       continue;
     After(std::chrono::milliseconds(spread(random_)), [this, key, index, from, id = inquiry.id] {
       scheduledAnswers_.erase(key);
-      Answer answer{MessageType::kAnswer, id, Describe(index, store_.Get(index))};
-      SendTo(index, Encode(answer), from);
+      const auto camera = store_.Get(index);
+      Answer answer{MessageType::kAnswer, id, Describe(index, camera)};
+      SendTo(camera, Encode(answer), from);
     });
   }
 }
@@ -395,7 +396,10 @@ CameraDescription DiscoveryResponder::Describe(std::size_t index, const Camera &
 }
 
 void DiscoveryResponder::SendTo(std::size_t index, ByteView datagram, const Peer &peer) {
-  const auto camera = store_.Get(index);
+  SendTo(store_.Get(index), datagram, peer);
+}
+
+void DiscoveryResponder::SendTo(const Camera &camera, ByteView datagram, const Peer &peer) {
   const auto address = AddressOr(camera.ipv4.address, 0);
   const auto mask = AddressOr(camera.ipv4.mask, 0);
   // A peer in the camera's own subnet (or on the loopback) is answered directly; any other only by a

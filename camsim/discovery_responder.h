@@ -76,7 +76,9 @@ private:
   void OnChangeProof(const sdk::sadp::ChangeProof &proof, const sdk::sadp::Peer &from);
   std::int32_t ApplyChange(std::size_t index, const sdk::sadp::AddressSettings &settings);
   void Follow(std::size_t index, const Camera &before, const Camera &after);
+  // Sends from the camera's address: directly to a peer it can reach, else by broadcast.
   void SendTo(std::size_t index, sdk::sadp::ByteView datagram, const sdk::sadp::Peer &peer);
+  void SendTo(const Camera &camera, sdk::sadp::ByteView datagram, const sdk::sadp::Peer &peer);
   void Announce(std::size_t index, sdk::sadp::MessageType type);
   sdk::sadp::CameraDescription Describe(std::size_t index, const Camera &camera) const;
   std::optional<std::size_t> FindByMac(const sdk::sadp::MacAddress &mac) const;
