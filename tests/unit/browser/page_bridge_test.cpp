@@ -327,7 +327,8 @@ TEST_F(PageBridgeTest, OtherUsersAreRefused) {
         _exit(1);
       (void)!send(fd, hello.data(), hello.size(), MSG_NOSIGNAL);
       char byte;
-      _exit(recv(fd, &byte, 1, 0) == 0 ? 2 : 4);
+      // Closed: an end of stream, or a reset when the program dropped the unread hello.
+      _exit(recv(fd, &byte, 1, 0) <= 0 ? 2 : 4);
     }
     int status = -1;
     bool reaped = false;
