@@ -30,8 +30,7 @@ class FakeBrowser : public BrowserControl {
 public:
   FakeBrowser();
   ~FakeBrowser() override;
-  // Installs a factory that creates FakeBrowsers and remembers the last one; uninstalled by the destructor
-  // of the returned guard.
+  // While a guard lives, MakeBrowserControl creates FakeBrowsers and remembers the last one.
   struct FactoryGuard {
     FactoryGuard();
     ~FactoryGuard();
