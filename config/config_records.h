@@ -64,6 +64,7 @@ inline std::uint32_t ReadNumber(std::span<const std::uint8_t> record, RecordFiel
 
 // Given to every login; zero-filled and never read.
 struct LoginInfoBlock : ByteRecord<80> {};
+static_assert(sizeof(LoginInfoBlock) == 80);
 
 // The new address settings handed to the discovery library's address change.
 struct AddressChangeRecord : ByteRecord<436> {
