@@ -1,5 +1,6 @@
-# The wizard walk: the real window against two simulated cameras, in a network namespace of its own,
-# driven through WebDriver like a user would; screenshots of every step go to build/wizard-walk/.
+# The wizard walk: the real window against two simulated cameras, in a network namespace of its own
+# (scripts/camera-net), driven through WebDriver as a user would; screenshots of every step go to
+# the build directory's wizard-walk/.
 add_executable(wizard-login-check ${CMAKE_CURRENT_LIST_DIR}/wizard_login_check.cpp)
 target_link_libraries(wizard-login-check PRIVATE ${CMAKE_DL_LIBS})
 # A test tool, not part of the program's relocatable tree.
@@ -8,7 +9,7 @@ set_target_properties(wizard-login-check PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${C
 find_program(LAUNARA_NODE node)
 if(LAUNARA_NODE)
   add_test(NAME wizard_walk
-    COMMAND ${CMAKE_CURRENT_LIST_DIR}/wizard_netns ${LAUNARA_NODE} ${CMAKE_CURRENT_LIST_DIR}/wizard_walk.js
+    COMMAND ${CMAKE_SOURCE_DIR}/scripts/camera-net ${LAUNARA_NODE} ${CMAKE_CURRENT_LIST_DIR}/wizard_walk.js
             ${CMAKE_BINARY_DIR}/wizard-walk)
   set_tests_properties(wizard_walk PROPERTIES
     LABELS "e2e;netns"

@@ -14,6 +14,7 @@ function run(command, args, input, env) {
     const child = execFile(command, args, {env, timeout : 20000}, (error, stdout, stderr) => {
       resolve({code : error ? (typeof error.code === 'number' ? error.code : -1) : 0, stdout, stderr});
     });
+    child.stdin.on('error', () => {}); // a command that reads no input may end before it is written
     child.stdin.end(input === undefined ? '' : input + '\n');
   });
 }
@@ -76,8 +77,9 @@ async function start(binDir, env) {
     password,
     cameras,
     networks : parseNetworks(listed),
-    // A free address in the cameras' subnet that the walk gives the first camera.
-    freeAddress : {ip : '127.0.0.70', mask : '255.0.0.0', gateway : '127.0.0.1', dns1 : '127.0.0.53'},
+    // The walk runs in a network namespace of its own, where a camera may take any address.
+    freeAddress :
+        {ip : '192.168.1.50', mask : '255.255.255.0', gateway : '192.168.1.1', dns1 : '192.168.1.1'},
     output : () => child.output,
     async status(camera) {
       const r = await status();

@@ -1,7 +1,7 @@
 // What the wizard walk needs around the real window: a virtual display, WebKit's WebDriver, the program
 // under automation, and screenshots. Every process started here is ended by stopAll().
 'use strict';
-const {spawn} = require('node:child_process');
+const {execFileSync, spawn} = require('node:child_process');
 const fs = require('node:fs');
 const net = require('node:net');
 const path = require('node:path');
@@ -107,13 +107,30 @@ async function openWizard(serverUrl, binDir, appName = 'launara') {
   return driver;
 }
 
-// Saves what the window shows as dir/NN-name.png and returns its path.
-function screenshotter(driver, dir) {
+// The program's top-level window on the display: the biggest window of its class.
+function programWindow(env) {
+  const tree = execFileSync('xwininfo', [ '-root', '-tree' ], {env}).toString();
+  let best = null;
+  for (const m of tree.matchAll(/^\s*(0x[0-9a-f]+) .*\("launara" "Launara"\)\s+(\d+)x(\d+)/gm)) {
+    const area = Number(m[2]) * Number(m[3]);
+    if (!best || area > best.area)
+      best = {id : m[1], area};
+  }
+  if (!best)
+    throw new Error('the program has no window on ' + env.DISPLAY);
+  return best.id;
+}
+
+// Saves what the window shows as dir/NN-name.png and returns its path. The pixels come from the X server
+// (WebDriver's own screenshot does not answer for the program's view).
+function screenshotter(env, dir) {
   fs.mkdirSync(dir, {recursive : true});
   let n = 0;
   return async (name) => {
     const file = path.join(dir, String(++n).padStart(2, '0') + '-' + name + '.png');
-    fs.writeFileSync(file, Buffer.from(await driver.takeScreenshot(), 'base64'));
+    await new Promise((r) => setTimeout(r, 150)); // let the last change reach the screen
+    execFileSync('import', [ '-window', programWindow(env), file ], {env});
+    console.log('# screenshot ' + file);
     return file;
   };
 }

@@ -20,7 +20,7 @@ test('a simulated camera is set up from search to Wi-Fi', {timeout : 240000}, as
   const driver = await support.openWizard(await support.startDriver(env), binDir);
   t.after(() => driver.quit().catch(() => {}));
   const page = pageOf(driver);
-  const shot = support.screenshotter(driver, shotDir);
+  const shot = support.screenshotter(env, shotDir);
 
   const camera = sim.cameras[0];
   const network = sim.networks.find((n) => n.mode === 2 || n.mode === 4);
