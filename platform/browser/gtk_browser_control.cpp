@@ -235,7 +235,7 @@ void GtkBrowserControl::OnInitializeExtensions(WebKitWebContext *context, gpoint
   // command line or in the environment of the web process.
   auto *control = static_cast<GtkBrowserControl *>(self);
   webkit_web_context_set_web_extensions_initialization_user_data(
-      context, g_variant_new("(sss)", control->bridge_->SocketPath().c_str(),
+      context, g_variant_new("(ss^ay)", control->bridge_->SocketPath().c_str(),
                              control->bridge_->Token().c_str(), control->pageFolder_.c_str()));
 }
 
@@ -267,14 +267,15 @@ void GtkBrowserControl::SetHost(BrowserHost *host) {
     bridge_->SetHost(host);
 }
 
+// Paths stay the file system's own bytes: the program's 8-bit texts are those bytes, whatever the locale.
 void GtkBrowserControl::SetPageFolder(const std::string &folder) {
-  pageFolder_ = ToUtf8(folder);
+  pageFolder_ = folder;
 }
 
 void GtkBrowserControl::Navigate(const std::string &path) {
   if (!view_)
     return;
-  gchar *absolute = g_canonicalize_filename(ToUtf8(path).c_str(), nullptr);
+  gchar *absolute = g_canonicalize_filename(path.c_str(), nullptr);
   gchar *uri = g_filename_to_uri(absolute, nullptr, nullptr);
   if (uri)
     webkit_web_view_load_uri(view_, uri);

@@ -348,11 +348,12 @@ extern "C" G_MODULE_EXPORT void webkit_web_extension_initialize_with_user_data(W
   const char *token = nullptr;
   const char *folder = nullptr;
   auto *settings = const_cast<GVariant *>(data);
-  if (!settings || !g_variant_is_of_type(settings, G_VARIANT_TYPE("(sss)"))) {
+  // The page folder is a byte string: a path need not be valid UTF-8.
+  if (!settings || !g_variant_is_of_type(settings, G_VARIANT_TYPE("(ssay)"))) {
     g_warning("the page bridge was started without its settings");
     return;
   }
-  g_variant_get(settings, "(&s&s&s)", &socketPath, &token, &folder);
+  g_variant_get(settings, "(&s&s^&ay)", &socketPath, &token, &folder);
   char *canonical = realpath(folder, nullptr);
   State().pageFolder = canonical ? canonical : "";
   free(canonical);
