@@ -1,5 +1,7 @@
 #include "app/launara_app.h"
 #include "app/main_frame.h"
+#include "config/netsdk_binding.h"
+#include "discovery/sadp_binding.h"
 #include "res/resource.h"
 #include "res/resources.h"
 #include "tests/support/view_harness.h"
@@ -241,6 +243,21 @@ TEST_F(AppTest, AMissingLibraryIsNamedAndTheStartEnds) {
   ASSERT_EQ(desktop.messageBoxes.size(), 1u);
   EXPECT_NE(desktop.messageBoxes[0].text.find(Dir() + "libSadp.so"), std::string::npos);
   EXPECT_FALSE(Logged("CreateWindow"));
+}
+
+TEST_F(AppTest, BothLibrariesLoadFromTheProgramDirectoryAndTheProgramRuns) {
+  const SadpFunctions previousSadp = Sadp();
+  const NetSdkFunctions previousNetSdk = NetSdk();
+  std::filesystem::copy_file(TEST_SADP_WHOLE, Dir() + "libSadp.so");
+  std::filesystem::copy_file(TEST_NETSDK_WHOLE, Dir() + "libHCNetSDK.so");
+  CLaunaraApp started;
+  // The fake loop has nothing to run: the program ends as soon as it is up.
+  EXPECT_EQ(LaunaraMain(started, 0, nullptr), 0);
+  EXPECT_TRUE(desktop.messageBoxes.empty()); // the loaded library's start answered 7, not 0
+  EXPECT_EQ(Sadp().SADP_Start_V30(nullptr, 1, nullptr), 7);
+  EXPECT_TRUE(Logged("ShowWindow"));
+  BindSadp(previousSadp);
+  BindNetSdk(previousNetSdk);
 }
 
 } // namespace
