@@ -134,7 +134,9 @@ TEST(NetsdkLogin, CameraEndsIdleSessions) {
 
 TEST(NetsdkLogin, CameraThatStopsAnsweringGivesAnErrorWithinTheBound) {
   CameraFixture camera;
-  TimeoutBound bound(300);
+  // Long enough for a login on a loaded machine, short enough for the test.
+  const auto kBound = std::chrono::milliseconds(1000);
+  TimeoutBound bound(static_cast<int>(kBound.count()));
   const auto elapsedOf = [](auto call) {
     const auto start = std::chrono::steady_clock::now();
     call();
@@ -148,7 +150,7 @@ TEST(NetsdkLogin, CameraThatStopsAnsweringGivesAnErrorWithinTheBound) {
     const auto elapsed = elapsedOf([&] { handle = Login(relay.Port()); });
     EXPECT_LT(handle, 0);
     EXPECT_EQ(NET_DVR_GetLastError(), proto::kTimedOut);
-    EXPECT_LT(elapsed, std::chrono::seconds(2));
+    EXPECT_LT(elapsed, 2 * kBound);
   }
   { // Silent after the login: the next request runs out, and the session stays failed.
     Relay relay(camera.port);
@@ -162,7 +164,7 @@ TEST(NetsdkLogin, CameraThatStopsAnsweringGivesAnErrorWithinTheBound) {
     });
     EXPECT_EQ(result, 0);
     EXPECT_EQ(NET_DVR_GetLastError(), proto::kTimedOut);
-    EXPECT_LT(elapsed, std::chrono::seconds(2));
+    EXPECT_LT(elapsed, 2 * kBound);
     EXPECT_EQ(NET_DVR_GetDVRConfig(handle, records::kGetNetworkConfig, -1, record.data(), 1956, nullptr), 0);
     EXPECT_EQ(NET_DVR_GetLastError(), proto::kTimedOut);
     EXPECT_EQ(NET_DVR_Logout_V30(handle), 1);

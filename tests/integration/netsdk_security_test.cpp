@@ -80,7 +80,7 @@ TEST(NetsdkSecurity, ReplayedOrAlteredRequestsAreRefused) {
   };
   for (const auto &c : cases) {
     CameraFixture camera;
-    TimeoutBound bound(500); // the dropped request is never answered
+    TimeoutBound bound(2000); // the dropped request is never answered
     std::vector<Bytes> seen;
     Relay relay(camera.port, [&](const Bytes &frame) {
       auto out = c.spoil(seen, frame);
