@@ -118,6 +118,26 @@ TEST_F(PageCallsTest, NestedCallsRunToTheirEndBeforeTheirCallersReturn) {
   EXPECT_EQ(harness.browser.Text(), "nested");
 }
 
+TEST_F(PageCallsTest, AnExternalMethodsPageCallRunsNestedInsideTheOuterMethod) {
+  View().m_strCamList = ";Hall,192.168.1.64,02-00-00-00-00-01";
+  std::vector<std::string> order;
+  int depth = 0;
+  Page().Define("CB_ResultSearchIPCam", [&](const PageCall &call) {
+    const int level = ++depth;
+    order.push_back("page function " + std::to_string(level) + " begins with " + call.texts.at(1));
+    if (level == 1) {
+      EXPECT_EQ(Page().CallExternal("CB_GetIPCamList"), S_OK); // the inner method makes its own page call
+    }
+    order.push_back("page function " + std::to_string(level) + " ends");
+  });
+  EXPECT_EQ(harness.Call("CB_GetIPCamList"), S_OK);
+  order.push_back("outer method returned");
+  const std::string list = ";Hall,192.168.1.64,02-00-00-00-00-01";
+  EXPECT_EQ(order, (std::vector<std::string>{"page function 1 begins with " + list,
+                                             "page function 2 begins with " + list, "page function 2 ends",
+                                             "page function 1 ends", "outer method returned"}));
+}
+
 TEST_F(PageCallsTest, APageFunctionMayCallBackIntoTheView) {
   Page().Define("CB_ResultSearchIPCam", [&](const PageCall &) {
     EXPECT_EQ(Page().CallExternal("CB_SetTitle", {testsupport::Text("from the page")}), S_OK);
