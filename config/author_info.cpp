@@ -6,11 +6,13 @@ namespace {
 
 constexpr std::size_t kLongestPassword = UserAccountEntry::kPassword.width;
 
-// True when value has a string form that is not the null string. Without one, the argument's text is the
-// stand-in "(null)", which must never become a password.
-bool HasStringForm(const VARIANT &value) {
+// True when value is a string the camera can take whole. Without a string form the argument's text is the
+// stand-in "(null)", which must never become a password; nor must a string too long to convert, which
+// gives the same stand-in. Every two UTF-16 units give at least one byte, so more than 32 never fit.
+bool IsNewPasswordText(const VARIANT &value) {
   VARIANT text;
-  return SUCCEEDED(VariantChangeType(&text, &value, 0, VT_BSTR)) && text.bstrVal.has_value();
+  return SUCCEEDED(VariantChangeType(&text, &value, 0, VT_BSTR)) && text.bstrVal.has_value() &&
+         text.bstrVal->size() <= 2 * kLongestPassword;
 }
 
 } // namespace
@@ -24,7 +26,7 @@ void CLaunaraView::CB_SetAuthorInfo(const VARIANT &address, const VARIANT &userN
   m_strNewPassword = VariantToText(newPassword);
 
   // The camera keeps only 16 bytes: a longer password would silently be cut to one the user never typed.
-  if (!HasStringForm(newPassword) || m_strNewPassword.size() > kLongestPassword) {
+  if (!IsNewPasswordText(newPassword) || m_strNewPassword.size() > kLongestPassword) {
     CallPageFunction("CB_ResultSetAuthorInfo", "-3");
     return;
   }
