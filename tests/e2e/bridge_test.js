@@ -20,18 +20,20 @@ const DISP_E_BADPARAMCOUNT = -2147352562;
 let env;
 let windowManager = false;
 
-// A program folder: the program, its extension, the recording libraries, and index.html in HTML/.
+// A program folder: the program, its extension, the recording libraries, and index.html in HTML/ (none
+// when indexHtml is null).
 function programFolder(indexHtml) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'bridge-e2e-'));
   fs.copyFileSync(path.join(binDir, 'launara'), path.join(dir, 'launara'));
   fs.chmodSync(path.join(dir, 'launara'), 0o755);
-  for (const shared of [ 'webext', 'res' ])
+  for (const shared of ['webext', 'res'])
     if (fs.existsSync(path.join(binDir, shared)))
       fs.symlinkSync(path.join(binDir, shared), path.join(dir, shared));
-  for (const library of [ 'libSadp.so', 'libHCNetSDK.so' ])
+  for (const library of ['libSadp.so', 'libHCNetSDK.so'])
     fs.copyFileSync(path.join(libDir, library), path.join(dir, library));
   fs.mkdirSync(path.join(dir, 'HTML'));
-  fs.writeFileSync(path.join(dir, 'HTML', 'index.html'), indexHtml);
+  if (indexHtml !== null)
+    fs.writeFileSync(path.join(dir, 'HTML', 'index.html'), indexHtml);
   fs.copyFileSync(path.join(__dirname, 'bridge_inner.html'), path.join(dir, 'HTML', 'bridge_inner.html'));
   fs.copyFileSync(path.join(__dirname, 'bridge_foreign.html'), path.join(dir, 'bridge_foreign.html'));
   support.atStop(() => fs.rmSync(dir, {recursive : true, force : true}));
@@ -45,7 +47,15 @@ function calls(dir) {
 
 // The windows of the display that have a name (below a window manager's frames too): id, name, size.
 function windows() {
-  const out = execFileSync('xwininfo', [ '-root', '-tree' ], {env}).toString();
+  // A window that goes away while the tree is read fails the whole read: read again.
+  let out = '';
+  for (let attempt = 0; attempt < 5 && !out; ++attempt) {
+    try {
+      out = execFileSync('xwininfo', [ '-root', '-tree' ], {env, stdio : [ 'ignore', 'pipe', 'ignore' ]}).toString();
+    } catch {
+      out = '';
+    }
+  }
   const found = [];
   for (const line of out.split('\n')) {
     const m = /^\s*(0x[0-9a-f]+) "(.*)": .*?\s(\d+)x(\d+)[+-]/.exec(line);
@@ -122,7 +132,10 @@ test('the page drives the program through window.external', {timeout : 120000}, 
     // Names in any letter case; each argument as the method's text.
     const titles = [
       [ 'call("cb_settitle", "lower case")', {ok : true}, 'lower case' ],
-      [ 'call("CB_SetTitle", "surplus", "argument")', {ok : false, number : DISP_E_BADPARAMCOUNT}, 'lower case' ],
+      [
+        'call("CB_SetTitle", "surplus", "argument")', {ok : false, number : DISP_E_BADPARAMCOUNT},
+        'lower case'
+      ],
       [ 'call("CB_SETTITLE", 42)', {ok : true}, '42' ],
       [ 'call("CB_SetTitle", "")', {ok : true}, '' ],
       [ 'call("CB_SetTitle", null)', {ok : true}, '(null)' ],
@@ -181,7 +194,8 @@ test('the page drives the program through window.external', {timeout : 120000}, 
     assert.deepEqual(change.entered[2].args, [ '1' ]);
     assert.ok(change.entered.every((e) => e.open === 1));
     const tick = await support.waitFor('the timer\'s page call', async () => {
-      const entries = await run('return journal.filter((e) => e.name === "CB_ResultAddCameraToWifi" && !e.left)');
+      const entries =
+          await run('return journal.filter((e) => e.name === "CB_ResultAddCameraToWifi" && !e.left)');
       return entries.length ? entries : null;
     });
     assert.equal(tick.length, 1);
@@ -236,6 +250,21 @@ test('a close during a message box waits for the call to return', {timeout : 600
   assert.ok(!calls(dir).includes('SADP_Stop'));
   screenshot('bridge-message-box');
   execFileSync(closeWindow, [ 'Box caption' ], {env});
+  assert.equal(await exitOf(program), 0);
+  assert.deepEqual(calls(dir).slice(-2), [ 'NET_DVR_Cleanup', 'SADP_Stop' ]);
+});
+
+test('a missing page shows what the engine shows, and nothing of the program\'s own', {timeout : 60000}, async () => {
+  const dir = programFolder(null);
+  const program = support.start(path.join(dir, 'launara'), [], {env});
+  await support.waitFor('the window', () => windowNamed(caption));
+  // The engine's error page loads; no message box follows it.
+  await new Promise((r) => setTimeout(r, 1000));
+  assert.equal(program.exitCode, null);
+  const named = windows().map((w) => w.name).filter((name) => ![ caption, 'launara', 'WebKitWebProcess' ].includes(name));
+  assert.deepEqual(named.filter((name) => !/^openbox/i.test(name)), []);
+  screenshot('bridge-missing-page');
+  execFileSync(closeWindow, [ caption ], {env});
   assert.equal(await exitOf(program), 0);
   assert.deepEqual(calls(dir).slice(-2), [ 'NET_DVR_Cleanup', 'SADP_Stop' ]);
 });
