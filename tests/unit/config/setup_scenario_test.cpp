@@ -171,6 +171,22 @@ TEST_F(SetupScenario, AnAddressChangeNestedInAPageFunctionKeepsItsLogin) {
   ExpectEveryLoginClosedOnce();
 }
 
+TEST_F(SetupScenario, ALibraryThatReusesHandleValuesStillClosesOnlyItsOwnLogin) {
+  PrepareTheJoin();
+  // Every login gets handle 7: only the order of logins tells them apart.
+  harness.netsdk.onLogin = [](const testsupport::LoginCall &) { return 7; };
+  harness.Page().Define("CB_ResultGetWirelessInfoList", [this](const platform::testing::PageCall &) {
+    harness.Page().Define("CB_ResultGetWirelessInfoList");
+    ChangeTheAddress();
+  });
+  Invoke("CB_GetWirelessInfoList", {Text(kOldAddress)});
+
+  EXPECT_EQ(harness.netsdk.OpenHandles(), (std::set<std::int32_t>{7})) << "the address change's login stays";
+  ASSERT_TRUE(FireTimer());
+  EXPECT_EQ(PageCalls().back(), (Call{"CB_ResultAddCameraToWifi", "1", "Success"}));
+  EXPECT_TRUE(harness.netsdk.OpenHandles().empty());
+}
+
 TEST_F(SetupScenario, APasswordChangeNestedInTheListOperationClosesEachLoginOnce) {
   Invoke("CB_SearchIPCam");
   harness.Page().Define("CB_ResultGetWirelessInfoList", [this](const platform::testing::PageCall &) {
