@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 
 namespace camsim {
 
@@ -80,6 +81,8 @@ DiscoveryResponder::DiscoveryResponder(CameraStore &store, ThrottleOf throttleOf
 
 DiscoveryResponder::~DiscoveryResponder() {
   Stop();
+  if (fd_ >= 0)
+    close(fd_);
 }
 
 bool DiscoveryResponder::Start(std::string &error) {
@@ -165,7 +168,12 @@ void DiscoveryResponder::Run() {
       const long size = ReceiveDatagram(fd_, buffer.data(), buffer.size(), from);
       if (size < 0)
         break;
-      Handle(ByteView(buffer.data(), static_cast<std::size_t>(size)), from);
+      // One datagram that cannot be served (memory, a failing crypto call) costs only its own answer.
+      try {
+        Handle(ByteView(buffer.data(), static_cast<std::size_t>(size)), from);
+      } catch (const std::exception &error) {
+        std::fprintf(stderr, "launara-camsim: discovery: %s\n", error.what());
+      }
     }
     now = Clock::now();
     while (!timers_.empty() && timers_.begin()->first <= now) {

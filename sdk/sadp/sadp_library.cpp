@@ -216,7 +216,11 @@ void Library::Drain(int fd, bool tapped) {
     }
     if (size < 0)
       return;
-    Handle(ByteView(buffer.data(), static_cast<std::size_t>(size)));
+    // A datagram that cannot be handled (memory ran out) is lost alone; nothing leaves the thread.
+    try {
+      Handle(ByteView(buffer.data(), static_cast<std::size_t>(size)));
+    } catch (...) {
+    }
   }
 }
 
@@ -290,7 +294,10 @@ extern "C" int SADP_Start_V30(SadpDeviceCallback callback, int /*option*/, void 
       return Fail(kSadpNetworkFailure);
     library->thread = std::thread([raw = library.get()] {
       t_ownLibrary = raw;
-      raw->Run();
+      try {
+        raw->Run();
+      } catch (...) { // the thread ends; SADP_Stop still finds it to join
+      }
     });
     g_library = library.release();
     return 1;
