@@ -35,7 +35,9 @@ function programFolder(indexHtml) {
   if (indexHtml !== null)
     fs.writeFileSync(path.join(dir, 'HTML', 'index.html'), indexHtml);
   fs.copyFileSync(path.join(__dirname, 'bridge_inner.html'), path.join(dir, 'HTML', 'bridge_inner.html'));
-  fs.copyFileSync(path.join(__dirname, 'bridge_foreign.html'), path.join(dir, 'bridge_foreign.html'));
+  fs.copyFileSync(path.join(__dirname, 'bridge_caller.html'), path.join(dir, 'HTML', 'bridge_caller.html'));
+  for (const foreign of [ 'bridge_foreign.html', 'bridge_foreign_top.html' ])
+    fs.copyFileSync(path.join(__dirname, foreign), path.join(dir, foreign));
   support.atStop(() => fs.rmSync(dir, {recursive : true, force : true}));
   return dir;
 }
@@ -267,4 +269,15 @@ test('a missing page shows what the engine shows, and nothing of the program\'s 
   execFileSync(closeWindow, [ caption ], {env});
   assert.equal(await exitOf(program), 0);
   assert.deepEqual(calls(dir).slice(-2), [ 'NET_DVR_Cleanup', 'SADP_Stop' ]);
+});
+
+test('no page calls while the top document is foreign', {timeout : 60000}, async () => {
+  const dir = programFolder('<!doctype html><script>location.replace("../bridge_foreign_top.html");</script>');
+  const program = support.start(path.join(dir, 'launara'), [], {env : {...env, G_MESSAGES_DEBUG : 'all'}});
+  const window = await support.waitFor('the window', () => windowNamed(caption));
+  await support.waitFor('the caller frame', () => captionOf(window.id) !== caption);
+  assert.equal(captionOf(window.id), 'foreign top not called');
+  assert.match(program.output, /Cannot GetScript/);
+  execFileSync(closeWindow, [ 'foreign top not called' ], {env});
+  assert.equal(await exitOf(program), 0);
 });
