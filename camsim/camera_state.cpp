@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <sstream>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -288,6 +289,34 @@ std::optional<std::vector<Camera>> LoadCameras(const std::filesystem::path &path
     error = path.string() + " is not a camera state file: " + e.what();
     return std::nullopt;
   }
+}
+
+bool StateLock::Acquire(const std::filesystem::path &statePath, std::string &error) {
+  const std::string lockPath = statePath.string() + ".lock";
+  fd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd_ < 0) {
+    error = Reason("cannot create " + lockPath);
+    return false;
+  }
+  if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+    error = statePath.string() + " is in use by another launara-camsim";
+    return false;
+  }
+  // Temporary files of SaveCameras ("." name "." six characters) that no save is writing any more.
+  const auto folder = statePath.has_parent_path() ? statePath.parent_path() : std::filesystem::path(".");
+  const std::string prefix = "." + statePath.filename().string() + ".";
+  std::error_code ignored;
+  for (const auto &entry : std::filesystem::directory_iterator(folder, ignored)) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() == prefix.size() + 6 && name.rfind(prefix, 0) == 0 && entry.is_regular_file(ignored))
+      std::filesystem::remove(entry.path(), ignored);
+  }
+  return true;
+}
+
+StateLock::~StateLock() {
+  if (fd_ >= 0)
+    ::close(fd_);
 }
 
 CameraStore::CameraStore(std::filesystem::path path, std::vector<Camera> cameras)

@@ -87,6 +87,18 @@ bool SaveCameras(const std::filesystem::path &path, const std::vector<Camera> &c
 // Reads what SaveCameras wrote; nullopt with a reason in error for a missing, unreadable or malformed file.
 std::optional<std::vector<Camera>> LoadCameras(const std::filesystem::path &path, std::string &error);
 
+// Holds the state file for one running simulator, so that two never write the same file (one would lose the
+// other's changes). It also removes temporary files that a killed simulator left behind.
+class StateLock {
+public:
+  // False with a reason when the file is in use or the lock can't be made.
+  bool Acquire(const std::filesystem::path &statePath, std::string &error);
+  ~StateLock();
+
+private:
+  int fd_ = -1;
+};
+
 // The cameras of a running simulator, shared by its login servers and its discovery responders. Every
 // change goes through Update, which saves before it commits: a change that could not be saved is not made.
 class CameraStore {

@@ -92,9 +92,14 @@ std::optional<std::vector<Camera>> NewCameras(const CommandLine &line, int &exit
 
 int Run(const CommandLine &line) {
   std::error_code exists;
+  std::string error;
+  std::filesystem::create_directories(
+      line.statePath.parent_path().empty() ? "." : line.statePath.parent_path(), exists);
+  StateLock lock;
+  if (!lock.Acquire(line.statePath, error))
+    return Fail(kExitBadInput, error);
   const bool haveState = std::filesystem::exists(line.statePath, exists);
   std::vector<Camera> cameras;
-  std::string error;
   if (haveState && !line.fresh) {
     if (line.creationOptionsGiven)
       return Fail(kExitBadInput, line.statePath.string() +
@@ -110,8 +115,6 @@ int Run(const CommandLine &line) {
     if (!made)
       return code;
     cameras = std::move(*made);
-    std::filesystem::create_directories(
-        line.statePath.parent_path().empty() ? "." : line.statePath.parent_path(), exists);
     if (!SaveCameras(line.statePath, cameras, error))
       return Fail(kExitFailure, error);
   }

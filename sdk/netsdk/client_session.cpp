@@ -107,13 +107,17 @@ std::uint32_t ClientSession::Open(const std::string &address, std::uint16_t port
     return proto::kWrongUserOrPassword;
 
   std::uint32_t code = proto::kNoError;
-  const int fd = Connect(target, Clock::now() + options.connectTimeout, code);
+  // Closes the connection on every path out of the login but its success.
+  struct Connection {
+    int fd;
+    ~Connection() {
+      if (fd >= 0)
+        ::close(fd);
+    }
+  } connection{Connect(target, Clock::now() + options.connectTimeout, code)};
+  const int fd = connection.fd;
   if (fd < 0)
     return code;
-  auto fail = [fd](std::uint32_t why) {
-    ::close(fd);
-    return why;
-  };
   const auto exchange = [&] { return Clock::now() + options.exchangeTimeout; };
   // Any other frame than the expected one, or a refusal, ends the login.
   auto receive = [&](FrameType expected, proto::Frame &frame) -> std::uint32_t {
@@ -131,34 +135,35 @@ std::uint32_t ClientSession::Open(const std::string &address, std::uint16_t port
   const Bytes hello = proto::Encode(proto::HelloMessage{proto::kProtocolVersion, user, srp.PublicKey()});
   if (auto status = proto::SendAll(fd, proto::EncodeFrame(FrameType::kHello, hello), exchange());
       status != IoStatus::kOk)
-    return fail(CodeOf(status));
+    return CodeOf(status);
   proto::Frame frame;
   if (auto why = receive(FrameType::kChallenge, frame); why != proto::kNoError)
-    return fail(why);
+    return why;
   auto challenge = proto::DecodeChallenge(frame.body);
   if (!challenge)
-    return fail(proto::kProtocolError);
+    return proto::kProtocolError;
   auto proof = srp.ProcessChallenge(challenge->salt, challenge->serverPublic);
   if (!proof)
-    return fail(proto::kCameraNotAuthentic);
+    return proto::kCameraNotAuthentic;
   if (auto status = proto::SendAll(
           fd, proto::EncodeFrame(FrameType::kProof, proto::Encode(proto::ProofMessage{*proof})), exchange());
       status != IoStatus::kOk)
-    return fail(CodeOf(status));
+    return CodeOf(status);
   if (auto why = receive(FrameType::kAccepted, frame); why != proto::kNoError)
-    return fail(why);
+    return why;
   auto accepted = proto::DecodeAccepted(frame.body);
   if (!accepted)
-    return fail(proto::kProtocolError);
+    return proto::kProtocolError;
   // Only a camera that holds the verifier can answer with this proof: anything else is an impostor.
   if (!srp.VerifyServerProof(accepted->serverProof))
-    return fail(proto::kCameraNotAuthentic);
+    return proto::kCameraNotAuthentic;
 
   auto cipher = std::make_unique<proto::SessionCipher>(
       srp.SessionKey(),
       proto::Sha256({proto::AsBytes(user), challenge->salt, srp.PublicKey(), challenge->serverPublic}),
       proto::kLoginSessionLabel, proto::SessionRole::kClient);
   session.reset(new ClientSession(fd, std::move(cipher), options));
+  connection.fd = -1;
   return proto::kNoError;
 }
 

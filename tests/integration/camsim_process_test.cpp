@@ -233,6 +233,23 @@ TEST(CamsimProcess, BadInputGetsOneLineAndChangesNothing) {
   }
 }
 
+TEST(CamsimProcess, OneSimulatorPerStateFile) {
+  UseOwnDiscoveryPort();
+  TempDir dir;
+  const auto state = dir.path / "state.json";
+  // What a simulator killed during a save leaves behind is cleared by the next one.
+  const auto stale = dir.path / ".state.json.Ab12Cd";
+  std::ofstream(stale) << "half a state";
+  Process first(FreshRun(state), kPassword + "\n");
+  ASSERT_NE(StartedPort(first), 0) << first.Stderr();
+  EXPECT_FALSE(std::filesystem::exists(stale));
+  const auto second = RunToEnd({"--state", state.string()});
+  EXPECT_EQ(second.status, 2);
+  EXPECT_NE(second.err.find("in use by another launara-camsim"), std::string::npos) << second.err;
+  // Reading the state stays possible meanwhile.
+  EXPECT_EQ(RunToEnd({"status", "--state", state.string()}).status, 0);
+}
+
 TEST(CamsimProcess, StatusShowsSettingsWithoutSecrets) {
   UseOwnDiscoveryPort();
   TempDir dir;
