@@ -16,6 +16,8 @@ const closeWindow = process.env.BRIDGE_CLOSE_WINDOW;
 const outDir = process.env.BRIDGE_OUT_DIR || fs.mkdtempSync(path.join(os.tmpdir(), 'bridge-out-'));
 const caption = 'Kestrova LQ-5810A';
 const DISP_E_BADPARAMCOUNT = -2147352562;
+// Generous: ctest runs the end-to-end tests beside everything else.
+const slow = 30000;
 
 let env;
 let windowManager = false;
@@ -36,7 +38,7 @@ function programFolder(indexHtml) {
     fs.writeFileSync(path.join(dir, 'HTML', 'index.html'), indexHtml);
   fs.copyFileSync(path.join(__dirname, 'bridge_inner.html'), path.join(dir, 'HTML', 'bridge_inner.html'));
   fs.copyFileSync(path.join(__dirname, 'bridge_caller.html'), path.join(dir, 'HTML', 'bridge_caller.html'));
-  for (const foreign of [ 'bridge_foreign.html', 'bridge_foreign_top.html' ])
+  for (const foreign of ['bridge_foreign.html', 'bridge_foreign_top.html'])
     fs.copyFileSync(path.join(__dirname, foreign), path.join(dir, foreign));
   support.atStop(() => fs.rmSync(dir, {recursive : true, force : true}));
   return dir;
@@ -53,7 +55,8 @@ function windows() {
   let out = '';
   for (let attempt = 0; attempt < 5 && !out; ++attempt) {
     try {
-      out = execFileSync('xwininfo', [ '-root', '-tree' ], {env, stdio : [ 'ignore', 'pipe', 'ignore' ]}).toString();
+      out = execFileSync('xwininfo', [ '-root', '-tree' ], {env, stdio : [ 'ignore', 'pipe', 'ignore' ]})
+                .toString();
     } catch {
       out = '';
     }
@@ -112,10 +115,10 @@ test('the page drives the program through window.external', {timeout : 120000}, 
   const driver = await support.openWizard(await support.startDriver(env), dir);
   try {
     const run = (script) => driver.executeScript(script);
-    await support.waitFor('the test page', () => run('return document.readyState === "complete"'));
+    await support.waitFor('the test page', () => run('return document.readyState === "complete"'), slow);
 
     // The window, from outside: caption, client area, and a picture for the eye.
-    const window = await support.waitFor('the window', () => windowNamed(caption));
+    const window = await support.waitFor('the window', () => windowNamed(caption), slow);
     assert.deepEqual([ window.width, window.height ], [ 704, 511 ]);
     assert.equal(captionOf(window.id), caption);
     if (windowManager) {
@@ -223,9 +226,9 @@ test('the page drives the program through window.external', {timeout : 120000}, 
     assert.deepEqual(before.slice(0, 2), [ 'NET_DVR_Init', 'SADP_Start_V30' ]);
     assert.ok(!before.includes('NET_DVR_Cleanup') && !before.includes('SADP_Stop'));
     execFileSync(closeWindow, [ caption ], {env});
-    await support.waitFor('both libraries to stop', () => calls(dir).includes('SADP_Stop'));
+    await support.waitFor('both libraries to stop', () => calls(dir).includes('SADP_Stop'), slow);
     assert.deepEqual(calls(dir).slice(-2), [ 'NET_DVR_Cleanup', 'SADP_Stop' ]);
-    await support.waitFor('the window to go', () => !windowNamed(caption));
+    await support.waitFor('the window to go', () => !windowNamed(caption), slow);
   } finally {
     await driver.quit().catch(() => {});
   }
@@ -243,7 +246,7 @@ test('a close during a message box waits for the call to return', {timeout : 600
   const dir = programFolder(`<!doctype html><body><h1>Box test</h1><script>
     setTimeout(() => window.external.CB_PopupTextOut('Box caption', 'Box text'), 0);</script></body>`);
   const program = support.start(path.join(dir, 'launara'), [], {env});
-  await support.waitFor('the message box', () => windowNamed('Box caption'));
+  await support.waitFor('the message box', () => windowNamed('Box caption'), slow);
   execFileSync(closeWindow, [ caption ], {env});
   // The close has been asked for; the box's call is still open, so the window and both libraries stay.
   await new Promise((r) => setTimeout(r, 500));
@@ -256,25 +259,29 @@ test('a close during a message box waits for the call to return', {timeout : 600
   assert.deepEqual(calls(dir).slice(-2), [ 'NET_DVR_Cleanup', 'SADP_Stop' ]);
 });
 
-test('a missing page shows what the engine shows, and nothing of the program\'s own', {timeout : 60000}, async () => {
-  const dir = programFolder(null);
-  const program = support.start(path.join(dir, 'launara'), [], {env});
-  await support.waitFor('the window', () => windowNamed(caption));
-  // The engine's error page loads; no message box follows it.
-  await new Promise((r) => setTimeout(r, 1000));
-  assert.equal(program.exitCode, null);
-  const named = windows().map((w) => w.name).filter((name) => ![ caption, 'launara', 'WebKitWebProcess' ].includes(name));
-  assert.deepEqual(named.filter((name) => !/^openbox/i.test(name)), []);
-  screenshot('bridge-missing-page');
-  execFileSync(closeWindow, [ caption ], {env});
-  assert.equal(await exitOf(program), 0);
-  assert.deepEqual(calls(dir).slice(-2), [ 'NET_DVR_Cleanup', 'SADP_Stop' ]);
-});
+test('a missing page shows what the engine shows, and nothing of the program\'s own', {timeout : 60000},
+     async () => {
+       const dir = programFolder(null);
+       const program = support.start(path.join(dir, 'launara'), [], {env});
+       await support.waitFor('the window', () => windowNamed(caption), slow);
+       // The engine's error page loads; no message box follows it.
+       await new Promise((r) => setTimeout(r, 1000));
+       assert.equal(program.exitCode, null);
+       const named = windows()
+                         .map((w) => w.name)
+                         .filter((name) => ![caption, 'launara', 'WebKitWebProcess'].includes(name));
+       assert.deepEqual(named.filter((name) => !/^openbox/i.test(name)), []);
+       screenshot('bridge-missing-page');
+       execFileSync(closeWindow, [ caption ], {env});
+       assert.equal(await exitOf(program), 0);
+       assert.deepEqual(calls(dir).slice(-2), [ 'NET_DVR_Cleanup', 'SADP_Stop' ]);
+     });
 
 test('no page calls while the top document is foreign', {timeout : 60000}, async () => {
-  const dir = programFolder('<!doctype html><script>location.replace("../bridge_foreign_top.html");</script>');
+  const dir =
+      programFolder('<!doctype html><script>location.replace("../bridge_foreign_top.html");</script>');
   const program = support.start(path.join(dir, 'launara'), [], {env : {...env, G_MESSAGES_DEBUG : 'all'}});
-  const window = await support.waitFor('the window', () => windowNamed(caption));
+  const window = await support.waitFor('the window', () => windowNamed(caption), slow);
   await support.waitFor('the caller frame', () => captionOf(window.id) !== caption);
   assert.equal(captionOf(window.id), 'foreign top not called');
   assert.match(program.output, /Cannot GetScript/);
