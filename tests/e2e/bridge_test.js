@@ -126,7 +126,7 @@ test('the page drives the program through window.external', {timeout : 120000}, 
       const actions = await support.waitFor('the window manager', () => {
         const out = execFileSync('xprop', [ '-id', window.id, '_NET_WM_ALLOWED_ACTIONS' ], {env}).toString();
         return out.includes('_NET_WM_ACTION_CLOSE') ? out : null;
-      });
+      }, slow);
       assert.ok(actions.includes('_NET_WM_ACTION_MINIMIZE'), actions);
       assert.ok(!/_NET_WM_ACTION_(MAXIMIZE|RESIZE)/.test(actions), actions);
     }
@@ -202,7 +202,7 @@ test('the page drives the program through window.external', {timeout : 120000}, 
       const entries =
           await run('return journal.filter((e) => e.name === "CB_ResultAddCameraToWifi" && !e.left)');
       return entries.length ? entries : null;
-    });
+    }, slow);
     assert.equal(tick.length, 1);
     assert.equal(tick[0].open, 0);
     assert.equal(tick[0].args.length, 2);
@@ -282,7 +282,7 @@ test('no page calls while the top document is foreign', {timeout : 60000}, async
       programFolder('<!doctype html><script>location.replace("../bridge_foreign_top.html");</script>');
   const program = support.start(path.join(dir, 'launara'), [], {env : {...env, G_MESSAGES_DEBUG : 'all'}});
   const window = await support.waitFor('the window', () => windowNamed(caption), slow);
-  await support.waitFor('the caller frame', () => captionOf(window.id) !== caption);
+  await support.waitFor('the caller frame', () => captionOf(window.id) !== caption, slow);
   assert.equal(captionOf(window.id), 'foreign top not called');
   assert.match(program.output, /Cannot GetScript/);
   execFileSync(closeWindow, [ 'foreign top not called' ], {env});
