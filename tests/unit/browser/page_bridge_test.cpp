@@ -252,6 +252,34 @@ TEST_F(PageBridgeTest, RequestWithNoCallWaitingGoesToTheIdleExtension) {
   EXPECT_EQ(std::get<PageRequest>(*request).function, "Tick");
 }
 
+// The timer's request crosses an external call that the page made at the same moment: the extension runs
+// the request inside that call, so its answer arrives while the program waits for the call's own request.
+TEST_F(PageBridgeTest, RequestThatCrossesAnExternalCallEndsInOrder) {
+  std::optional<PageOutcome> inner;
+  methods.onCallsPage = [&] { inner = bridge->Request("CB_ResultInner", false, {}); };
+  std::optional<Message> first, second, end;
+  PeerThread peer(Path(), [&](Peer &p) {
+    p.Send(GoodHello());
+    first = p.Receive();
+    p.Send(ExternalCall{1, "CB_CallsPage", {}}); // sent before the request was read
+    if (first)
+      p.Send(PageDone{std::get<PageRequest>(*first).id, PageOutcome::Done});
+    second = p.Receive();
+    if (second)
+      p.Send(PageDone{std::get<PageRequest>(*second).id, PageOutcome::Missing});
+    end = p.Receive();
+  });
+  RunUntil([&] { return bridge->Connected(); });
+  EXPECT_EQ(bridge->Request("CB_ResultTimer", false, {"t"}), PageOutcome::Done);
+  RunUntil([&] { return peer.Finished(); });
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(std::get<PageRequest>(*first).function, "CB_ResultTimer");
+  EXPECT_EQ(std::get<PageRequest>(*second).function, "CB_ResultInner");
+  EXPECT_EQ(inner, PageOutcome::Missing);
+  EXPECT_EQ(methods.journal, (std::vector<std::string>{"enter", "leave"}));
+  EXPECT_EQ(end, Message(ExternalEnd{1, S_OK}));
+}
+
 TEST_F(PageBridgeTest, ExtensionThatGoesAwayEndsTheWait) {
   PeerThread peer(Path(), [&](Peer &p) {
     p.Send(GoodHello());
