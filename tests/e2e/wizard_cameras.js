@@ -34,6 +34,7 @@ function parseStatus(text) {
       ip : address[1] || '',
       mask : address[2] || '',
       gateway : address[3] || '',
+      dhcp : field('address').startsWith('automatic'),
       port : Number(field('login port')),
       wifi : wifi === 'not configured' ? null : wifi.replace(/, mode .*$/, ''),
     };

@@ -12,7 +12,7 @@ const cameras = require('./wizard_cameras.js');
 const binDir = process.env.LAUNARA_BIN_DIR || path.resolve(__dirname, '../../build/bin');
 const shotDir = path.resolve(process.argv[2] || 'wizard-walk');
 
-test('a simulated camera is set up from search to Wi-Fi', {timeout : 240000}, async (t) => {
+test('two simulated cameras are set up from search to Wi-Fi', {timeout : 240000}, async (t) => {
   t.after(support.stopAll);
   const display = process.env.LAUNARA_DISPLAY || (await support.startXvfb());
   const env = {...process.env, DISPLAY : display};
@@ -99,6 +99,29 @@ test('a simulated camera is set up from search to Wi-Fi', {timeout : 240000}, as
   await shot('another-camera');
   const details = (await page.texts('#camera-list .detail')).join(' ');
   assert.match(details, new RegExp(newAddress.ip.replace(/\./g, '\\.')));
+
+  // The second camera: cable only and DHCP. The program still sends the network accepted for the first
+  // one, and the summary says so.
+  const second = sim.cameras[1];
+  await page.clickRow('#camera-list', second.label);
+  await page.click('search-next');
+  await page.waitStep('login');
+  await page.type('password', sim.password);
+  await page.type('new-password', newPassword);
+  await page.type('new-password-2', newPassword);
+  await page.click('login-next');
+  await page.waitStep('wifi');
+  await page.click('wifi-skip');
+  await page.waitStep('address');
+  await page.click('mode-dhcp');
+  await shot('second-dhcp');
+  await page.click('address-next');
+  await page.waitStep('done', 90000);
+  await shot('second-done');
+  assert.match(await page.textOf('wifi-note'), new RegExp('\u201c' + network.name + '\u201d'));
+  const secondState = await sim.status(second);
+  assert.equal(secondState.dhcp, true);
+  assert.equal(secondState.wifi, network.name, 'the earlier network went with the address change');
 });
 
 // The page as a user reaches it: clicks, typing, and what is shown.
@@ -127,6 +150,7 @@ function pageOf(driver) {
       }
       throw new Error('no row titled ' + title + ' in ' + listSelector);
     },
+    async textOf(id) { return byId(id).getText(); },
     async texts(selector) {
       const els = await driver.findElements(By.css(selector));
       return Promise.all(els.map((e) => e.getText()));
