@@ -129,11 +129,15 @@ TEST_F(SadpLoopback, CameraSilentForSeveralInquiriesIsGone) {
   Listener camera;
   Announce(camera.Fd(), "SILENT-1", 0x31);
   ASSERT_TRUE(library.Log().WaitForKind(kDeviceAppeared, "02-00-00-00-00-31"));
-  // Each inquiry is seen going out before the next is asked for, so that none is merged with another.
+  // Each inquiry is seen going out before the next is asked for, so that none is merged with another. The
+  // camera is reported gone as the inquiry after its last missed one goes out; a late copy of its
+  // announcement (from the packet tap) may count as one answer more.
+  const std::string mac = "02-00-00-00-00-31";
   std::uint32_t last = 0;
-  for (unsigned i = 0; i <= kMissedInquiriesUntilGone; ++i) {
-    EXPECT_EQ(library.Log().Count(kDeviceGone, "02-00-00-00-00-31"), 0u) << i;
+  unsigned inquiries = 0;
+  while (library.Log().Count(kDeviceGone, mac) == 0 && inquiries <= kMissedInquiriesUntilGone + 1) {
     SADP_SendInquiry();
+    ++inquiries;
     for (;;) {
       auto inquiry = camera.Next(MessageType::kInquiry);
       ASSERT_TRUE(inquiry);
@@ -143,7 +147,8 @@ TEST_F(SadpLoopback, CameraSilentForSeveralInquiriesIsGone) {
       }
     }
   }
-  EXPECT_TRUE(library.Log().WaitForKind(kDeviceGone, "02-00-00-00-00-31"));
+  EXPECT_EQ(library.Log().Count(kDeviceGone, mac), 1u);
+  EXPECT_GT(inquiries, kMissedInquiriesUntilGone);
 }
 
 TEST_F(SadpLoopback, InquiryFindsCamerasThatStartedBeforeTheLibrary) {
