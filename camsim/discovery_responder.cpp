@@ -59,6 +59,7 @@ struct DiscoveryResponder::Inbox {
   std::mutex mutex;
   DiscoveryResponder *owner = nullptr;
   std::vector<std::size_t> changed;
+  std::vector<std::uint32_t> revisions; // per camera: its changes since the start
   int fd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
   ~Inbox() {
     if (fd >= 0)
@@ -100,6 +101,7 @@ bool DiscoveryResponder::Start(std::string &error) {
   {
     std::lock_guard lock(inbox_->mutex);
     inbox_->owner = this;
+    inbox_->revisions.assign(store_.Count(), 0);
     // The first round of the thread announces every camera.
     for (std::size_t index = 0; index < store_.Count(); ++index)
       inbox_->changed.push_back(index);
@@ -109,6 +111,7 @@ bool DiscoveryResponder::Start(std::string &error) {
     if (!inbox->owner)
       return;
     inbox->owner->Follow(index, before, after);
+    ++inbox->revisions.at(index);
     inbox->changed.push_back(index);
     Wake(inbox->fd);
   });
@@ -400,6 +403,11 @@ CameraDescription DiscoveryResponder::Describe(std::size_t index, const Camera &
   description.deviceType = "LQ-5810A";
   description.model = "Kestrova LQ-5810A";
   description.firmware = "V1.0.0 build 261218";
+  description.boot = boot_;
+  {
+    std::lock_guard lock(inbox_->mutex);
+    description.revision = index < inbox_->revisions.size() ? inbox_->revisions[index] : 0;
+  }
   return description;
 }
 

@@ -136,6 +136,15 @@ std::optional<MacAddress> ParseMac(std::string_view text) {
   return mac;
 }
 
+bool SameData(const CameraDescription &a, const CameraDescription &b) {
+  auto withoutOrder = [](CameraDescription camera) {
+    camera.boot = 0;
+    camera.revision = 0;
+    return camera;
+  };
+  return withoutOrder(a) == withoutOrder(b);
+}
+
 std::optional<MessageType> PeekType(ByteView datagram) {
   if (datagram.size() < kMagic.size() + 2 || datagram.size() > kMaxDatagramSize ||
       !std::equal(kMagic.begin(), kMagic.end(), datagram.begin()) || datagram[4] != kWireVersion)
@@ -169,6 +178,8 @@ Bytes Encode(const Answer &message) {
   Text(writer, camera.deviceType, kMaxDeviceTypeSize);
   Text(writer, camera.model, kMaxDescriptionTextSize);
   Text(writer, camera.firmware, kMaxDescriptionTextSize);
+  writer.U32(camera.boot);
+  writer.U32(camera.revision);
   return writer.Take();
 }
 
@@ -258,7 +269,8 @@ std::optional<Answer> DecodeAnswer(ByteView datagram) {
                   ReadText(*reader, kMaxLabelSize, camera.label) &&
                   ReadText(*reader, kMaxDeviceTypeSize, camera.deviceType) &&
                   ReadText(*reader, kMaxDescriptionTextSize, camera.model) &&
-                  ReadText(*reader, kMaxDescriptionTextSize, camera.firmware);
+                  ReadText(*reader, kMaxDescriptionTextSize, camera.firmware) &&
+                  ReadNumber(reader->U32(), camera.boot) && ReadNumber(reader->U32(), camera.revision);
   return Finished(*reader, ok, message);
 }
 

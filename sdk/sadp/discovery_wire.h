@@ -48,8 +48,15 @@ struct CameraDescription {
   std::string deviceType;
   std::string model;
   std::string firmware;
+  // Which description is newer: boot is drawn anew when the simulator starts, revision counts the
+  // camera's changes since. A copy that arrives late (a repeat, or the packet tap's) is older.
+  std::uint32_t boot = 0;
+  std::uint32_t revision = 0;
   bool operator==(const CameraDescription &) const = default;
 };
+
+// Whether two descriptions tell the same, whatever their boot and revision.
+bool SameData(const CameraDescription &a, const CameraDescription &b);
 
 enum class MessageType : std::uint8_t {
   kInquiry = 1,         // library → cameras: answer me

@@ -21,9 +21,14 @@ std::optional<DeviceEventKind> KnownCameras::Observe(const CameraDescription &ca
   }
   entry->heard = true;
   entry->missed = 0;
-  if (entry->camera == camera)
+  // A late copy of an older description must not take back a change.
+  const auto &known = entry->camera;
+  if (camera.boot == known.boot && camera.revision < known.revision)
     return std::nullopt;
+  const bool same = SameData(known, camera);
   entry->camera = camera;
+  if (same)
+    return std::nullopt;
   return kDeviceChanged;
 }
 

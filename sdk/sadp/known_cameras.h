@@ -21,7 +21,7 @@ public:
   explicit KnownCameras(std::size_t cap = kMaxKnownCameras) : cap_(cap) {}
 
   // The event a sighting gives: kDeviceAppeared for a new camera, kDeviceChanged when its data differ from
-  // the last, nullopt when nothing changed or the table is full.
+  // the last, nullopt when nothing changed, the description is older than the last, or the table is full.
   std::optional<DeviceEventKind> Observe(const CameraDescription &camera);
   // Takes a camera out after its goodbye; its last description, or nullopt when it was not known.
   std::optional<CameraDescription> Forget(const std::string &identity, const MacAddress &mac);

@@ -41,6 +41,26 @@ TEST(KnownCameras, OneEntryPerIdentityAndMac) {
   EXPECT_EQ(table.Observe(Camera("A", 1)), kDeviceAppeared); // back after its goodbye
 }
 
+TEST(KnownCameras, ALateCopyOfAnOlderDescriptionTakesNothingBack) {
+  KnownCameras table;
+  auto before = Camera("A", 1);
+  before.boot = 7;
+  before.revision = 3;
+  auto after = before;
+  after.address = *ParseAddress("192.168.1.50");
+  after.revision = 4;
+  table.Observe(before);
+  EXPECT_EQ(table.Observe(after), kDeviceChanged);
+  EXPECT_EQ(table.Observe(before), std::nullopt);
+  auto rebooted = before; // a simulator that started again counts anew
+  rebooted.boot = 8;
+  rebooted.revision = 0;
+  EXPECT_EQ(table.Observe(rebooted), kDeviceChanged);
+  auto onlyNewer = rebooted; // a newer revision with the same data is no change
+  onlyNewer.revision = 1;
+  EXPECT_EQ(table.Observe(onlyNewer), std::nullopt);
+}
+
 TEST(KnownCameras, AFloodOfForgedAnswersStopsAtTheCap) {
   KnownCameras table(100);
   for (int round = 0; round < 3; ++round)
