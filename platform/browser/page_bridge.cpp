@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 namespace platform {
@@ -53,6 +54,24 @@ bool SameSecret(const std::string &a, const std::string &b) {
   return difference == 0;
 }
 
+// Socket folders still open; CB_Exit ends the process without destroying the window, so what is left
+// here goes at exit.
+std::vector<std::string> &OpenFolders() {
+  // Never destroyed: the exit handler below may run after static destructors.
+  static auto *folders = new std::vector<std::string>;
+  return *folders;
+}
+
+void RemoveFolder(const std::string &folder) {
+  g_unlink((folder + "/bridge").c_str());
+  g_rmdir(folder.c_str());
+}
+
+void RemoveOpenFolders() {
+  for (const auto &folder : OpenFolders())
+    RemoveFolder(folder);
+}
+
 bool PeerIsThisUser(int fd) {
   ucred credentials{};
   socklen_t size = sizeof credentials;
@@ -81,10 +100,10 @@ PageBridge::~PageBridge() {
     g_source_remove(listenWatch_);
   if (listenFd_ >= 0)
     close(listenFd_);
-  if (!socketPath_.empty())
-    g_unlink(socketPath_.c_str());
-  if (!folder_.empty())
-    g_rmdir(folder_.c_str());
+  if (!folder_.empty()) {
+    RemoveFolder(folder_);
+    std::erase(OpenFolders(), folder_);
+  }
 }
 
 bool PageBridge::Listen(std::string &error) {
@@ -100,6 +119,9 @@ bool PageBridge::Listen(std::string &error) {
     return false;
   }
   folder_ = pattern;
+  static const bool cleanupRegistered = std::atexit(RemoveOpenFolders) == 0;
+  (void)cleanupRegistered;
+  OpenFolders().push_back(folder_);
   socketPath_ = folder_ + "/bridge";
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
