@@ -1,0 +1,23 @@
+# The device network library against simulated cameras in this process, over loopback.
+add_executable(netsdk_integration_tests netsdk_login_test.cpp netsdk_records_test.cpp netsdk_security_test.cpp)
+target_include_directories(netsdk_integration_tests PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_libraries(netsdk_integration_tests PRIVATE HCNetSDK launara_camsim_core GTest::gtest_main)
+add_test(NAME netsdk_integration_tests COMMAND netsdk_integration_tests)
+set_tests_properties(netsdk_integration_tests PROPERTIES LABELS integration TIMEOUT 120)
+
+# The simulator as a process: killed during writes, it comes back with its last complete state.
+add_executable(camsim_process_tests camsim_process_test.cpp)
+target_include_directories(camsim_process_tests PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_libraries(camsim_process_tests PRIVATE HCNetSDK launara_camsim_core GTest::gtest_main)
+target_compile_definitions(camsim_process_tests PRIVATE CAMSIM_PATH="$<TARGET_FILE:launara-camsim>")
+add_dependencies(camsim_process_tests launara-camsim)
+add_test(NAME camsim_process_tests COMMAND camsim_process_tests)
+set_tests_properties(camsim_process_tests PROPERTIES LABELS integration TIMEOUT 120)
+
+# The shared object exports the seven functions of the binding and nothing else.
+add_test(NAME netsdk_exports
+  COMMAND sh -c "exported=$(nm -D --defined-only \"$1\" | awk '$2 ~ /^[TDBVWRi]$/ {print $3}' | sort | xargs)
+                 echo \"$exported\"
+                 test \"$exported\" = 'NET_DVR_Cleanup NET_DVR_GetDVRConfig NET_DVR_GetLastError NET_DVR_Init NET_DVR_Login_V30 NET_DVR_Logout_V30 NET_DVR_SetDVRConfig'"
+          sh $<TARGET_FILE:HCNetSDK>)
+set_tests_properties(netsdk_exports PROPERTIES LABELS unit)
