@@ -78,14 +78,15 @@ public:
       args.insert(args.end(),
                   {"--fresh", "--address", kOldAddress, "--password-file", (dir_ / "password").string(),
                    "--wifi", kSsid + ",0,4,6,70,54", "--wifi", "office,0,2,1,20,54"});
+    // Everything the child needs is made before the fork: other threads may hold the allocator's lock.
+    std::vector<char *> argv;
+    for (auto &arg : args)
+      argv.push_back(arg.data());
+    argv.push_back(nullptr);
     pid_ = ::fork();
     if (pid_ == 0) {
       const int null = ::open("/dev/null", O_WRONLY);
       ::dup2(null, STDOUT_FILENO);
-      std::vector<char *> argv;
-      for (auto &arg : args)
-        argv.push_back(arg.data());
-      argv.push_back(nullptr);
       ::execv(argv[0], argv.data());
       ::_exit(127);
     }
