@@ -801,6 +801,10 @@ function renderSummary() {
 function setUpAnother() {
   state.camera = null;
   resetCamera();
+  // The last list would be stale: the new search shows what is on the network now.
+  state.cameras = [];
+  state.searched = false;
+  renderCameras();
   goTo('search');
   startSearch();
 }

@@ -75,6 +75,7 @@ test('two simulated cameras are set up from search to Wi-Fi', {timeout : 240000}
   await page.type('dns1', newAddress.dns1);
   await shot('address');
   await page.click('address-next');
+  await shot('applying');
 
   // 5 and 6: the outcome
   await page.waitStep('done', 90000);
@@ -131,6 +132,7 @@ function pageOf(driver) {
   const idle = () => driver.executeScript('return !document.body.classList.contains("busy")');
   return {
     async waitShown(id, timeout = 10000) {
+      await driver.wait(idle, timeout); // a camera operation may be about to rebuild what is shown
       const el = await driver.wait(until.elementLocated(By.id(id)), timeout);
       await driver.wait(until.elementIsVisible(el), timeout);
       await driver.wait(idle, timeout);
