@@ -70,7 +70,10 @@ function describeFailure(e) {
 }
 
 // The program blocks the page while a camera operation runs and paints nothing meanwhile, so the
-// waiting text must reach the screen first: two frames, with a timer in case frames are not drawn.
+// waiting text must reach the screen first: two animation frames, then a short pause in which the program
+// shows the drawn frame before it takes the call (a hidden page draws no frames: the timer covers it).
+var kPresentMs = 80;
+
 function afterPaint(fn) {
   var done = false;
   function once() {
@@ -79,8 +82,8 @@ function afterPaint(fn) {
     done = true;
     fn();
   }
-  requestAnimationFrame(function() { requestAnimationFrame(once); });
-  setTimeout(once, 250);
+  requestAnimationFrame(function() { requestAnimationFrame(function() { setTimeout(once, kPresentMs); }); });
+  setTimeout(once, 250 + kPresentMs);
 }
 
 function setBusy(busy) {

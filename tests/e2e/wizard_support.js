@@ -125,10 +125,13 @@ function programWindow(env) {
 // (WebDriver's own screenshot does not answer for the program's view).
 function screenshotter(env, dir) {
   fs.mkdirSync(dir, {recursive : true});
+  for (const old of fs.readdirSync(dir)) // a run's folder shows that run only
+    if (old.endsWith('.png'))
+      fs.rmSync(path.join(dir, old));
   let n = 0;
   return async (name) => {
     const file = path.join(dir, String(++n).padStart(2, '0') + '-' + name + '.png');
-    await new Promise((r) => setTimeout(r, 150)); // let the last change reach the screen
+    await new Promise((r) => setTimeout(r, 400)); // let the last change reach the screen
     execFileSync('import', [ '-window', programWindow(env), file ], {env});
     console.log('# screenshot ' + file);
     return file;
