@@ -308,6 +308,7 @@ function enterLogin() {
                                 : '',
           state.passwordChanged ? 'ok' : '');
   ['user', 'password', 'new-password', 'new-password-2'].forEach(function(id) { fieldError(id, ''); });
+  $('login-keep').hidden = !state.passwordChanged;
 }
 
 function checkPasswordFields(final) {
@@ -833,6 +834,7 @@ function init() {
   $('apply-restart').addEventListener('click', setUpAnother);
   $('wifi-refresh').addEventListener('click', readWifiList);
   $('wifi-skip').addEventListener('click', skipWifi);
+  $('login-keep').addEventListener('click', function() { goTo('wifi'); });
   $('close-button').addEventListener('click', function() {
     try {
       bridge().CB_Exit();
