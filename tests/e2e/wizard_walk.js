@@ -8,6 +8,7 @@ const assert = require('node:assert/strict');
 const path = require('node:path');
 const support = require('./wizard_support.js');
 const cameras = require('./wizard_cameras.js');
+const {Key} = require('selenium-webdriver');
 
 const binDir = process.env.LAUNARA_BIN_DIR || path.resolve(__dirname, '../../build/bin');
 const shotDir = path.resolve(process.argv[2] || 'wizard-walk');
@@ -107,10 +108,9 @@ test('two simulated cameras are set up from search to Wi-Fi', {timeout : 240000}
   await page.clickRow('#camera-list', second.label);
   await page.click('search-next');
   await page.waitStep('login');
-  await page.type('password', sim.password);
-  await page.type('new-password', newPassword);
-  await page.type('new-password-2', newPassword);
-  await page.click('login-next');
+  // This login by keyboard alone: the user name stays from the first camera, Tab moves on, Enter sends.
+  assert.equal(await page.focusedId(), 'user');
+  await page.keys(Key.TAB, sim.password, Key.TAB, newPassword, Key.TAB, newPassword, Key.ENTER);
   await page.waitStep('wifi');
   await page.click('wifi-skip');
   await page.waitStep('address');
@@ -153,6 +153,8 @@ function pageOf(driver) {
       throw new Error('no row titled ' + title + ' in ' + listSelector);
     },
     async textOf(id) { return byId(id).getText(); },
+    async focusedId() { return driver.executeScript('return document.activeElement.id'); },
+    async keys(...keys) { await driver.actions().sendKeys(...keys).perform(); },
     async texts(selector) {
       const els = await driver.findElements(By.css(selector));
       return Promise.all(els.map((e) => e.getText()));
