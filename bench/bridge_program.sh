@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Memory of the whole program plus its engine with the wizard page: the PSS of launara and every process
-# it started, a few seconds after the start. Uses the bridge tests' recording libraries, so that nothing
-# goes onto the network. Usage: bench/bridge_memory.sh [build-dir]  (starts its own Xvfb when needed)
+# Figures of the whole program: the time from its start to the page's first external call (seen from
+# outside, as the caption that call sets), and the memory of the program plus its engine with the wizard
+# page (the PSS of launara and every process it started). Uses the bridge tests' recording libraries, so
+# that nothing goes onto the network. Usage: bench/bridge_program.sh [build-dir]  (starts its own Xvfb
+# when needed)
 set -euo pipefail
 build=$(realpath "${1:-build}")
 source_dir=$(realpath "$(dirname "$0")/..")
@@ -20,8 +22,29 @@ cp "$build/bin/launara" "$folder/"
 ln -s "$build/bin/webext" "$folder/webext"
 [ -d "$build/bin/res" ] && ln -s "$build/bin/res" "$folder/res"
 cp "$build/tests/e2e/bridge-libs/libSadp.so" "$build/tests/e2e/bridge-libs/libHCNetSDK.so" "$folder/"
-cp -r "$source_dir/HTML" "$folder/HTML"
+mkdir "$folder/HTML"
 
+# Start-up: a page whose first act is an external call that sets the caption.
+echo '<!doctype html><script>window.external.CB_SetTitle("first call");</script>' >"$folder/HTML/index.html"
+times=()
+for run in 1 2 3 4 5; do
+  start=$(date +%s%N)
+  "$folder/launara" >/dev/null 2>&1 &
+  pid=$!
+  until xprop -name "first call" WM_NAME >/dev/null 2>&1; do
+    sleep 0.002
+  done
+  times+=($((($(date +%s%N) - start) / 1000000)))
+  # Closed as its close button does, so that the program and its engine end before the next run.
+  "$build/tests/e2e/bridge-close-window" "first call" || kill "$pid"
+  wait "$pid" 2>/dev/null || true
+  pid=
+done
+sorted=($(printf '%s\n' "${times[@]}" | sort -n))
+echo "start to the page's first external call, whole program: median ${sorted[2]} ms of ${times[*]} (target <= 500 ms)"
+
+rm -rf "$folder/HTML"
+cp -r "$source_dir/HTML" "$folder/HTML"
 "$folder/launara" >/dev/null 2>&1 &
 pid=$!
 sleep "${BRIDGE_MEMORY_SETTLE:-5}"
