@@ -12,7 +12,6 @@
 #include "discovery/record_bytes.h"
 
 #include <signal.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,6 +20,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <mutex>
 #include <set>
@@ -48,11 +48,11 @@ void Collect(const void *record, void *user) {
   seen->macs.insert(record_bytes::ReadText(bytes, sdk::sadp::kMacOffset, 20));
 }
 
+// The scheduler's own count of this process's CPU time (all threads), finer than the tick-sampled rusage.
 double CpuSeconds() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
-         (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
 // A child process that simulates count cameras until it is killed; returns once they answer.
@@ -104,8 +104,12 @@ int main(int argc, char **argv) {
   setenv("LAUNARA_SADP_PORT", port.c_str(), 1);
   const auto directory = std::filesystem::temp_directory_path() / ("sadp-bench-" + std::to_string(getpid()));
 
-  std::printf("%6s %7s %12s %12s %13s %14s\n", "N", "rounds", "found (min)", "found (mean)", "all found",
-              "CPU us/event");
+  std::printf("%6s %7s %12s %12s %13s %13s %14s\n", "N", "rounds", "found (min)", "found (mean)", "all found",
+              "CPU ms/round", "CPU us/event");
+  // The smallest N's round is the baseline: what a search costs apart from its events (the inquiries on
+  // every interface, the thread's start and stop). The cost per event is what each further one adds.
+  double baseCpu = 0;
+  double baseEvents = 0;
   for (std::size_t count : {10, 100, 1000}) {
     std::filesystem::create_directories(directory);
     const pid_t cameras = StartCameras(count, directory);
@@ -138,8 +142,17 @@ int main(int argc, char **argv) {
     kill(cameras, SIGKILL);
     waitpid(cameras, nullptr, 0);
     std::filesystem::remove_all(directory);
-    std::printf("%6zu %7d %12zu %11.1f%% %6d of %-4d %14.1f\n", count, rounds, fewest, 100 * sum / rounds,
-                complete, rounds, events ? 1e6 * cpu / static_cast<double>(events) : 0.0);
+    const double roundCpu = cpu / rounds;
+    const double roundEvents = static_cast<double>(events) / rounds;
+    std::printf("%6zu %7d %12zu %11.1f%% %6d of %-4d %13.2f", count, rounds, fewest, 100 * sum / rounds,
+                complete, rounds, 1e3 * roundCpu);
+    if (count == 10) {
+      baseCpu = roundCpu;
+      baseEvents = roundEvents;
+      std::printf(" %14s\n", "(baseline)");
+    } else {
+      std::printf(" %14.1f\n", 1e6 * (roundCpu - baseCpu) / std::max(1.0, roundEvents - baseEvents));
+    }
     std::fflush(stdout);
   }
   return 0;

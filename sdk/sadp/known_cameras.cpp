@@ -4,59 +4,58 @@
 
 namespace sdk::sadp {
 
-std::vector<KnownCameras::Entry>::iterator KnownCameras::Find(const std::string &identity,
-                                                              const MacAddress &mac) {
-  return std::find_if(entries_.begin(), entries_.end(), [&](const Entry &entry) {
-    return entry.camera.mac == mac && entry.camera.identity == identity;
-  });
-}
-
 std::optional<DeviceEventKind> KnownCameras::Observe(const CameraDescription &camera) {
-  auto entry = Find(camera.identity, camera.mac);
+  auto entry = entries_.find(Key{camera.mac, camera.identity});
   if (entry == entries_.end()) {
     if (entries_.size() >= cap_)
       return std::nullopt;
-    entries_.push_back(Entry{camera});
+    entries_.emplace(Key{camera.mac, camera.identity}, Entry{camera});
     return kDeviceAppeared;
   }
-  entry->heard = true;
-  entry->missed = 0;
+  auto &known = entry->second;
+  known.heard = true;
+  known.missed = 0;
   // A late copy of an older description must not take back a change.
-  const auto &known = entry->camera;
-  if (camera.boot == known.boot && camera.revision < known.revision)
+  if (camera.boot == known.camera.boot && camera.revision < known.camera.revision)
     return std::nullopt;
-  const bool same = SameData(known, camera);
-  entry->camera = camera;
+  if (camera == known.camera)
+    return std::nullopt;
+  const bool same = SameData(known.camera, camera);
+  known.camera = camera;
   if (same)
     return std::nullopt;
   return kDeviceChanged;
 }
 
 std::optional<CameraDescription> KnownCameras::Forget(const std::string &identity, const MacAddress &mac) {
-  auto entry = Find(identity, mac);
+  auto entry = entries_.find(Key{mac, identity});
   if (entry == entries_.end())
     return std::nullopt;
-  auto camera = std::move(entry->camera);
+  auto camera = std::move(entry->second.camera);
   entries_.erase(entry);
   return camera;
 }
 
 std::vector<CameraDescription> KnownCameras::StartInquiry() {
   std::vector<CameraDescription> gone;
-  std::erase_if(entries_, [&](Entry &entry) {
+  for (auto item = entries_.begin(); item != entries_.end();) {
+    auto &entry = item->second;
     entry.missed = entry.heard ? 0 : entry.missed + 1;
     entry.heard = false;
-    if (entry.missed < kMissedInquiriesUntilGone)
-      return false;
+    if (entry.missed < kMissedInquiriesUntilGone) {
+      ++item;
+      continue;
+    }
     gone.push_back(std::move(entry.camera));
-    return true;
-  });
+    item = entries_.erase(item);
+  }
   return gone;
 }
 
 bool KnownCameras::KnowsMac(const MacAddress &mac) const {
-  return std::any_of(entries_.begin(), entries_.end(),
-                     [&](const Entry &entry) { return entry.camera.mac == mac; });
+  // Keys sort by MAC first.
+  auto entry = entries_.lower_bound(Key{mac, std::string()});
+  return entry != entries_.end() && entry->first.first == mac;
 }
 
 } // namespace sdk::sadp

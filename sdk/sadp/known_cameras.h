@@ -6,8 +6,10 @@
 #include "discovery_wire.h"
 
 #include <cstddef>
+#include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace sdk::sadp {
@@ -38,11 +40,11 @@ private:
     bool heard = true;
     unsigned missed = 0;
   };
-  std::vector<Entry>::iterator Find(const std::string &identity, const MacAddress &mac);
+  using Key = std::pair<MacAddress, std::string>;
 
   std::size_t cap_;
-  // A few thousand entries at most; a linear walk over them costs less than one system call.
-  std::vector<Entry> entries_;
+  // Every answer of a large installation looks its camera up, so the lookup must not walk the table.
+  std::map<Key, Entry> entries_;
 };
 
 } // namespace sdk::sadp
