@@ -84,8 +84,24 @@ int ParentOf(int pid) {
   return parent;
 }
 
+// Engine processes that are not ours: they share the engine's libraries and so lower our PSS.
+int OtherEngineProcesses(const std::set<int> &ours) {
+  int count = 0;
+  DIR *proc = opendir("/proc");
+  while (dirent *entry = readdir(proc)) {
+    int pid = std::atoi(entry->d_name);
+    std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
+    std::string name;
+    if (pid > 0 && !ours.count(pid) && std::getline(comm, name) && name.rfind("WebKit", 0) == 0 &&
+        name != "WebKitWebDriver")
+      ++count;
+  }
+  closedir(proc);
+  return count;
+}
+
 // This process and every process it started (the engine's web and network processes).
-long TreePssKiB() {
+long TreePssKiB(int &others) {
   std::set<int> tree{getpid()};
   for (bool grew = true; grew;) {
     grew = false;
@@ -100,6 +116,7 @@ long TreePssKiB() {
   long total = 0;
   for (int pid : tree)
     total += PssKiB(pid);
+  others = OtherEngineProcesses(tree);
   return total;
 }
 
@@ -135,7 +152,12 @@ private:
                 trips[trips.size() / 2], trips[trips.size() * 9 / 10], trips.back(), trips.size());
     std::printf("start to the page's first external call: %.1f ms (target <= 500 ms)\n",
                 (firstCall - startTime) / 1000.0);
-    std::printf("memory of program plus engine: %.1f MB PSS (target <= 180 MB)\n", TreePssKiB() / 1024.0);
+    int others = 0;
+    double megabytes = TreePssKiB(others) / 1024.0;
+    std::printf(
+        "memory of program plus engine: %.1f MB PSS (target <= 180 MB; %d other engine processes share "
+        "its libraries, which lowers the figure)\n",
+        megabytes, others);
   }
 };
 

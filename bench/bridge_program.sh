@@ -63,4 +63,6 @@ for p in $tree; do
   printf '  %-8s %-24s %8s kB\n' "$p" "$(cat /proc/$p/comm 2>/dev/null)" "${kib:-0}"
   total=$((total + ${kib:-0}))
 done
-awk -v t="$total" 'BEGIN { printf "memory of program plus engine with the wizard page: %.1f MB PSS (target <= 180 MB)\n", t / 1024 }'
+# Other engine processes on the machine share its libraries, which lowers the figure.
+others=$(ps -e -o pid=,comm= | awk -v tree=" $(echo $tree) " '$2 ~ /^WebKit(Web|Net)/ && index(tree, " " $1 " ") == 0' | wc -l)
+awk -v t="$total" -v o="$others" 'BEGIN { printf "memory of program plus engine with the wizard page: %.1f MB PSS (target <= 180 MB; %d other engine processes share its libraries)\n", t / 1024, o }'
