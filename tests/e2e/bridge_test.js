@@ -214,6 +214,21 @@ test('the page drives the program through window.external', {timeout : 120000}, 
     assert.equal(frames.foreign.threw, true);
     assert.deepEqual(frames.foreign.called, []);
 
+    // The window's accelerator keys reach the program: Ctrl+N is the framework's New, whose initial update
+    // shows the page anew. The key goes to the window as X delivers it (WebDriver's keys go to the page).
+    if (spawnSync('sh', [ '-c', 'command -v xdotool' ]).status === 0) {
+      await run('window.marker = "before"');
+      const id = String(parseInt(window.id, 16));
+      // A window manager takes keys as a user types them, to the active window; without one they go
+      // straight to the window.
+      const typing = windowManager ? [ 'windowactivate', '--sync', id, 'key', 'ctrl+n' ]
+                                   : [ 'key', '--window', id, 'ctrl+n' ];
+      execFileSync('xdotool', typing, {env});
+      await support.waitFor('the page shown anew',
+                            () => run('return window.marker === undefined && document.readyState === "complete"'),
+                            slow);
+    }
+
     // A foreign top document has no external methods either.
     await driver.get('file://' + path.join(dir, 'bridge_foreign.html'));
     const foreign = await run('return foreignReport()');
