@@ -30,3 +30,9 @@ target_link_libraries(sadp_netns_test PRIVATE Sadp launara_camsim_core launara_t
 set_target_properties(sadp_netns_test PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 add_test(NAME sadp_netns COMMAND sadp_netns_test)
 set_tests_properties(sadp_netns PROPERTIES LABELS "integration;netns" TIMEOUT 120)
+
+add_executable(sadp_process_test ${CMAKE_CURRENT_LIST_DIR}/sadp_process_test.cpp)
+target_link_libraries(sadp_process_test PRIVATE Sadp launara_camsim_core launara_sdk_headers GTest::gtest)
+set_target_properties(sadp_process_test PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+add_test(NAME sadp_process COMMAND sadp_process_test $<TARGET_FILE:launara-camsim>)
+set_tests_properties(sadp_process PROPERTIES LABELS integration TIMEOUT 60)
