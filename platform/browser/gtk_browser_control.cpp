@@ -165,6 +165,11 @@ void GtkBrowserControl::CreateView(bool automation) {
   // The page needs no GPU compositing, and without it the engine needs far less memory.
   webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   g_signal_connect(view_, "close", G_CALLBACK(OnViewClose), this);
+  g_signal_connect(view_, "web-process-terminated",
+                   G_CALLBACK(+[](WebKitWebView *, WebKitWebProcessTerminationReason reason, gpointer) {
+                     g_warning("the page's web process ended (reason %d)", static_cast<int>(reason));
+                   }),
+                   nullptr);
 }
 
 // The frame's accelerator keys reach the program as commands, as the window's accelerator table does.
