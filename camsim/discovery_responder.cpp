@@ -256,10 +256,9 @@ void DiscoveryResponder::OnChangeBegin(const ChangeBegin &begin, const Peer &fro
     return;
   const auto camera = store_.Get(*index);
   const auto &admin = camera.accounts[0];
-  if (!admin.verifier) {
-    SendTo(*index, Encode(ChangeResult{begin.transaction, begin.mac, kSadpWrongPassword, {}, {}}), from);
+  // Without an admin password nobody can prove one; the camera takes no part.
+  if (!admin.verifier)
     return;
-  }
   auto change = std::make_unique<PendingChange>();
   change->index = *index;
   change->mac = begin.mac;
