@@ -44,13 +44,15 @@ bool ToolsThere() {
 
 class FaultSetup : public testing::Test {
 protected:
-  FaultSetup() : ns_("fault"), entered_(ns_), camsim_(CAMSIM_PATH) {}
+  FaultSetup() : camsim_(CAMSIM_PATH) {}
 
   void SetUp() override {
     if (!ToolsThere())
       GTEST_SKIP() << "needs root, ip(8) and nft(8) to make network namespaces and rules";
+    ns_.emplace("fault");
+    entered_.emplace(*ns_);
     // Segments of a real link's size, so that a cut can fall in the middle of one record.
-    ASSERT_TRUE(ns_.Ip({"link", "set", "lo", "mtu", "1500"}));
+    ASSERT_TRUE(ns_->Ip({"link", "set", "lo", "mtu", "1500"}));
     ASSERT_TRUE(Nft("add table inet fault"));
     ASSERT_TRUE(Nft("add chain inet fault input { type filter hook input priority 0 ; }"));
     ASSERT_TRUE(camsim_.Start());
@@ -67,7 +69,7 @@ protected:
   }
 
   // One nft(8) command in the test's namespace.
-  bool Nft(const std::string &command) { return ns_.Exec({"nft", command}); }
+  bool Nft(const std::string &command) { return ns_->Exec({"nft", command}); }
   // From now on the camera's packets are dropped: to it, from it, or both.
   bool CutCamera(Cut cut, const std::string &extra = {}) {
     bool ok = true;
@@ -108,8 +110,9 @@ protected:
     }
   }
 
-  netns::Namespace ns_;
-  netns::Entered entered_;
+  // Destroyed in reverse: the view, then the simulator, then the namespace it ran in.
+  std::optional<netns::Namespace> ns_;
+  std::optional<netns::Entered> entered_;
   Camsim camsim_;
   std::optional<Wizard> wizard_;
 };
