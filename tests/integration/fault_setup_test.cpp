@@ -20,9 +20,16 @@ using std::chrono::seconds;
 // slack for a loaded machine.
 constexpr auto kFailureBound = seconds(10);
 
-// Runs just before the library's read or write of a record (command), on the user-interface thread.
+// Run just before the library's login, read or write of a record (command), on the user-interface thread.
+std::function<void()> beforeLogin;
 std::function<void(std::uint32_t command)> beforeGet;
 std::function<void(std::uint32_t command)> beforeSet;
+
+LONG HookedLogin(const char *address, WORD port, const char *user, const char *password, void *info) {
+  if (beforeLogin)
+    beforeLogin();
+  return NET_DVR_Login_V30(address, port, user, password, info);
+}
 
 BOOL HookedGet(LONG user, DWORD command, LONG channel, void *buffer, DWORD size, DWORD *returned) {
   if (beforeGet)
@@ -58,12 +65,14 @@ protected:
     ASSERT_TRUE(camsim_.Start());
     wizard_.emplace();
     NetSdkFunctions hooked = NetSdk();
+    hooked.NET_DVR_Login_V30 = &HookedLogin;
     hooked.NET_DVR_GetDVRConfig = &HookedGet;
     hooked.NET_DVR_SetDVRConfig = &HookedSet;
     BindNetSdk(hooked);
   }
   void TearDown() override {
     wizard_.reset();
+    beforeLogin = nullptr;
     beforeGet = nullptr;
     beforeSet = nullptr;
   }
@@ -172,6 +181,26 @@ TEST_F(FaultSetup, CameraGoneInTheMiddleOfTheAccountWrite) {
   EXPECT_EQ(wizard_->view->m_strPassword, kPassword);
   const camsim::Camera camera = camsim_.Stored();
   EXPECT_TRUE(AdminPasswordIs(camera, kPassword));
+}
+
+TEST_F(FaultSetup, CameraGoneInTheMiddleOfTheAddressChangesLogin) {
+  const std::string mac = PrepareTheJoin();
+  // The address change's own login, after its search, is cut as the one above; the change itself stands.
+  beforeLogin = [&] {
+    ASSERT_TRUE(Nft("add rule inet fault input ip daddr " + kNewAddress +
+                    " tcp dport 8000 quota over 440 bytes drop"));
+  };
+  const auto change = wizard_->ChangeAddress(mac);
+  EXPECT_LE(wizard_->lastDuration, seconds(6) + kFailureBound);
+  EXPECT_EQ(Last(change, "CB_ResultSendIPAddress"), (Call{"CB_ResultSendIPAddress", "1"}));
+  // The timer finds no login: "Device Not Found", with nothing written and no message box.
+  const auto tick = wizard_->Tick();
+  ASSERT_TRUE(tick);
+  EXPECT_EQ(*tick, (std::vector<Call>{{"CB_ResultAddCameraToWifi", "-1", "Device Not Found"}}));
+  EXPECT_TRUE(wizard_->harness.desktop.messageBoxes.empty());
+  const camsim::Camera camera = camsim_.Stored();
+  EXPECT_EQ(camera.ipv4.address, kNewAddress);
+  EXPECT_FALSE(camera.wifi.configured);
 }
 
 struct WirelessCut {
