@@ -101,7 +101,7 @@ void Build(JsonBuilder *builder, const ExternalEnd &end) {
   AddInt(builder, "hresult", end.hresult);
 }
 void Build(JsonBuilder *builder, const PageRequest &request) {
-  AddString(builder, "type", request.lookupOnly ? "lookup" : "page");
+  AddString(builder, "type", "page");
   AddInt(builder, "id", static_cast<std::int64_t>(request.id));
   AddString(builder, "function", request.function);
   json_builder_set_member_name(builder, "texts");
@@ -212,13 +212,13 @@ std::optional<Message> DecodeCall(JsonObject *object) {
   return call;
 }
 
-std::optional<Message> DecodePageRequest(JsonObject *object, bool lookupOnly) {
+std::optional<Message> DecodePageRequest(JsonObject *object) {
   auto id = IdMember(object);
   auto function = StringMember(object, "function");
   JsonArray *texts = ArrayMember(object, "texts");
   if (!id || !function || !texts)
     return std::nullopt;
-  PageRequest request{*id, std::move(*function), lookupOnly, {}};
+  PageRequest request{*id, std::move(*function), {}};
   for (guint i = 0; i < json_array_get_length(texts); ++i) {
     JsonNode *text = json_array_get_element(texts, i);
     if (!JSON_NODE_HOLDS_VALUE(text) || json_node_get_value_type(text) != G_TYPE_STRING)
@@ -288,8 +288,8 @@ std::optional<Message> Decode(const std::string &line) {
     return DecodeCall(object);
   if (*type == "end")
     return DecodeEnd(object);
-  if (*type == "page" || *type == "lookup")
-    return DecodePageRequest(object, *type == "lookup");
+  if (*type == "page")
+    return DecodePageRequest(object);
   if (*type == "done")
     return DecodeDone(object);
   return std::nullopt;

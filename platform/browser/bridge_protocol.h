@@ -42,18 +42,17 @@ struct ExternalEnd {
   bool operator==(const ExternalEnd &) const = default;
 };
 
-// Program → extension: look up (or call, with texts) the global function name of the top document.
+// Program → extension: call the global function of the top document with texts.
 struct PageRequest {
   std::uint64_t id = 0;
   std::string function;
-  bool lookupOnly = false;
   std::vector<std::string> texts;
   bool operator==(const PageRequest &) const = default;
 };
 
 // How a page request ended.
 enum class PageOutcome {
-  Done,    // found (and called, unless it was a lookup) without error
+  Done,    // found and called without error
   Missing, // no global function of that name
   Threw,   // the function raised an error
   Refused, // the top document may not be called (not one of the program's pages)

@@ -313,14 +313,13 @@ void PageBridge::Drop(const std::shared_ptr<Connection> &connection) {
   g_debug("page bridge connection closed");
 }
 
-PageOutcome PageBridge::Request(const std::string &function, bool lookupOnly,
-                                std::vector<std::string> texts) {
+PageOutcome PageBridge::Request(const std::string &function, std::vector<std::string> texts) {
   auto connection = stopped_ ? nullptr : Current();
   if (!connection)
     return PageOutcome::Refused;
   std::uint64_t id = nextRequestId_++;
   pending_[id] = std::nullopt;
-  if (!Send(connection, PageRequest{id, function, lookupOnly, std::move(texts)})) {
+  if (!Send(connection, PageRequest{id, function, std::move(texts)})) {
     pending_.erase(id);
     return PageOutcome::Refused;
   }
@@ -414,19 +413,13 @@ public:
       return E_POINTER;
     *id = DISPID_UNKNOWN;
     auto bridge = bridge_.lock();
-    if (!bridge)
+    if (!bridge || !bridge->Connected())
       return E_FAIL;
-    std::string function = Utf16ToUtf8(name);
-    switch (bridge->Request(function, true, {})) {
-    case PageOutcome::Done:
-      break;
-    case PageOutcome::Missing:
-    case PageOutcome::Threw:
+    if (name.empty())
       return DISP_E_UNKNOWNNAME;
-    case PageOutcome::Refused:
-      return E_FAIL;
-    }
-    names_.push_back(std::move(function));
+    // The page is asked when the function is called: a separate question would cost the page another
+    // round trip for every call, and the caller learns of a missing function from Invoke all the same.
+    names_.push_back(Utf16ToUtf8(name));
     *id = static_cast<DISPID>(names_.size());
     return S_OK;
   }
@@ -452,7 +445,7 @@ public:
     }
     if (result)
       VariantClear(result);
-    switch (bridge->Request(names_[static_cast<std::size_t>(id) - 1], false, std::move(texts))) {
+    switch (bridge->Request(names_[static_cast<std::size_t>(id) - 1], std::move(texts))) {
     case PageOutcome::Done:
       return S_OK;
     case PageOutcome::Missing:

@@ -42,9 +42,9 @@ public:
   // True while an extension that proved the token is connected.
   bool Connected() const;
 
-  // Looks up (or calls, with texts) the global function of the top document, running the main loop until
-  // the page has answered. Refused when there is no extension or the bridge stopped.
-  bridge::PageOutcome Request(const std::string &function, bool lookupOnly, std::vector<std::string> texts);
+  // Calls the global function of the top document with texts, running the main loop until the page has
+  // answered. Refused when there is no extension or the bridge stopped.
+  bridge::PageOutcome Request(const std::string &function, std::vector<std::string> texts);
 
 private:
   struct Connection;
@@ -71,8 +71,9 @@ private:
   std::map<std::uint64_t, std::optional<bridge::PageOutcome>> pending_;
 };
 
-// The top document's script object over the bridge: GetIDsOfNames finds a global function, Invoke with
-// DISPATCH_METHOD calls it with texts. One reference for the caller.
+// The top document's script object over the bridge: GetIDsOfNames numbers a name, Invoke with
+// DISPATCH_METHOD calls the global function of that name with texts, and fails with DISP_E_MEMBERNOTFOUND
+// when the page has none. One reference for the caller.
 IDispatch *CreatePageScript(std::weak_ptr<PageBridge> bridge);
 
 // UTF-16 to UTF-8, with U+FFFD for a lone surrogate.

@@ -170,8 +170,6 @@ void RunPageRequest(const PageRequest &request) {
     JSCValue *function = jsc_context_get_value(context, request.function.c_str());
     if (jsc_context_get_exception(context) || !jsc_value_is_function(function)) {
       done.outcome = PageOutcome::Missing;
-    } else if (request.lookupOnly) {
-      done.outcome = PageOutcome::Done;
     } else {
       std::vector<JSCValue *> args;
       for (const auto &text : request.texts)

@@ -210,7 +210,7 @@ TEST_F(PageBridgeTest, FailuresReachTheScriptAsTheirCode) {
 
 TEST_F(PageBridgeTest, PageFunctionMayCallBackIntoTheProgram) {
   std::optional<PageOutcome> outcome;
-  methods.onCallsPage = [&] { outcome = bridge->Request("CB_ResultX", false, {"1", ""}); };
+  methods.onCallsPage = [&] { outcome = bridge->Request("CB_ResultX", {"1", ""}); };
   std::optional<Message> request, innerEnd, outerEnd;
   PeerThread peer(Path(), [&](Peer &p) {
     p.Send(GoodHello());
@@ -227,7 +227,6 @@ TEST_F(PageBridgeTest, PageFunctionMayCallBackIntoTheProgram) {
   ASSERT_TRUE(request);
   const auto &asked = std::get<PageRequest>(*request);
   EXPECT_EQ(asked.function, "CB_ResultX");
-  EXPECT_FALSE(asked.lookupOnly);
   EXPECT_EQ(asked.texts, (std::vector<std::string>{"1", ""}));
   EXPECT_EQ(methods.journal, (std::vector<std::string>{"enter", "vt 8", "vt 10", "vt 10", "leave"}));
   EXPECT_EQ(outcome, PageOutcome::Done);
@@ -245,7 +244,7 @@ TEST_F(PageBridgeTest, RequestWithNoCallWaitingGoesToTheIdleExtension) {
     p.Receive(); // until the program lets go
   });
   RunUntil([&] { return bridge->Connected(); });
-  EXPECT_EQ(bridge->Request("Tick", false, {"t"}), PageOutcome::Threw);
+  EXPECT_EQ(bridge->Request("Tick", {"t"}), PageOutcome::Threw);
   bridge.reset(); // closes the connection, which ends the peer
   RunUntil([&] { return peer.Finished(); });
   ASSERT_TRUE(request);
@@ -256,7 +255,7 @@ TEST_F(PageBridgeTest, RequestWithNoCallWaitingGoesToTheIdleExtension) {
 // the request inside that call, so its answer arrives while the program waits for the call's own request.
 TEST_F(PageBridgeTest, RequestThatCrossesAnExternalCallEndsInOrder) {
   std::optional<PageOutcome> inner;
-  methods.onCallsPage = [&] { inner = bridge->Request("CB_ResultInner", false, {}); };
+  methods.onCallsPage = [&] { inner = bridge->Request("CB_ResultInner", {}); };
   std::optional<Message> first, second, end;
   PeerThread peer(Path(), [&](Peer &p) {
     p.Send(GoodHello());
@@ -270,7 +269,7 @@ TEST_F(PageBridgeTest, RequestThatCrossesAnExternalCallEndsInOrder) {
     end = p.Receive();
   });
   RunUntil([&] { return bridge->Connected(); });
-  EXPECT_EQ(bridge->Request("CB_ResultTimer", false, {"t"}), PageOutcome::Done);
+  EXPECT_EQ(bridge->Request("CB_ResultTimer", {"t"}), PageOutcome::Done);
   RunUntil([&] { return peer.Finished(); });
   ASSERT_TRUE(first && second);
   EXPECT_EQ(std::get<PageRequest>(*first).function, "CB_ResultTimer");
@@ -286,7 +285,7 @@ TEST_F(PageBridgeTest, ExtensionThatGoesAwayEndsTheWait) {
     p.Receive(); // the request, never answered
   });
   RunUntil([&] { return bridge->Connected(); });
-  EXPECT_EQ(bridge->Request("Tick", false, {}), PageOutcome::Refused);
+  EXPECT_EQ(bridge->Request("Tick", {}), PageOutcome::Refused);
   RunUntil([&] { return peer.Finished(); });
   EXPECT_FALSE(bridge->Connected());
 }
@@ -325,12 +324,57 @@ TEST_F(PageBridgeTest, StoppedBridgeTakesNoMoreRequests) {
   ASSERT_TRUE(reply);
   EXPECT_EQ(*reply, Message(ExternalEnd{1, E_FAIL}));
   bridge->Stop();
-  EXPECT_EQ(bridge->Request("Tick", true, {}), PageOutcome::Refused);
+  EXPECT_EQ(bridge->Request("Tick", {}), PageOutcome::Refused);
+}
+
+// The script object as CallPageFunction uses it: arguments come last first, the page gets them in order,
+// and each way a page call can end has its own result.
+TEST_F(PageBridgeTest, ScriptObjectCallsWithTextsInOrder) {
+  const struct {
+    PageOutcome outcome;
+    HRESULT expected;
+  } cases[] = {
+      {PageOutcome::Done, S_OK},
+      {PageOutcome::Missing, DISP_E_MEMBERNOTFOUND},
+      {PageOutcome::Threw, DISP_E_EXCEPTION},
+      {PageOutcome::Refused, E_FAIL},
+  };
+  std::vector<std::optional<Message>> requests;
+  PeerThread peer(Path(), [&](Peer &p) {
+    p.Send(GoodHello());
+    for (const auto &c : cases) {
+      requests.push_back(p.Receive());
+      if (requests.back())
+        p.Send(PageDone{std::get<PageRequest>(*requests.back()).id, c.outcome});
+    }
+    p.Receive(); // until the program lets go
+  });
+  RunUntil([&] { return bridge->Connected(); });
+  auto script = ComPtr<IDispatch>::Attach(CreatePageScript(bridge));
+  for (const auto &c : cases) {
+    DISPID id = DISPID_UNKNOWN;
+    ASSERT_EQ(script->GetIDsOfNames(u"CB_ResultSearchIPCam", LOCALE_SYSTEM_DEFAULT, &id), S_OK);
+    DISPPARAMS params;
+    params.rgvarg.push_back(VariantFromString(u"second"));
+    params.rgvarg.push_back(VariantFromString(u"first \u00e9"));
+    VARIANT result;
+    EXCEPINFO exception;
+    UINT argError = 0;
+    EXPECT_EQ(script->Invoke(id, 0, DISPATCH_METHOD, params, &result, &exception, &argError), c.expected);
+  }
+  bridge.reset();
+  RunUntil([&] { return peer.Finished(); });
+  ASSERT_EQ(requests.size(), std::size(cases));
+  for (const auto &request : requests) {
+    ASSERT_TRUE(request);
+    EXPECT_EQ(std::get<PageRequest>(*request).function, "CB_ResultSearchIPCam");
+    EXPECT_EQ(std::get<PageRequest>(*request).texts, (std::vector<std::string>{"first \xc3\xa9", "second"}));
+  }
 }
 
 TEST_F(PageBridgeTest, NoExtensionNoPageCalls) {
   EXPECT_FALSE(bridge->Connected());
-  EXPECT_EQ(bridge->Request("Tick", true, {}), PageOutcome::Refused);
+  EXPECT_EQ(bridge->Request("Tick", {}), PageOutcome::Refused);
   auto script = ComPtr<IDispatch>::Attach(CreatePageScript(bridge));
   DISPID id = 0;
   EXPECT_TRUE(FAILED(script->GetIDsOfNames(u"Tick", LOCALE_SYSTEM_DEFAULT, &id)));
