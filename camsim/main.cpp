@@ -22,7 +22,11 @@ constexpr int kExitNoMatch = 1;
 constexpr int kExitBadInput = 2;
 constexpr int kExitFailure = 3;
 
-int Fail(int code, const std::string &message) {
+int Fail(int code, std::string message) {
+  // Messages may echo what was typed: control characters must not reach the terminal.
+  for (char &c : message)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+      c = '?';
   std::fprintf(stderr, "launara-camsim: %s\n", message.c_str());
   return code;
 }

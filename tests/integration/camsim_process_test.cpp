@@ -205,6 +205,7 @@ TEST(CamsimProcess, BadInputGetsOneLineAndChangesNothing) {
     std::string input;
   } cases[] = {
       {{"--state", s, "--bogus"}, ""},
+      {{"--state", s, "--bo\x1b]0;gus\ntitle\a"}, ""}, // echoed, but never as terminal controls
       {{"--state", s, "--fresh", "--cameras", "0", "--password-stdin"}, "pw\n"},
       {{"--state", s, "--fresh", "--cameras", "2x", "--password-stdin"}, "pw\n"},
       {{"--state", s, "--fresh", "--address", "127.0.0.256", "--password-stdin"}, "pw\n"},
@@ -227,6 +228,10 @@ TEST(CamsimProcess, BadInputGetsOneLineAndChangesNothing) {
       shown += arg + " ";
     EXPECT_EQ(outcome.status, 2) << shown;
     EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1) << shown << outcome.err;
+    EXPECT_EQ(std::count_if(outcome.err.begin(), outcome.err.end() - 1,
+                            [](unsigned char c) { return c < 0x20 || c == 0x7f; }),
+              0)
+        << shown;
     std::ifstream after(state);
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), std::istreambuf_iterator<char>()), before)
         << shown;
