@@ -2,6 +2,9 @@
 
 #include <dlfcn.h>
 
+#include <utility>
+#include <vector>
+
 namespace platform {
 
 std::unique_ptr<SharedLibrary> SharedLibrary::Open(const std::string &path, std::string &error) {
@@ -25,6 +28,22 @@ SharedLibrary::~SharedLibrary() {
 
 void *SharedLibrary::Symbol(const char *name) const {
   return dlsym(handle_, name);
+}
+
+LibraryBinder::LibraryBinder(const std::string &path, std::string description)
+    : path_(path), description_(std::move(description)), library_(SharedLibrary::Open(path, openError_)) {}
+
+LibraryBinder::~LibraryBinder() = default;
+
+std::optional<std::string> LibraryBinder::Finish() {
+  if (!library_)
+    return "The " + description_ + " " + path_ + " cannot be loaded: " + openError_;
+  if (!missing_.empty())
+    return "The function " + missing_ + " is missing from the " + description_ + " " + path_ + ".";
+  // Bound functions point into the library from now on.
+  static std::vector<std::unique_ptr<SharedLibrary>> kept;
+  kept.push_back(std::move(library_));
+  return std::nullopt;
 }
 
 } // namespace platform

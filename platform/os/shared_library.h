@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -23,6 +24,31 @@ private:
   SharedLibrary(void *handle, std::string path) : handle_(handle), path_(std::move(path)) {}
   void *handle_;
   std::string path_;
+};
+
+// Binds a library's functions: opens it, resolves each name into its slot, and keeps it loaded for the rest
+// of the process once every function was found.
+class LibraryBinder {
+public:
+  // description names the library in the error texts ("discovery library").
+  LibraryBinder(const std::string &path, std::string description);
+  ~LibraryBinder();
+
+  // Looks name up into slot (left null when the library is missing or lacks it).
+  template <class Function> void Resolve(const char *name, Function &slot) {
+    slot = library_ ? reinterpret_cast<Function>(library_->Symbol(name)) : nullptr;
+    if (library_ && !slot && missing_.empty())
+      missing_ = name;
+  }
+  // Nothing when the library opened and had every function; else the error that names what is missing.
+  std::optional<std::string> Finish();
+
+private:
+  std::string path_;
+  std::string description_;
+  std::string openError_;
+  std::string missing_;
+  std::unique_ptr<SharedLibrary> library_;
 };
 
 } // namespace platform
