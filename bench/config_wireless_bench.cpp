@@ -2,19 +2,11 @@
 // 32-byte names, the chosen one last. Each name goes through two code-page conversions per look.
 #include "platform/os/code_page.h"
 #include "tests/support/view_harness.h"
+#include "tests/support/view_test_access.h"
 
 #include <benchmark/benchmark.h>
 
 #include <string>
-
-struct LaunaraViewTestAccess {
-  static std::string FormatWirelessList(const CLaunaraView &view, const WirelessNetworkList &list) {
-    return view.FormatWirelessList(list);
-  }
-  static void FillWirelessConfig(const CLaunaraView &view, WirelessConfigRecord &record) {
-    view.FillWirelessConfig(record);
-  }
-};
 
 namespace {
 

@@ -2,26 +2,12 @@
 // request and the wireless record that the timer writes. The input is the list, then a name and a key.
 #include "config/config_records.h"
 #include "tests/support/view_harness.h"
+#include "tests/support/view_test_access.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-
-struct LaunaraViewTestAccess {
-  static std::string FormatWirelessList(const CLaunaraView &view, const WirelessNetworkList &list) {
-    return view.FormatWirelessList(list);
-  }
-  static bool IsNetworkListed(const CLaunaraView &view, const std::string &name) {
-    return view.IsNetworkListed(name);
-  }
-  static bool IsKeyLengthInvalid(const CLaunaraView &view, const std::string &name, const std::string &key) {
-    return view.IsKeyLengthInvalid(name, key);
-  }
-  static void FillWirelessConfig(const CLaunaraView &view, WirelessConfigRecord &record) {
-    view.FillWirelessConfig(record);
-  }
-};
 
 namespace {
 

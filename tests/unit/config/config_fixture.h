@@ -5,6 +5,7 @@
 
 #include "platform/os/code_page.h"
 #include "tests/support/view_harness.h"
+#include "tests/support/view_test_access.h"
 #include "view/launara_view.h"
 
 #include <gtest/gtest.h>
@@ -15,22 +16,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-// The view's private helpers, for the tests that call them directly.
-struct LaunaraViewTestAccess {
-  static std::string FormatWirelessList(const CLaunaraView &view, const WirelessNetworkList &list) {
-    return view.FormatWirelessList(list);
-  }
-  static bool IsNetworkListed(const CLaunaraView &view, const std::string &name) {
-    return view.IsNetworkListed(name);
-  }
-  static bool IsKeyLengthInvalid(const CLaunaraView &view, const std::string &name, const std::string &key) {
-    return view.IsKeyLengthInvalid(name, key);
-  }
-  static void FillWirelessConfig(const CLaunaraView &view, WirelessConfigRecord &record) {
-    view.FillWirelessConfig(record);
-  }
-};
 
 namespace configtest {
 
