@@ -42,6 +42,24 @@ protected:
   virtual ~IUnknown() = default;
 };
 
+// The reference count of an object made with one reference for its creator; the last Release deletes it.
+template <class Interface> class RefCounted : public Interface {
+public:
+  ULONG AddRef() override { return ++references_; }
+  ULONG Release() override {
+    const ULONG left = --references_;
+    if (left == 0)
+      delete this;
+    return left;
+  }
+
+protected:
+  ~RefCounted() override = default;
+
+private:
+  ULONG references_ = 1;
+};
+
 // Holds one reference to an object and gives it back on every path.
 template <class T> class ComPtr {
 public:

@@ -35,18 +35,11 @@ std::string FromUtf8(const std::string &text) {
 }
 
 // The document the view shows, as the program sees it.
-class ViewDocument final : public HtmlDocument {
+class ViewDocument final : public RefCounted<HtmlDocument> {
 public:
   ViewDocument(std::string url, bool own, std::weak_ptr<PageBridge> bridge)
       : url_(std::move(url)), own_(own), bridge_(std::move(bridge)) {}
 
-  ULONG AddRef() override { return ++references_; }
-  ULONG Release() override {
-    ULONG left = --references_;
-    if (left == 0)
-      delete this;
-    return left;
-  }
   std::string Url() const override { return url_; }
   HRESULT get_Script(IDispatch **script) override {
     if (!script)
@@ -62,7 +55,6 @@ public:
 
 private:
   ~ViewDocument() override = default;
-  ULONG references_ = 1;
   std::string url_;
   bool own_;
   std::weak_ptr<PageBridge> bridge_;

@@ -396,17 +396,9 @@ ScriptValue ToScriptValue(const WireValue &value) {
 
 namespace {
 
-class PageScript final : public IDispatch {
+class PageScript final : public RefCounted<IDispatch> {
 public:
   explicit PageScript(std::weak_ptr<PageBridge> bridge) : bridge_(std::move(bridge)) {}
-
-  ULONG AddRef() override { return ++references_; }
-  ULONG Release() override {
-    ULONG left = --references_;
-    if (left == 0)
-      delete this;
-    return left;
-  }
 
   HRESULT GetIDsOfNames(const std::u16string &name, LCID, DISPID *id) override {
     if (!id)
@@ -462,7 +454,6 @@ public:
 
 private:
   ~PageScript() override = default;
-  ULONG references_ = 1;
   std::weak_ptr<PageBridge> bridge_;
   std::vector<std::string> names_;
 };
