@@ -10,10 +10,13 @@
 #include "platform/os/desktop.h"
 #include "platform/os/user_interface.h"
 
+#include <glib-unix.h>
 #include <gtk/gtk.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
+#include <vector>
 
 namespace {
 CWinApp *theApplication = nullptr;
@@ -59,8 +62,24 @@ BOOL CWinApp::InitInstance() {
 }
 
 int CWinApp::Run() {
-  if (m_pMainWnd)
+  if (m_pMainWnd) {
+    // A termination request closes the window as its close button does, so that both libraries stop
+    // and the page bridge's folder goes.
+    std::vector<guint> signalSources;
+    for (int signal : {SIGTERM, SIGINT, SIGHUP})
+      signalSources.push_back(g_unix_signal_add(
+          signal,
+          [](gpointer data) -> gboolean {
+            auto *app = static_cast<CWinApp *>(data);
+            if (auto *frame = dynamic_cast<CFrameWnd *>(app->m_pMainWnd))
+              frame->OnClose();
+            return G_SOURCE_CONTINUE;
+          },
+          this));
     platform::CurrentMessageLoop().Run();
+    for (guint source : signalSources)
+      g_source_remove(source);
+  }
   return ExitInstance();
 }
 

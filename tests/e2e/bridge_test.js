@@ -224,9 +224,9 @@ test('the page drives the program through window.external', {timeout : 120000}, 
       const typing = windowManager ? [ 'windowactivate', '--sync', id, 'key', 'ctrl+n' ]
                                    : [ 'key', '--window', id, 'ctrl+n' ];
       execFileSync('xdotool', typing, {env});
-      await support.waitFor('the page shown anew',
-                            () => run('return window.marker === undefined && document.readyState === "complete"'),
-                            slow);
+      await support.waitFor(
+          'the page shown anew',
+          () => run('return window.marker === undefined && document.readyState === "complete"'), slow);
     }
 
     // A foreign top document has no external methods either.
@@ -272,6 +272,20 @@ test('a close during a message box waits for the call to return', {timeout : 600
   execFileSync(closeWindow, [ 'Box caption' ], {env});
   assert.equal(await exitOf(program), 0);
   assert.deepEqual(calls(dir).slice(-2), [ 'NET_DVR_Cleanup', 'SADP_Stop' ]);
+});
+
+test('a termination request closes the window as its close button does', {timeout : 60000}, async () => {
+  const dir = programFolder('<!doctype html><body><h1>Termination</h1></body>');
+  // A temporary folder of its own, so that the bridge's folder is this program's alone.
+  const tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'bridge-tmp-'));
+  const bridgeFolders = () => fs.readdirSync(tmp).filter((name) => name.startsWith('launara-'));
+  const program = support.start(path.join(dir, 'launara'), [], {env : {...env, TMPDIR : tmp}});
+  await support.waitFor('the window', () => windowNamed(caption), slow);
+  assert.equal(bridgeFolders().length, 1);
+  program.kill('SIGTERM');
+  assert.equal(await exitOf(program), 0);
+  assert.deepEqual(calls(dir).slice(-2), [ 'NET_DVR_Cleanup', 'SADP_Stop' ]);
+  assert.deepEqual(bridgeFolders(), []);
 });
 
 test('a missing page shows what the engine shows, and nothing of the program\'s own', {timeout : 60000},
