@@ -135,6 +135,9 @@ GtkBrowserControl::GtkBrowserControl(const WindowParameters &parameters)
 }
 
 void GtkBrowserControl::CreateView(bool automation) {
+  // The page is drawn without GPU compositing, so the engine's buffer-sharing renderer only costs start-up
+  // time and memory; a value the user set stays.
+  g_setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", FALSE);
   // Ephemeral: the program keeps no files of its own, so the engine keeps no cache or storage on disk.
   context_ = webkit_web_context_new_ephemeral();
   webkit_web_context_set_cache_model(context_, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
