@@ -20,6 +20,16 @@
 
 namespace {
 CWinApp *theApplication = nullptr;
+bool terminationRequested = false;
+
+// A termination request closes the window as its close button does, so that both libraries stop and the
+// page bridge's folder goes; before the window exists, it is kept for Run.
+gboolean OnTerminationSignal(gpointer) {
+  terminationRequested = true;
+  if (auto *frame = dynamic_cast<CFrameWnd *>(AfxGetMainWnd()))
+    frame->OnClose();
+  return G_SOURCE_CONTINUE;
+}
 constexpr const char *kRecentFiles = "Recent File List";
 } // namespace
 
@@ -62,24 +72,12 @@ BOOL CWinApp::InitInstance() {
 }
 
 int CWinApp::Run() {
-  if (m_pMainWnd) {
-    // A termination request closes the window as its close button does, so that both libraries stop
-    // and the page bridge's folder goes.
-    std::vector<guint> signalSources;
-    for (int signal : {SIGTERM, SIGINT, SIGHUP})
-      signalSources.push_back(g_unix_signal_add(
-          signal,
-          [](gpointer data) -> gboolean {
-            auto *app = static_cast<CWinApp *>(data);
-            if (auto *frame = dynamic_cast<CFrameWnd *>(app->m_pMainWnd))
-              frame->OnClose();
-            return G_SOURCE_CONTINUE;
-          },
-          this));
+  // A termination request that came while the program started closes the window before the loop.
+  if (terminationRequested)
+    if (auto *frame = dynamic_cast<CFrameWnd *>(m_pMainWnd))
+      frame->OnClose();
+  if (m_pMainWnd)
     platform::CurrentMessageLoop().Run();
-    for (guint source : signalSources)
-      g_source_remove(source);
-  }
   return ExitInstance();
 }
 
@@ -207,9 +205,15 @@ bool InitUserInterface(int *argc, char ***argv) {
 int AfxWinMain(CWinApp &app, int argc, char **argv) {
   for (int i = 1; i < argc; ++i)
     app.m_arguments.emplace_back(argv[i]);
-  if (!app.InitInstance()) {
+  std::vector<guint> signalSources;
+  for (int signal : {SIGTERM, SIGINT, SIGHUP})
+    signalSources.push_back(g_unix_signal_add(signal, OnTerminationSignal, nullptr));
+  int status = 1;
+  if (app.InitInstance())
+    status = app.Run();
+  else
     app.ExitInstance();
-    return 1;
-  }
-  return app.Run();
+  for (guint source : signalSources)
+    g_source_remove(source);
+  return status;
 }
