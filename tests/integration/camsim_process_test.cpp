@@ -37,6 +37,8 @@ public:
     ::close(in[0]);
     ::close(out[1]);
     ::close(err[1]);
+    // A child that refuses its arguments may be gone before its input is written.
+    ::signal(SIGPIPE, SIG_IGN);
     [[maybe_unused]] auto written = ::write(in[1], input.data(), input.size());
     ::close(in[1]);
     out_ = out[0];
