@@ -6,6 +6,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <fstream>
 #include <random>
 
@@ -279,7 +280,14 @@ TEST(CamsimProcess, StatusShowsSettingsWithoutSecrets) {
   const auto cameras = camsim::LoadCameras(state, error);
   ASSERT_TRUE(cameras);
   const auto &verifier = (*cameras)[0].accounts[0].verifier->verifier;
-  EXPECT_EQ(outcome.out.find(std::to_string(verifier[0]) + std::to_string(verifier[1])), std::string::npos);
+  // The state file keeps the verifier in hexadecimal; eight bytes of it can't appear by chance.
+  std::string verifierStart;
+  for (int i = 0; i < 8; ++i) {
+    char digits[3];
+    std::snprintf(digits, sizeof digits, "%02x", verifier[i]);
+    verifierStart += digits;
+  }
+  EXPECT_EQ(outcome.out.find(verifierStart), std::string::npos) << outcome.out;
   EXPECT_EQ(outcome.out.find("salt"), std::string::npos);
 }
 
