@@ -228,20 +228,9 @@ function renderCameras() {
   var selectedMac = state.camera ? state.camera.mac : null;
   var anyChecked = false;
   state.cameras.forEach(function(cam, i) {
-    var row = document.createElement('label');
-    row.className = 'choice';
-    var radio = document.createElement('input');
-    radio.type = 'radio';
-    radio.name = 'camera';
-    radio.value = String(i);
-    radio.id = 'camera-' + i;
-    if (cam.mac === selectedMac || state.cameras.length === 1) {
-      radio.checked = true;
-      anyChecked = true;
-    }
-    row.appendChild(radio);
-    var text = document.createElement('span');
-    text.className = 'choice-text';
+    var checked = cam.mac === selectedMac || state.cameras.length === 1;
+    anyChecked = anyChecked || checked;
+    var text = addChoice(list, 'choice', 'camera', i, checked);
     addSpan(text, 'title', cam.label.trim() === '' ? '(no name)' : cam.label);
     addSpan(text, 'detail', 'Address ' + cam.ip + '  \u00b7  MAC ' + cam.mac);
     if (cam.mask || cam.gateway)
@@ -249,8 +238,6 @@ function renderCameras() {
               'Mask ' + (cam.mask || '\u2013') + '  \u00b7  Gateway ' + (cam.gateway || '\u2013'));
     if (cam.sharesAddress)
       addSpan(text, 'warning', 'Another camera listed here has the same address.');
-    row.appendChild(text);
-    list.appendChild(row);
   });
   if (!anyChecked && list.querySelector('input'))
     list.querySelector('input').tabIndex = 0;
@@ -260,6 +247,24 @@ function renderCameras() {
   $('search-next').hidden = state.cameras.length === 0;
   $('search-button').textContent = state.searched ? 'Search again' : 'Search for cameras';
   $('search-button').className = state.cameras.length ? 'secondary' : 'primary';
+}
+
+// One radio choice of a list, labelled by the texts that the caller adds to the returned span.
+function addChoice(list, cls, name, index, checked) {
+  var row = document.createElement('label');
+  row.className = cls;
+  var radio = document.createElement('input');
+  radio.type = 'radio';
+  radio.name = name;
+  radio.value = String(index);
+  radio.id = name + '-' + index;
+  radio.checked = checked;
+  row.appendChild(radio);
+  var text = document.createElement('span');
+  text.className = 'choice-text';
+  row.appendChild(text);
+  list.appendChild(row);
+  return text;
 }
 
 function addSpan(parent, cls, text) {
@@ -440,21 +445,9 @@ function renderWifi() {
   var list = $('wifi-list');
   list.textContent = '';
   state.networks.forEach(function(net, i) {
-    var row = document.createElement('label');
-    row.className = 'choice compact';
-    var radio = document.createElement('input');
-    radio.type = 'radio';
-    radio.name = 'network';
-    radio.value = String(i);
-    radio.id = 'network-' + i;
-    radio.checked = state.chosen === i;
-    row.appendChild(radio);
-    var text = document.createElement('span');
-    text.className = 'choice-text';
+    var text = addChoice(list, 'choice compact', 'network', i, state.chosen === i);
     addSpan(text, 'title', net.name === '' ? '(network without a name)' : net.name);
     addSpan(text, 'detail', 'Security mode ' + net.mode + '  \u00b7  ' + P.describeKeyRule(ruleFor(i)));
-    row.appendChild(text);
-    list.appendChild(row);
   });
   $('wifi-box').hidden = state.networks.length === 0;
   $('wifi-next').hidden = state.networks.length === 0;
