@@ -3,6 +3,7 @@
 // figures are the program's own work; the event figures bound how long the discovery thread holds the lock.
 #include "discovery/device_events.h"
 #include "platform/testing/journal.h"
+#include "tests/support/device_fixtures.h"
 #include "tests/support/view_harness.h"
 
 #include <benchmark/benchmark.h>
@@ -12,17 +13,14 @@
 namespace {
 
 DeviceRecord Camera(std::size_t n, std::int32_t kind) {
-  DeviceRecord record;
   const std::string number = std::to_string(n);
-  record.SetText(0, 12, "IPC");
-  record.SetText(DeviceRecord::kIdentityOffset, DeviceRecord::kIdentityWidth, "DS-" + number);
-  record.SetText(DeviceRecord::kMacAddressOffset, DeviceRecord::kMacAddressWidth, "02-00-00-" + number);
-  record.SetText(DeviceRecord::kIpAddressOffset, DeviceRecord::kIpAddressWidth, "10.0.0.1");
-  record.SetText(DeviceRecord::kNetworkDetail1Offset, DeviceRecord::kNetworkDetail1Width, "255.255.255.0");
-  record.SetResultKind(kind);
-  record.SetText(DeviceRecord::kCameraLabelOffset, DeviceRecord::kCameraLabelWidth, "Camera " + number);
-  record.SetText(DeviceRecord::kNetworkDetail2Offset, DeviceRecord::kNetworkDetail2Width, "10.0.0.254");
-  return record;
+  return discoverytest::MakeDevice({.identity = "DS-" + number,
+                                    .macAddress = "02-00-00-" + number,
+                                    .cameraLabel = "Camera " + number,
+                                    .ipAddress = "10.0.0.1",
+                                    .networkDetail1 = "255.255.255.0",
+                                    .networkDetail2 = "10.0.0.254"},
+                                   kind);
 }
 
 struct Fixture {

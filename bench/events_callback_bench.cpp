@@ -4,6 +4,7 @@
 // camera's appearance followed by its removal, so the list keeps its size.
 #include "discovery/device_events.h"
 #include "platform/testing/journal.h"
+#include "tests/support/device_fixtures.h"
 #include "tests/support/view_harness.h"
 
 #include <benchmark/benchmark.h>
@@ -15,17 +16,14 @@
 namespace {
 
 DeviceRecord Camera(std::size_t n, std::int32_t kind) {
-  DeviceRecord record;
   const std::string number = std::to_string(n);
-  record.SetText(0, 12, "IPC");
-  record.SetText(DeviceRecord::kIdentityOffset, DeviceRecord::kIdentityWidth, "LQ-5810A-" + number);
-  record.SetText(DeviceRecord::kMacAddressOffset, DeviceRecord::kMacAddressWidth, "02-4C-51-" + number);
-  record.SetText(DeviceRecord::kIpAddressOffset, DeviceRecord::kIpAddressWidth, "192.168.1.64");
-  record.SetText(DeviceRecord::kNetworkDetail1Offset, DeviceRecord::kNetworkDetail1Width, "255.255.255.0");
-  record.SetResultKind(kind);
-  record.SetText(DeviceRecord::kCameraLabelOffset, DeviceRecord::kCameraLabelWidth, "Camera " + number);
-  record.SetText(DeviceRecord::kNetworkDetail2Offset, DeviceRecord::kNetworkDetail2Width, "192.168.1.1");
-  return record;
+  return discoverytest::MakeDevice({.identity = "LQ-5810A-" + number,
+                                    .macAddress = "02-4C-51-" + number,
+                                    .cameraLabel = "Camera " + number,
+                                    .ipAddress = "192.168.1.64",
+                                    .networkDetail1 = "255.255.255.0",
+                                    .networkDetail2 = "192.168.1.1"},
+                                   kind);
 }
 
 // records: the live list's size; searching: whether a second thread searches meanwhile.

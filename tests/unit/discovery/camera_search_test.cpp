@@ -1,5 +1,5 @@
+#include "tests/support/device_fixtures.h"
 #include "tests/support/view_harness.h"
-#include "tests/unit/discovery/device_fixtures.h"
 
 #include <gtest/gtest.h>
 

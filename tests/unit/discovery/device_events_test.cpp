@@ -1,7 +1,7 @@
 #include "discovery/device_events.h"
 
+#include "tests/support/device_fixtures.h"
 #include "tests/support/view_harness.h"
-#include "tests/unit/discovery/device_fixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "discovery/device_record.h"
 
-#include "tests/unit/discovery/device_fixtures.h"
+#include "tests/support/device_fixtures.h"
 
 #include <gtest/gtest.h>
 

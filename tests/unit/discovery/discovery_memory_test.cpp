@@ -1,8 +1,8 @@
 // Exhausted memory while the live list grows or the search copies it: the lock is left, the lists stay
 // whole, and the search ends with the out-of-memory error. This binary replaces the allocation functions
 // so that a test can make large allocations fail.
+#include "tests/support/device_fixtures.h"
 #include "tests/support/view_harness.h"
-#include "tests/unit/discovery/device_fixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The discovery thread fires events of every kind while the user-interface thread searches again and
 // again: every snapshot must be a state that the live list really had, with texts that match its records.
+#include "tests/support/device_fixtures.h"
 #include "tests/support/view_harness.h"
-#include "tests/unit/discovery/device_fixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-// Records for the discovery tests, built field by field.
+// Device records for the tests and benchmarks, built field by field.
 #pragma once
 
 #include "discovery/device_record.h"
