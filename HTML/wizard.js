@@ -125,6 +125,15 @@ function unexpected(statusEl, status) {
 
 function noAnswer(statusEl) { setText(statusEl, 'The program gave no answer. Please try again.', 'error'); }
 
+// Reports a call that failed or brought no answer in statusEl; true when there is an answer to read.
+function hasAnswer(statusEl, failure) {
+  if (failure)
+    setText(statusEl, describeFailure(failure), 'error');
+  else if (!state.result)
+    noAnswer(statusEl);
+  return !failure && !!state.result;
+}
+
 // ---- steps ----
 
 function goTo(step) {
@@ -183,10 +192,8 @@ function callSearch(ext) { ext.CB_SearchIPCam(); }
 
 function searchAnswered(failure) {
   var status = $('search-status');
-  if (failure)
-    return setText(status, describeFailure(failure), 'error');
-  if (!state.result)
-    return noAnswer(status);
+  if (!hasAnswer(status, failure))
+    return;
   if (state.result.status !== '1')
     return setText(status, 'The search failed (status ' + state.result.status + ').', 'error');
   state.searched = true;
@@ -342,10 +349,8 @@ function callSetAuthorInfo(ext) {
 
 function loginAnswered(failure) {
   var status = $('login-status');
-  if (failure)
-    return setText(status, describeFailure(failure), 'error');
-  if (!state.result)
-    return noAnswer(status);
+  if (!hasAnswer(status, failure))
+    return;
   switch (state.result.status) {
   case '1':
     state.passwordChanged = true;
@@ -502,10 +507,8 @@ function callJoin(ext) {
 
 function joinAnswered(failure) {
   var status = $('wifi-status');
-  if (failure)
-    return setText(status, describeFailure(failure), 'error');
-  if (!state.result)
-    return noAnswer(status);
+  if (!hasAnswer(status, failure))
+    return;
   switch (state.result.status) {
   case '1':
     state.wifiThisWalk = state.networks[state.chosen].name;
