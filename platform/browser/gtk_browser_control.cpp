@@ -27,13 +27,6 @@ constexpr int kFrameBordersHeight = 39;
 // The application name that WebDriver sessions ask for as their browserName.
 constexpr const char *kAutomationName = "launara";
 
-std::string ToUtf8(const std::string &text) {
-  return ToCodePage(FromCodePage(text), CP_UTF8);
-}
-std::string FromUtf8(const std::string &text) {
-  return ToCodePage(FromCodePage(text, CP_UTF8));
-}
-
 // The document the view shows, as the program sees it.
 class ViewDocument final : public RefCounted<HtmlDocument> {
 public:

@@ -16,10 +16,6 @@ namespace {
 
 std::atomic<bool> userInterfaceUp{false};
 
-std::string ToUtf8(const std::string &text) {
-  return ToCodePage(FromCodePage(text), CP_UTF8);
-}
-
 GtkWindow *ParentOf(HWND owner) {
   return owner ? GTK_WINDOW(owner->NativeHandle()) : nullptr;
 }

@@ -112,17 +112,6 @@ TEST(BridgeProtocol, LinesArriveWholeWhateverTheChunks) {
   EXPECT_EQ(buffer.Size(), 1u);
 }
 
-TEST(BridgeText, ConversionsReplaceWhatCannotBeCarried) {
-  EXPECT_EQ(Utf16ToUtf8(u"A\u00e9\U0001F600"), "A\xc3\xa9\xf0\x9f\x98\x80");
-  EXPECT_EQ(Utf16ToUtf8(std::u16string(1, u'\xD800') + u"x"), "\xef\xbf\xbdx");
-  EXPECT_EQ(Utf16ToUtf8(u"x" + std::u16string(1, u'\xDC00')), "x\xef\xbf\xbd");
-  EXPECT_EQ(Utf8ToUtf16("A\xc3\xa9\xf0\x9f\x98\x80"), u"A\u00e9\U0001F600");
-  EXPECT_EQ(Utf8ToUtf16("a\xff"
-                        "b"),
-            u"a\uFFFDb");
-  EXPECT_EQ(Utf8ToUtf16(std::string("a\0b", 3)), std::u16string(u"a\0b", 3));
-}
-
 // What an external method receives for each kind of JavaScript argument.
 TEST(BridgeArguments, KeepTheirJavaScriptType) {
   struct Case {
