@@ -287,17 +287,9 @@ void PageBridge::RunExternalCall(const std::shared_ptr<Connection> &connection, 
 bool PageBridge::Send(const std::shared_ptr<Connection> &connection, const Message &message) {
   if (connection->fd < 0)
     return false;
-  std::string line = Encode(message);
-  std::size_t written = 0;
-  while (written < line.size()) {
-    ssize_t n = send(connection->fd, line.data() + written, line.size() - written, MSG_NOSIGNAL);
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n <= 0) {
-      Drop(connection);
-      return false;
-    }
-    written += static_cast<std::size_t>(n);
+  if (!WriteMessage(connection->fd, message)) {
+    Drop(connection);
+    return false;
   }
   return true;
 }

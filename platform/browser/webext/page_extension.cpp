@@ -81,17 +81,9 @@ bool Send(const Message &message) {
   Bridge &bridge = State();
   if (bridge.fd < 0)
     return false;
-  std::string line = Encode(message);
-  std::size_t written = 0;
-  while (written < line.size()) {
-    ssize_t n = send(bridge.fd, line.data() + written, line.size() - written, MSG_NOSIGNAL);
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n <= 0) {
-      Disconnect();
-      return false;
-    }
-    written += static_cast<std::size_t>(n);
+  if (!WriteMessage(bridge.fd, message)) {
+    Disconnect();
+    return false;
   }
   return true;
 }

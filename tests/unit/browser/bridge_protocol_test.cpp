@@ -5,8 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <limits>
+#include <thread>
 
 namespace {
 
@@ -110,6 +114,31 @@ TEST(BridgeProtocol, LinesArriveWholeWhateverTheChunks) {
   EXPECT_EQ(buffer.NextLine(), "{}");
   EXPECT_FALSE(buffer.NextLine());
   EXPECT_EQ(buffer.Size(), 1u);
+}
+
+// A line longer than the socket's buffer goes out in several writes and still arrives whole; a peer that
+// has gone is a failed write, not a signal that ends the process.
+TEST(BridgeProtocol, WriteMessageSendsTheWholeLine) {
+  int fds[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
+  const int small = 4096;
+  setsockopt(fds[0], SOL_SOCKET, SO_SNDBUF, &small, sizeof small);
+  const Message message = PageRequest{7, "CB_Result", {std::string(1 << 20, 'x')}};
+  std::string received;
+  std::thread reader([&] {
+    char chunk[8192];
+    ssize_t n;
+    while ((n = read(fds[1], chunk, sizeof chunk)) > 0)
+      received.append(chunk, static_cast<std::size_t>(n));
+  });
+  EXPECT_TRUE(WriteMessage(fds[0], message));
+  shutdown(fds[0], SHUT_WR);
+  reader.join();
+  EXPECT_EQ(received, Encode(message));
+
+  close(fds[1]);
+  EXPECT_FALSE(WriteMessage(fds[0], Hello{"token"}));
+  close(fds[0]);
 }
 
 // What an external method receives for each kind of JavaScript argument.
