@@ -281,10 +281,7 @@ ComPtr<HtmlDocument> GtkBrowserControl::CurrentDocument() {
   const char *uri = view_ ? webkit_web_view_get_uri(view_) : nullptr;
   if (!uri || !*uri)
     return nullptr;
-  auto path = FilePathOfUri(uri);
-  auto canonical = path ? CanonicalPath(*path) : std::nullopt;
-  auto folder = CanonicalPath(pageFolder_);
-  bool own = canonical && folder && *canonical != *folder && IsPathInFolder(*canonical, *folder);
+  const bool own = IsOwnPage(uri, pageFolder_);
   return ComPtr<HtmlDocument>::Attach(new ViewDocument(FromUtf8(uri), own, bridge_));
 }
 

@@ -3,6 +3,7 @@
 // method, and runs the page functions that the program asks for meanwhile, nested, as the program's own
 // script engine would.
 #include "platform/browser/bridge_protocol.h"
+#include "platform/os/paths.h"
 
 #include <glib-unix.h>
 #include <webkit2/webkit-web-extension.h>
@@ -51,7 +52,7 @@ constexpr const char *kExternalShim = R"js(
 
 struct Bridge {
   int fd = -1;
-  std::string pageFolder; // canonical, no trailing '/'
+  std::string pageFolder;
   LineBuffer incoming;
   std::uint64_t nextCallId = 1;
   // The top frame of the page, learnt as its first document starts; the engine has no other way to ask.
@@ -124,29 +125,8 @@ std::optional<Message> NextMessage() {
   }
 }
 
-// True when uri is a file below the page folder, judged by canonical paths so that links and ".." cannot
-// lead out of it.
 bool IsOwnDocument(const char *uri) {
-  const std::string &folder = State().pageFolder;
-  if (!uri || folder.empty())
-    return false;
-  GUri *parsed = g_uri_parse(uri, G_URI_FLAGS_NONE, nullptr);
-  if (!parsed)
-    return false;
-  bool local = g_strcmp0(g_uri_get_scheme(parsed), "file") == 0 &&
-               (!g_uri_get_host(parsed) || !*g_uri_get_host(parsed) ||
-                g_strcmp0(g_uri_get_host(parsed), "localhost") == 0);
-  std::string path = local ? g_uri_get_path(parsed) : "";
-  g_uri_unref(parsed);
-  if (path.empty())
-    return false;
-  char *canonical = realpath(path.c_str(), nullptr);
-  if (!canonical)
-    return false;
-  std::string real = canonical;
-  free(canonical);
-  return real.size() > folder.size() && real.compare(0, folder.size(), folder) == 0 &&
-         real[folder.size()] == '/';
+  return uri && platform::IsOwnPage(uri, State().pageFolder);
 }
 
 WebKitFrame *OwnMainFrame() {
@@ -344,9 +324,7 @@ extern "C" G_MODULE_EXPORT void webkit_web_extension_initialize_with_user_data(W
     return;
   }
   g_variant_get(settings, "(&s&s^&ay)", &socketPath, &token, &folder);
-  char *canonical = realpath(folder, nullptr);
-  State().pageFolder = canonical ? canonical : "";
-  free(canonical);
+  State().pageFolder = folder;
   if (!Connect(socketPath, token)) {
     g_warning("the page bridge could not reach the program: %s", g_strerror(errno));
     return;
