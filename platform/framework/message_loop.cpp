@@ -1,5 +1,7 @@
 #include "platform/framework/message_loop.h"
 
+#include "platform/os/replaceable.h"
+
 #include <glib.h>
 
 #include <map>
@@ -81,7 +83,7 @@ private:
 };
 
 GlibMessageLoop glibLoop;
-MessageLoop *installed = nullptr;
+Replaceable<MessageLoop> instance{glibLoop};
 
 int operationsInProgress = 0;
 std::vector<std::function<void()>> whenIdle;
@@ -89,11 +91,11 @@ std::vector<std::function<void()>> whenIdle;
 } // namespace
 
 MessageLoop &CurrentMessageLoop() {
-  return installed ? *installed : glibLoop;
+  return instance.Current();
 }
 
 void InstallMessageLoop(MessageLoop *loop) {
-  installed = loop;
+  instance.Install(loop);
 }
 
 OperationScope::OperationScope() {

@@ -1,5 +1,7 @@
 #include "platform/framework/settings.h"
 
+#include "platform/os/replaceable.h"
+
 #include <glib.h>
 #include <glib/gstdio.h>
 
@@ -57,16 +59,16 @@ private:
 };
 
 FileSettings fileSettings;
-SettingsStore *installed = nullptr;
+Replaceable<SettingsStore> instance{fileSettings};
 
 } // namespace
 
 SettingsStore &CurrentSettings() {
-  return installed ? *installed : fileSettings;
+  return instance.Current();
 }
 
 void InstallSettings(SettingsStore *store) {
-  installed = store;
+  instance.Install(store);
 }
 
 } // namespace platform

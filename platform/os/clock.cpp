@@ -1,6 +1,7 @@
 #include "platform/os/clock.h"
 
-#include <atomic>
+#include "platform/os/replaceable.h"
+
 #include <chrono>
 #include <thread>
 
@@ -20,17 +21,16 @@ public:
 };
 
 SystemClock systemClock;
-std::atomic<Clock *> installed{nullptr};
+Replaceable<Clock> instance{systemClock};
 
 } // namespace
 
 Clock &CurrentClock() {
-  Clock *clock = installed.load();
-  return clock ? *clock : systemClock;
+  return instance.Current();
 }
 
 void InstallClock(Clock *clock) {
-  installed = clock;
+  instance.Install(clock);
 }
 
 } // namespace platform

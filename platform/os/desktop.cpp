@@ -1,6 +1,7 @@
 #include "platform/os/desktop.h"
 
 #include "platform/os/code_page.h"
+#include "platform/os/replaceable.h"
 #include "platform/os/user_interface.h"
 
 #include <gio/gio.h>
@@ -130,7 +131,7 @@ private:
 };
 
 SystemDesktop systemDesktop;
-Desktop *installed = nullptr;
+Replaceable<Desktop> instance{systemDesktop};
 
 } // namespace
 
@@ -142,11 +143,11 @@ void SetUserInterfaceUp(bool up) {
 }
 
 Desktop &CurrentDesktop() {
-  return installed ? *installed : systemDesktop;
+  return instance.Current();
 }
 
 void InstallDesktop(Desktop *desktop) {
-  installed = desktop;
+  instance.Install(desktop);
 }
 
 std::string UriForShellTarget(const std::string &file) {

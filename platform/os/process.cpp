@@ -1,5 +1,7 @@
 #include "platform/os/process.h"
 
+#include "platform/os/replaceable.h"
+
 #include <glib.h>
 #include <unistd.h>
 
@@ -34,16 +36,16 @@ public:
 };
 
 SystemProcess systemProcess;
-Process *installed = nullptr;
+Replaceable<Process> instance{systemProcess};
 
 } // namespace
 
 Process &CurrentProcess() {
-  return installed ? *installed : systemProcess;
+  return instance.Current();
 }
 
 void InstallProcess(Process *process) {
-  installed = process;
+  instance.Install(process);
 }
 
 std::optional<std::string> ProgramFilePath() {

@@ -1,5 +1,7 @@
 #include "platform/os/services.h"
 
+#include "platform/os/replaceable.h"
+
 namespace platform {
 
 namespace {
@@ -20,16 +22,16 @@ private:
 };
 
 SystemServiceManager systemManager;
-ServiceManager *installed = nullptr;
+Replaceable<ServiceManager> instance{systemManager};
 
 } // namespace
 
 ServiceManager &CurrentServiceManager() {
-  return installed ? *installed : systemManager;
+  return instance.Current();
 }
 
 void InstallServiceManager(ServiceManager *manager) {
-  installed = manager;
+  instance.Install(manager);
 }
 
 } // namespace platform
