@@ -26,17 +26,15 @@ bool IsPathInFolder(const std::string &path, const std::string &folder) {
 }
 
 std::optional<std::string> FilePathOfUri(const std::string &uri) {
-  GUri *parsed = g_uri_parse(uri.c_str(), G_URI_FLAGS_NONE, nullptr);
+  g_autoptr(GUri) parsed = g_uri_parse(uri.c_str(), G_URI_FLAGS_NONE, nullptr);
   if (!parsed)
     return std::nullopt;
   const char *host = g_uri_get_host(parsed);
   const bool local = g_ascii_strcasecmp(g_uri_get_scheme(parsed), "file") == 0 &&
                      (!host || !*host || g_ascii_strcasecmp(host, "localhost") == 0);
-  std::optional<std::string> result;
-  if (local && *g_uri_get_path(parsed))
-    result = std::string(g_uri_get_path(parsed));
-  g_uri_unref(parsed);
-  return result;
+  if (!local || !*g_uri_get_path(parsed))
+    return std::nullopt;
+  return std::string(g_uri_get_path(parsed));
 }
 
 bool IsOwnPage(const std::string &url, const std::string &folder) {
