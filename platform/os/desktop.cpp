@@ -65,7 +65,7 @@ public:
     GError *error = nullptr;
     const gboolean opened = g_app_info_launch_default_for_uri(uri.c_str(), nullptr, &error);
     if (error) {
-      g_log("launara", G_LOG_LEVEL_DEBUG, "opening a link failed: %s", error->message);
+      g_debug("opening a link failed: %s", error->message);
       g_error_free(error);
     }
     return opened;

@@ -30,9 +30,7 @@ public:
     }
     return std::nullopt;
   }
-  void DebugOutput(const std::string &text) override {
-    g_log("launara", G_LOG_LEVEL_DEBUG, "%s", text.c_str());
-  }
+  void DebugOutput(const std::string &text) override { g_debug("%s", text.c_str()); }
 };
 
 SystemProcess systemProcess;
