@@ -82,20 +82,17 @@ private:
   std::map<std::pair<const void *, UINT_PTR>, std::unique_ptr<Timer>> timers_;
 };
 
-GlibMessageLoop glibLoop;
-Replaceable<MessageLoop> instance{glibLoop};
-
 int operationsInProgress = 0;
 std::vector<std::function<void()>> whenIdle;
 
 } // namespace
 
 MessageLoop &CurrentMessageLoop() {
-  return instance.Current();
+  return Replaceable<MessageLoop, GlibMessageLoop>::Current();
 }
 
 void InstallMessageLoop(MessageLoop *loop) {
-  instance.Install(loop);
+  Replaceable<MessageLoop, GlibMessageLoop>::Install(loop);
 }
 
 OperationScope::OperationScope() {

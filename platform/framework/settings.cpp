@@ -58,17 +58,14 @@ private:
   std::string path_;
 };
 
-FileSettings fileSettings;
-Replaceable<SettingsStore> instance{fileSettings};
-
 } // namespace
 
 SettingsStore &CurrentSettings() {
-  return instance.Current();
+  return Replaceable<SettingsStore, FileSettings>::Current();
 }
 
 void InstallSettings(SettingsStore *store) {
-  instance.Install(store);
+  Replaceable<SettingsStore, FileSettings>::Install(store);
 }
 
 } // namespace platform

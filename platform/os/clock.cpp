@@ -20,17 +20,14 @@ public:
   }
 };
 
-SystemClock systemClock;
-Replaceable<Clock> instance{systemClock};
-
 } // namespace
 
 Clock &CurrentClock() {
-  return instance.Current();
+  return Replaceable<Clock, SystemClock>::Current();
 }
 
 void InstallClock(Clock *clock) {
-  instance.Install(clock);
+  Replaceable<Clock, SystemClock>::Install(clock);
 }
 
 } // namespace platform

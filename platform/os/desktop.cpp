@@ -130,9 +130,6 @@ private:
   }
 };
 
-SystemDesktop systemDesktop;
-Replaceable<Desktop> instance{systemDesktop};
-
 } // namespace
 
 bool UserInterfaceUp() {
@@ -143,11 +140,11 @@ void SetUserInterfaceUp(bool up) {
 }
 
 Desktop &CurrentDesktop() {
-  return instance.Current();
+  return Replaceable<Desktop, SystemDesktop>::Current();
 }
 
 void InstallDesktop(Desktop *desktop) {
-  instance.Install(desktop);
+  Replaceable<Desktop, SystemDesktop>::Install(desktop);
 }
 
 std::string UriForShellTarget(const std::string &file) {

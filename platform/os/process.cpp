@@ -33,17 +33,14 @@ public:
   void DebugOutput(const std::string &text) override { g_debug("%s", text.c_str()); }
 };
 
-SystemProcess systemProcess;
-Replaceable<Process> instance{systemProcess};
-
 } // namespace
 
 Process &CurrentProcess() {
-  return instance.Current();
+  return Replaceable<Process, SystemProcess>::Current();
 }
 
 void InstallProcess(Process *process) {
-  instance.Install(process);
+  Replaceable<Process, SystemProcess>::Install(process);
 }
 
 std::optional<std::string> ProgramFilePath() {

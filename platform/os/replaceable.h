@@ -6,23 +6,26 @@
 
 namespace platform {
 
-template <class Interface> class Replaceable {
+template <class Interface, class System> class Replaceable {
 public:
-  explicit constexpr Replaceable(Interface &system) : system_(system) {}
-  Replaceable(const Replaceable &) = delete;
-  Replaceable &operator=(const Replaceable &) = delete;
-
-  Interface &Current() const {
-    Interface *installed = installed_.load();
-    return installed ? *installed : system_;
+  static Interface &Current() {
+    Interface *installed = Installed().load();
+    return installed ? *installed : SystemInstance();
   }
   // Puts replacement in the system's place; null gives it back.
-  void Install(Interface *replacement) { installed_ = replacement; }
+  static void Install(Interface *replacement) { Installed() = replacement; }
 
 private:
-  Interface &system_;
+  // Made on first use, so that no order of static initialisation can find either unmade.
+  static System &SystemInstance() {
+    static System system;
+    return system;
+  }
   // Atomic: the discovery library's thread reads the clock while a test may install one.
-  std::atomic<Interface *> installed_{nullptr};
+  static std::atomic<Interface *> &Installed() {
+    static std::atomic<Interface *> installed{nullptr};
+    return installed;
+  }
 };
 
 } // namespace platform

@@ -21,17 +21,14 @@ private:
   int manager_ = 0;
 };
 
-SystemServiceManager systemManager;
-Replaceable<ServiceManager> instance{systemManager};
-
 } // namespace
 
 ServiceManager &CurrentServiceManager() {
-  return instance.Current();
+  return Replaceable<ServiceManager, SystemServiceManager>::Current();
 }
 
 void InstallServiceManager(ServiceManager *manager) {
-  instance.Install(manager);
+  Replaceable<ServiceManager, SystemServiceManager>::Install(manager);
 }
 
 } // namespace platform
