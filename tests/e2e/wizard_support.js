@@ -62,17 +62,28 @@ async function waitFor(what, check, timeoutMs = 10000) {
   }
 }
 
-// A display of our own, numbered by the server itself so that parallel runs never collide.
+// A display of our own. Its number is named, never left to -displayfd alone: a server that picks its own
+// number inside a network namespace sees no other display's abstract socket there, takes :0 and replaces
+// that display's socket file, which is all that a client in another namespace (the engine's sandboxed web
+// process) can reach. A named number is claimed by its lock file first; a taken one fails at once, and the
+// next is tried.
 async function startXvfb() {
-  const child = start('Xvfb', [ '-displayfd', '3', '-screen', '0', '1024x768x24', '-nolisten', 'tcp' ], {
-    stdio : [ 'ignore', 'ignore', 'pipe', 'pipe' ],
-  });
-  let number = '';
-  child.stdio[3].on('data', (d) => (number += d));
-  await waitFor('Xvfb to choose a display', () => /\n/.test(number) || child.exitCode !== null);
-  if (child.exitCode !== null)
-    throw new Error('Xvfb did not start: ' + child.output);
-  return ':' + number.trim();
+  let output = '';
+  for (let number = 1; number < 400; ++number) {
+    const child = start(
+        'Xvfb', [ ':' + number, '-displayfd', '3', '-screen', '0', '1024x768x24', '-nolisten', 'tcp' ], {
+          stdio : [ 'ignore', 'ignore', 'pipe', 'pipe' ],
+        });
+    let ready = '';
+    let closed = false; // its whole output read
+    child.stdio[3].on('data', (d) => (ready += d));
+    child.once('close', () => (closed = true));
+    await waitFor('Xvfb to take a display', () => /\n/.test(ready) || closed);
+    if (!closed)
+      return ':' + number;
+    output = child.output;
+  }
+  throw new Error('Xvfb did not start: ' + output);
 }
 
 function portOpen(port) {
