@@ -1,8 +1,8 @@
-#include "camera_records.h"
+#include "camsim/camera_records.h"
 
-#include "discovery/record_bytes.h"
+#include "sdk/layout/config_records.h"
+#include "sdk/layout/record_bytes.h"
 #include "sdk/protocol/error_codes.h"
-#include "sdk/protocol/records.h"
 
 #include <openssl/rand.h>
 
@@ -13,7 +13,7 @@ namespace camsim {
 
 namespace {
 
-namespace records = sdk::protocol::records;
+namespace records = sdk::layout::records;
 using sdk::protocol::Bytes;
 using sdk::protocol::ByteView;
 using namespace sdk::protocol; // error codes

@@ -1,4 +1,4 @@
-#include "camera_state.h"
+#include "camsim/camera_state.h"
 
 #include "sdk/protocol/error_codes.h"
 

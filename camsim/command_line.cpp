@@ -1,6 +1,6 @@
-#include "command_line.h"
+#include "camsim/command_line.h"
 
-#include "camera_records.h"
+#include "camsim/camera_records.h"
 
 #include <arpa/inet.h>
 #include <charconv>

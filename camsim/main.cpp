@@ -1,8 +1,8 @@
 // launara-camsim: simulated cameras for the setup wizard. See --help.
-#include "camera_state.h"
-#include "command_line.h"
-#include "discovery_responder.h"
-#include "simulator.h"
+#include "camsim/camera_state.h"
+#include "camsim/command_line.h"
+#include "camsim/discovery_responder.h"
+#include "camsim/simulator.h"
 
 #include <openssl/crypto.h>
 #include <openssl/rand.h>

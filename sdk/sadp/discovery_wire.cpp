@@ -1,4 +1,4 @@
-#include "discovery_wire.h"
+#include "sdk/sadp/discovery_wire.h"
 
 #include "sdk/protocol/session_crypto.h"
 

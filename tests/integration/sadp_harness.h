@@ -2,15 +2,15 @@
 // collects the library's events for the test to wait on.
 #pragma once
 
-#include "camera_state.h"
-#include "discovery_responder.h"
-#include "login_throttle.h"
+#include "camsim/camera_state.h"
+#include "camsim/discovery_responder.h"
+#include "camsim/login_throttle.h"
 #include "sdk/include/sadp.h"
 #include "sdk/sadp/device_record.h"
 #include "sdk/sadp/discovery_net.h"
 #include "sdk/sadp/discovery_wire.h"
 
-#include "discovery/record_bytes.h"
+#include "sdk/layout/record_bytes.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "sdk/sadp/discovery_wire.h"
 #include "sdk/sadp/known_cameras.h"
 
-#include "discovery/record_bytes.h"
+#include "sdk/layout/record_bytes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "camera_state.h"
-#include "command_line.h"
-#include "login_throttle.h"
+#include "camsim/camera_state.h"
+#include "camsim/command_line.h"
+#include "camsim/login_throttle.h"
 
 #include "sdk/protocol/error_codes.h"
 
