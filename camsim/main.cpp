@@ -143,7 +143,7 @@ int Run(const CommandLine &line) {
   for (std::size_t i = 0; i < store.Count(); ++i) {
     const Camera camera = store.Get(i);
     std::printf("camera %zu: %s %s %s listening on %s:%u\n", i + 1, camera.serial.c_str(),
-                MacText(camera.mac).c_str(), camera.label.c_str(), camera.ipv4.address.c_str(),
+                FormatMac(camera.mac).c_str(), camera.label.c_str(), camera.ipv4.address.c_str(),
                 simulator.ListeningPort(i));
   }
   std::printf("ready; state in %s\n", line.statePath.c_str());

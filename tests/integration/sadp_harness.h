@@ -152,7 +152,7 @@ public:
   }
   void Stop() { responder_->Stop(); }
   camsim::CameraStore &Store() { return *store_; }
-  std::string Mac(std::size_t index) { return camsim::MacText(store_->Get(index).mac); }
+  std::string Mac(std::size_t index) { return camsim::FormatMac(store_->Get(index).mac); }
 
 private:
   std::filesystem::path directory_;

@@ -76,7 +76,7 @@ TEST(CameraRecords, WirelessNameMayFillItsField) {
 
 TEST(CameraRecords, WirelessMacFieldNamesThisCamera) {
   const Camera original = SampleCamera();
-  const std::string text = MacText(original.mac);
+  const std::string text = FormatMac(original.mac);
   struct Case {
     Bytes mac;
     std::uint32_t code;
