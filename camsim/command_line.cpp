@@ -48,12 +48,15 @@ std::string OrDash(const std::string &text) {
 const char kHelpText[] = R"(Usage: launara-camsim [run] [OPTION...]
        launara-camsim status [--state FILE]
        launara-camsim check-wifi-key --camera N [--state FILE]
+       launara-camsim --help
 
-Simulates Kestrova LQ-5810A cameras for the setup wizard: each camera answers logins and configuration
-records on its own address (loopback by default, one 127.0.0.x address each) at port 8000, and keeps its
-state in one file, so that it comes back as it was after a restart.
+Simulates Kestrova LQ-5810A cameras for the setup wizard: each camera answers discovery, logins and
+configuration records on its own address (loopback by default, one 127.0.0.x address each) at port 8000,
+and keeps its state in one file, so that it comes back as it was after a restart. In a network namespace
+of its own, the simulator puts each camera's address on the interface of its subnet and moves it when the
+camera's address changes.
 
-The demo and the page's end-to-end test use two cameras:
+Two new cameras on loopback, with a random password printed once:
   launara-camsim --fresh --cameras 2 --generate-password
 
 run (the default) simulates the cameras of the state file until interrupted. When the file does not exist
