@@ -439,8 +439,7 @@ void DiscoveryResponder::Expire(Clock::time_point now) {
 
 std::unique_ptr<DiscoveryResponder> StartDiscovery(Simulator &simulator, std::string &error) {
   DiscoveryOptions options;
-  if (const char *pool = std::getenv("LAUNARA_CAMSIM_DHCP_POOL"))
-    options.dhcpPool = pool;
+  options.dhcpPool = AddressPool::Configured();
   options.loginPortOf = [&simulator](std::size_t index) { return simulator.ListeningPort(index); };
   auto responder = std::make_unique<DiscoveryResponder>(
       simulator.Store(),
