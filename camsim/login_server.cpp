@@ -231,83 +231,90 @@ bool LoginServer::Pause(std::chrono::milliseconds delay) {
   return !stopped_.wait_for(lock, delay, [this] { return stopping_; });
 }
 
-void LoginServer::Serve(Session &session) {
+bool LoginServer::Send(int fd, FrameType type, const Bytes &body) {
+  return proto::SendAll(fd, proto::EncodeFrame(type, body), Clock::now() + options_.exchangeTimeout) ==
+         IoStatus::kOk;
+}
+
+void LoginServer::Refuse(int fd, std::uint32_t code) {
+  Send(fd, FrameType::kRefused, proto::Encode(proto::RefusedMessage{code}));
+  ::shutdown(fd, SHUT_WR);
+}
+
+std::optional<LoginServer::ProvenLogin> LoginServer::Handshake(const Session &session) {
   const int fd = session.fd;
   const auto exchange = [this] { return Clock::now() + options_.exchangeTimeout; };
-  auto send = [&](FrameType type, const Bytes &body) {
-    return proto::SendAll(fd, proto::EncodeFrame(type, body), exchange()) == IoStatus::kOk;
-  };
-  auto refuse = [&](std::uint32_t code) {
-    send(FrameType::kRefused, proto::Encode(proto::RefusedMessage{code}));
-    ::shutdown(fd, SHUT_WR);
-  };
+  proto::Frame frame;
+  if (proto::ReceiveFrame(fd, frame, exchange()) != IoStatus::kOk || frame.type != FrameType::kHello)
+    return std::nullopt;
+  auto hello = proto::DecodeHello(frame.body);
+  if (!hello)
+    return std::nullopt;
+  if (session.refuseOnly || hello->version != proto::kProtocolVersion) {
+    Refuse(fd, session.refuseOnly ? proto::kCameraBusy : proto::kVersionMismatch);
+    return std::nullopt;
+  }
+  const Camera camera = store_.Get(index_);
+  std::optional<std::size_t> slot;
+  for (std::size_t k = 0; k < kAccountCount && !slot; ++k)
+    if (!camera.accounts[k].name.empty() && camera.accounts[k].name == hello->user &&
+        camera.accounts[k].verifier)
+      slot = k;
+  proto::SrpServer srp(proto::DefaultSrpParameters(), hello->user,
+                       slot ? *camera.accounts[*slot].verifier : UnknownUserVerifier(hello->user));
+  if (!Send(fd, FrameType::kChallenge, proto::Encode(proto::ChallengeMessage{srp.Salt(), srp.PublicKey()})))
+    return std::nullopt;
+  if (proto::ReceiveFrame(fd, frame, exchange()) != IoStatus::kOk || frame.type != FrameType::kProof)
+    return std::nullopt;
+  auto proof = proto::DecodeProof(frame.body);
+  if (!proof)
+    return std::nullopt;
+  auto serverProof = srp.VerifyClient(hello->clientPublic, proof->clientProof);
+  if (!serverProof || !slot) {
+    if (Pause(throttle_.RecordFailure()))
+      Refuse(fd, proto::kWrongUserOrPassword);
+    return std::nullopt;
+  }
+  throttle_.RecordSuccess();
+  if (!Send(fd, FrameType::kAccepted, proto::Encode(proto::AcceptedMessage{*serverProof})))
+    return std::nullopt;
+  return ProvenLogin{
+      *slot, srp.SessionKey(),
+      proto::Sha256({proto::AsBytes(hello->user), srp.Salt(), hello->clientPublic, srp.PublicKey()})};
+}
 
-  try {
+void LoginServer::RunSession(int fd, const ProvenLogin &login) {
+  proto::SessionCipher cipher(login.sessionKey, login.transcript, proto::kLoginSessionLabel,
+                              proto::SessionRole::kServer);
+  const PasswordMarker marker = MakePasswordMarker();
+  for (;;) {
+    // An idle session ends; so does any message that fails to open.
     proto::Frame frame;
-    if (proto::ReceiveFrame(fd, frame, exchange()) != IoStatus::kOk || frame.type != FrameType::kHello)
-      throw std::runtime_error("no hello");
-    auto hello = proto::DecodeHello(frame.body);
-    if (!hello)
-      throw std::runtime_error("bad hello");
-    if (session.refuseOnly) {
-      refuse(proto::kCameraBusy);
-    } else if (hello->version != proto::kProtocolVersion) {
-      refuse(proto::kVersionMismatch);
-    } else {
-      const Camera camera = store_.Get(index_);
-      std::optional<std::size_t> slot;
-      for (std::size_t k = 0; k < kAccountCount && !slot; ++k)
-        if (!camera.accounts[k].name.empty() && camera.accounts[k].name == hello->user &&
-            camera.accounts[k].verifier)
-          slot = k;
-      const auto &params = proto::DefaultSrpParameters();
-      proto::SrpServer srp(params, hello->user,
-                           slot ? *camera.accounts[*slot].verifier : UnknownUserVerifier(hello->user));
-      if (!send(FrameType::kChallenge, proto::Encode(proto::ChallengeMessage{srp.Salt(), srp.PublicKey()})))
-        throw std::runtime_error("send");
-      if (proto::ReceiveFrame(fd, frame, exchange()) != IoStatus::kOk || frame.type != FrameType::kProof)
-        throw std::runtime_error("no proof");
-      auto proof = proto::DecodeProof(frame.body);
-      if (!proof)
-        throw std::runtime_error("bad proof");
-      auto serverProof = srp.VerifyClient(hello->clientPublic, proof->clientProof);
-      if (!serverProof || !slot) {
-        if (Pause(throttle_.RecordFailure()))
-          refuse(proto::kWrongUserOrPassword);
-      } else {
-        throttle_.RecordSuccess();
-        if (!send(FrameType::kAccepted, proto::Encode(proto::AcceptedMessage{*serverProof})))
-          throw std::runtime_error("send");
-        proto::SessionCipher cipher(
-            srp.SessionKey(),
-            proto::Sha256({proto::AsBytes(hello->user), srp.Salt(), hello->clientPublic, srp.PublicKey()}),
-            proto::kLoginSessionLabel, proto::SessionRole::kServer);
-        const PasswordMarker marker = MakePasswordMarker();
-        for (;;) {
-          // An idle session ends; so does any message that fails to open.
-          if (proto::ReceiveFrame(fd, frame, Clock::now() + options_.idleTimeout) != IoStatus::kOk ||
-              frame.type != FrameType::kSealed)
-            break;
-          auto plaintext = cipher.Open(frame.body, proto::FrameHeader(FrameType::kSealed, frame.body.size()));
-          if (!plaintext)
-            break;
-          auto request = proto::DecodeRequest(*plaintext);
-          proto::Response response;
-          if (!request)
-            response.code = proto::kProtocolError;
-          else
-            response = Handle(*request, *slot, marker);
-          const Bytes body = proto::Encode(response);
-          auto sealed =
-              cipher.Seal(body, proto::FrameHeader(FrameType::kSealed, body.size() + proto::kSealOverhead));
-          if (!sealed || !send(FrameType::kSealed, *sealed) || !request ||
-              request->kind == proto::RequestKind::kLogout)
-            break;
-        }
-      }
-    }
+    if (proto::ReceiveFrame(fd, frame, Clock::now() + options_.idleTimeout) != IoStatus::kOk ||
+        frame.type != FrameType::kSealed)
+      return;
+    auto plaintext = cipher.Open(frame.body, proto::FrameHeader(FrameType::kSealed, frame.body.size()));
+    if (!plaintext)
+      return;
+    auto request = proto::DecodeRequest(*plaintext);
+    const proto::Response response =
+        request ? Handle(*request, login.slot, marker) : proto::Response{proto::kProtocolError, {}};
+    const Bytes body = proto::Encode(response);
+    auto sealed =
+        cipher.Seal(body, proto::FrameHeader(FrameType::kSealed, body.size() + proto::kSealOverhead));
+    if (!sealed || !Send(fd, FrameType::kSealed, *sealed) || !request ||
+        request->kind == proto::RequestKind::kLogout)
+      return;
+  }
+}
+
+void LoginServer::Serve(Session &session) {
+  try {
+    if (auto login = Handshake(session))
+      RunSession(session.fd, *login);
   } catch (const std::exception &) {
-    // The connection ends; the camera and its other sessions go on.
+    // Only memory or randomness running out throws: this connection ends; the camera and its other
+    // sessions go on, and nothing crosses the thread's edge.
   }
   std::lock_guard lock(mutex_);
   ::close(session.fd);

@@ -14,6 +14,7 @@
 #include <list>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -43,8 +44,23 @@ public:
 
 private:
   struct Session;
+  // What a proven login hands its session: the account and the keys of the exchange.
+  struct ProvenLogin {
+    std::size_t slot;
+    sdk::protocol::Bytes sessionKey;
+    sdk::protocol::Bytes transcript;
+  };
   void AcceptLoop();
+  // One connection: the handshake, then the session when the password was proven.
   void Serve(Session &session);
+  // The password-authenticated exchange; the proven login, or nullopt once the connection was refused
+  // (busy, version, wrong password) or broke off.
+  std::optional<ProvenLogin> Handshake(const Session &session);
+  // Sealed requests until a logout, the idle time, or a message that fails to open.
+  void RunSession(int fd, const ProvenLogin &login);
+  bool Send(int fd, sdk::protocol::FrameType type, const sdk::protocol::Bytes &body);
+  // Sends the refusal and ends the camera's side of the connection.
+  void Refuse(int fd, std::uint32_t code);
   sdk::protocol::Response Handle(const sdk::protocol::Request &request, std::size_t slot,
                                  const PasswordMarker &marker);
   bool Bind(const Camera &camera, std::string &error);
