@@ -29,6 +29,8 @@ constexpr int kReadBurst = 256;
 constexpr std::size_t kMaxPendingPerCamera = 4;
 constexpr std::size_t kMaxPending = 64;
 constexpr std::size_t kMaxFinished = 256;
+// The address change proves the password of account 0, admin: its schedule on the login throttle.
+constexpr std::size_t kAdminSchedule = 0;
 // Each inquiry makes every camera answer, so a forged sender could turn the cameras on a victim; a
 // program's search asks three times, far below this.
 constexpr int kMaxInquiriesPerSecond = 50;
@@ -97,7 +99,6 @@ bool DiscoveryResponder::Start(std::string &error) {
     error = "discovery: cannot open UDP port " + std::to_string(options_.port) + ": " + std::strerror(errno);
     return false;
   }
-  refusingUntil_.assign(store_.Count(), Clock::time_point{});
   {
     std::lock_guard lock(inbox_->mutex);
     inbox_->owner = this;
@@ -247,12 +248,10 @@ void DiscoveryResponder::OnChangeBegin(const ChangeBegin &begin, const Peer &fro
       SendTo(*index, pending->second->challenge, from);
     return;
   }
-  // After a failed proof the camera takes no new attempt until its delay is over; the library repeats.
   const auto now = Clock::now();
   const auto ofCamera = std::count_if(pending_.begin(), pending_.end(),
                                       [&](const auto &entry) { return entry.second->index == *index; });
-  if (now < refusingUntil_.at(*index) || pending_.size() >= kMaxPending ||
-      static_cast<std::size_t>(ofCamera) >= kMaxPendingPerCamera)
+  if (pending_.size() >= kMaxPending || static_cast<std::size_t>(ofCamera) >= kMaxPendingPerCamera)
     return;
   const auto camera = store_.Get(*index);
   const auto &admin = camera.accounts[0];
@@ -284,23 +283,28 @@ void DiscoveryResponder::OnChangeProof(const ChangeProof &proof, const Peer &fro
   auto entry = pending_.find(transaction);
   if (entry == pending_.end() || entry->second->mac != proof.mac)
     return;
+  const auto index = entry->second->index;
+  auto &throttle = throttleOf_(index);
+  // The admin account's turn, shared with every login: without one soon enough the proof stays unchecked
+  // and the exchange open, for the library's repeat.
+  const auto turn = throttle.Claim(kAdminSchedule, Clock::now());
+  if (!turn)
+    return;
   // One proof per exchange, right or wrong: a replay finds no exchange to answer.
   auto change = std::move(entry->second);
   pending_.erase(entry);
-  const auto index = change->index;
-  auto &throttle = throttleOf_(index);
 
   auto serverProof = change->server->VerifyClient(change->clientPublic, proof.clientProof);
   if (!serverProof) {
-    const auto delay = throttle.RecordFailure();
-    refusingUntil_.at(index) = Clock::now() + delay;
-    After(delay, [this, index, from,
-                  result = Encode(ChangeResult{transaction, proof.mac, kSadpWrongPassword, {}, {}})] {
-      SendTo(index, result, from);
-    });
+    const auto delay = std::chrono::ceil<std::chrono::milliseconds>(*turn - Clock::now());
+    After(std::max(delay, 0ms),
+          [this, index, from,
+           result = Encode(ChangeResult{transaction, proof.mac, kSadpWrongPassword, {}, {}})] {
+            SendTo(index, result, from);
+          });
     return;
   }
-  throttle.RecordSuccess();
+  throttle.RecordSuccess(kAdminSchedule);
 
   sdk::protocol::SessionCipher cipher(
       change->server->SessionKey(),

@@ -101,7 +101,6 @@ private:
   std::set<std::tuple<std::uint32_t, std::uint32_t, std::uint16_t, std::size_t>> scheduledAnswers_;
   std::map<sdk::sadp::TransactionId, std::unique_ptr<PendingChange>> pending_;
   std::map<sdk::sadp::TransactionId, FinishedChange> finished_;
-  std::vector<std::chrono::steady_clock::time_point> refusingUntil_; // after a failed proof, per camera
   std::uint32_t boot_ = std::random_device{}();
   std::chrono::steady_clock::time_point inquiryWindow_;
   int inquiriesInWindow_ = 0;

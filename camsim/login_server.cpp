@@ -32,21 +32,36 @@ using proto::Clock;
 using proto::FrameType;
 using proto::IoStatus;
 
-// Stands in for the verifier of a user the camera doesn't have, so that the exchange looks the same as
-// for a real account up to the refusal: the salt is stable per name, the verifier random.
-proto::SrpVerifier UnknownUserVerifier(const std::string &user) {
+// The camera's own secret for what it makes up about names it doesn't have.
+const Bytes &CameraSecret() {
   static const Bytes secret = [] {
     Bytes bytes(32);
     if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1)
       throw std::bad_alloc();
     return bytes;
   }();
-  Bytes salt = proto::Sha256({secret, proto::AsBytes(user)});
+  return secret;
+}
+
+// Stands in for the verifier of a user the camera doesn't have, so that the exchange looks the same as
+// for a real account up to the refusal: the salt is stable per name, the verifier random.
+proto::SrpVerifier UnknownUserVerifier(const std::string &user) {
+  Bytes salt = proto::Sha256({CameraSecret(), proto::AsBytes(user)});
   salt.resize(proto::kSrpSaltSize);
   Bytes verifier(256);
   if (RAND_bytes(verifier.data(), static_cast<int>(verifier.size())) != 1)
     throw std::bad_alloc();
   return {salt, verifier};
+}
+
+// The throttle's schedule for a name: its account's own, or one of those shared by the names the camera
+// doesn't have, chosen by a keyed hash so that nobody can aim many names at one schedule on purpose.
+std::size_t ScheduleOf(const std::string &user, std::optional<std::size_t> slot) {
+  if (slot)
+    return *slot;
+  static_assert(LoginThrottle::kSchedules >= 2 * kAccountCount);
+  const Bytes hash = proto::Sha256({CameraSecret(), proto::AsBytes("throttle"), proto::AsBytes(user)});
+  return kAccountCount + hash[0] % (LoginThrottle::kSchedules - kAccountCount);
 }
 
 void Wake(int fd) {
@@ -58,7 +73,12 @@ void Wake(int fd) {
 
 struct LoginServer::Session {
   int fd = -1;
-  bool refuseOnly = false; // over the cap: answers the hello with "busy" and closes
+  std::uint32_t peer = 0; // the peer's IPv4 address
+  // Under the server's mutex: since when the camera waits for the peer's next message before login (max
+  // while it doesn't), whether the peer proved a password, and whether it was closed to make room.
+  Clock::time_point waitingSince = Clock::now();
+  bool proven = false;
+  bool evicted = false;
   std::atomic<bool> done{false};
   std::thread thread;
 };
@@ -206,29 +226,66 @@ void LoginServer::AcceptLoop() {
     }
     if (ready <= 0 || !(fds[1].revents & POLLIN))
       continue;
-    const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
-    if (fd < 0)
-      continue;
-    std::lock_guard lock(mutex_);
-    std::size_t active = 0;
-    for (const auto &session : sessions_)
-      active += session->done ? 0 : 1;
-    if (active >= 2 * options_.maxSessions) {
-      ::close(fd);
-      continue;
-    }
-    auto session = std::make_unique<Session>();
-    session->fd = fd;
-    session->refuseOnly = active >= options_.maxSessions;
-    Session &ref = *session;
-    sessions_.push_back(std::move(session));
-    ref.thread = std::thread([this, &ref] { Serve(ref); });
+    sockaddr_in peer{};
+    socklen_t size = sizeof peer;
+    const int fd = ::accept4(listenFd_, reinterpret_cast<sockaddr *>(&peer), &size, SOCK_CLOEXEC);
+    if (fd >= 0)
+      Admit(fd, ntohl(peer.sin_addr.s_addr));
   }
 }
 
-bool LoginServer::Pause(std::chrono::milliseconds delay) {
+void LoginServer::Admit(int fd, std::uint32_t peer) {
+  std::lock_guard lock(mutex_);
+  // What a peer holds before it proves a password is bounded: a few connections per address, a few in
+  // all, and among those the one that has kept the camera waiting longest gives way to a newcomer. Proven
+  // sessions have slots of their own, which no unproven connection takes.
+  std::size_t unproven = 0;
+  std::size_t fromPeer = 0;
+  Session *silent = nullptr;
+  for (const auto &session : sessions_) {
+    if (session->done || session->proven || session->evicted)
+      continue;
+    ++unproven;
+    fromPeer += session->peer == peer ? 1 : 0;
+    if (session->waitingSince != Clock::time_point::max() &&
+        (!silent || session->waitingSince < silent->waitingSince))
+      silent = session.get();
+  }
+  if (fromPeer >= options_.maxUnprovenPerPeer) {
+    ::close(fd);
+    return;
+  }
+  if (unproven >= 2 * options_.maxSessions) {
+    if (!silent) {
+      ::close(fd);
+      return;
+    }
+    silent->evicted = true;
+    ::shutdown(silent->fd, SHUT_RDWR);
+  }
+  auto session = std::make_unique<Session>();
+  session->fd = fd;
+  session->peer = peer;
+  Session &ref = *session;
+  sessions_.push_back(std::move(session));
+  ref.thread = std::thread([this, &ref] { Serve(ref); });
+}
+
+void LoginServer::SetWaiting(Session &session, bool waiting) {
+  std::lock_guard lock(mutex_);
+  session.waitingSince = waiting ? Clock::now() : Clock::time_point::max();
+}
+
+std::size_t LoginServer::ProvenSessions() {
+  std::size_t proven = 0;
+  for (const auto &session : sessions_)
+    proven += session->proven && !session->done ? 1 : 0;
+  return proven;
+}
+
+bool LoginServer::PauseUntil(Clock::time_point when) {
   std::unique_lock lock(mutex_);
-  return !stopped_.wait_for(lock, delay, [this] { return stopping_; });
+  return !stopped_.wait_until(lock, when, [this] { return stopping_; });
 }
 
 bool LoginServer::Send(int fd, FrameType type, const Bytes &body) {
@@ -241,17 +298,24 @@ void LoginServer::Refuse(int fd, std::uint32_t code) {
   ::shutdown(fd, SHUT_WR);
 }
 
-std::optional<LoginServer::ProvenLogin> LoginServer::Handshake(const Session &session) {
+std::optional<LoginServer::ProvenLogin> LoginServer::Handshake(Session &session) {
   const int fd = session.fd;
   const auto exchange = [this] { return Clock::now() + options_.exchangeTimeout; };
   proto::Frame frame;
-  if (proto::ReceiveFrame(fd, frame, exchange()) != IoStatus::kOk || frame.type != FrameType::kHello)
+  if (proto::ReceiveFrame(fd, frame, Clock::now() + options_.firstMessageTimeout) != IoStatus::kOk ||
+      frame.type != FrameType::kHello)
     return std::nullopt;
   auto hello = proto::DecodeHello(frame.body);
   if (!hello)
     return std::nullopt;
-  if (session.refuseOnly || hello->version != proto::kProtocolVersion) {
-    Refuse(fd, session.refuseOnly ? proto::kCameraBusy : proto::kVersionMismatch);
+  bool full = false;
+  {
+    std::lock_guard lock(mutex_);
+    session.waitingSince = Clock::time_point::max();
+    full = ProvenSessions() >= options_.maxSessions;
+  }
+  if (full || hello->version != proto::kProtocolVersion) {
+    Refuse(fd, full ? proto::kCameraBusy : proto::kVersionMismatch);
     return std::nullopt;
   }
   const Camera camera = store_.Get(index_);
@@ -264,18 +328,37 @@ std::optional<LoginServer::ProvenLogin> LoginServer::Handshake(const Session &se
                        slot ? *camera.accounts[*slot].verifier : UnknownUserVerifier(hello->user));
   if (!Send(fd, FrameType::kChallenge, proto::Encode(proto::ChallengeMessage{srp.Salt(), srp.PublicKey()})))
     return std::nullopt;
+  SetWaiting(session, true);
   if (proto::ReceiveFrame(fd, frame, exchange()) != IoStatus::kOk || frame.type != FrameType::kProof)
     return std::nullopt;
+  SetWaiting(session, false);
   auto proof = proto::DecodeProof(frame.body);
   if (!proof)
     return std::nullopt;
+  // The account's turn is claimed before the proof is checked: a guess that finds no turn soon enough
+  // learns nothing, and one that does waits in line behind every other connection's.
+  const std::size_t schedule = ScheduleOf(hello->user, slot);
+  const auto turn = throttle_.Claim(schedule, Clock::now());
+  if (!turn) {
+    Refuse(fd, proto::kCameraBusy);
+    return std::nullopt;
+  }
   auto serverProof = srp.VerifyClient(hello->clientPublic, proof->clientProof);
   if (!serverProof || !slot) {
-    if (Pause(throttle_.RecordFailure()))
+    if (PauseUntil(*turn))
       Refuse(fd, proto::kWrongUserOrPassword);
     return std::nullopt;
   }
-  throttle_.RecordSuccess();
+  throttle_.RecordSuccess(schedule);
+  {
+    std::lock_guard lock(mutex_);
+    full = ProvenSessions() >= options_.maxSessions;
+    session.proven = !full;
+  }
+  if (full) {
+    Refuse(fd, proto::kCameraBusy);
+    return std::nullopt;
+  }
   if (!Send(fd, FrameType::kAccepted, proto::Encode(proto::AcceptedMessage{*serverProof})))
     return std::nullopt;
   return ProvenLogin{
