@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -74,9 +75,8 @@ void Wake(int fd) {
 struct LoginServer::Session {
   int fd = -1;
   std::uint32_t peer = 0; // the peer's IPv4 address
-  // Under the server's mutex: since when the camera waits for the peer's next message before login (max
-  // while it doesn't), whether the peer proved a password, and whether it was closed to make room.
-  Clock::time_point waitingSince = Clock::now();
+  Clock::time_point accepted = Clock::now();
+  // Under the server's mutex: whether the peer proved a password, and whether it was closed to make room.
   bool proven = false;
   bool evicted = false;
   std::atomic<bool> done{false};
@@ -236,32 +236,33 @@ void LoginServer::AcceptLoop() {
 
 void LoginServer::Admit(int fd, std::uint32_t peer) {
   std::lock_guard lock(mutex_);
-  // What a peer holds before it proves a password is bounded: a few connections per address, a few in
-  // all, and among those the one that has kept the camera waiting longest gives way to a newcomer. Proven
-  // sessions have slots of their own, which no unproven connection takes.
-  std::size_t unproven = 0;
-  std::size_t fromPeer = 0;
-  Session *silent = nullptr;
-  for (const auto &session : sessions_) {
-    if (session->done || session->proven || session->evicted)
-      continue;
-    ++unproven;
-    fromPeer += session->peer == peer ? 1 : 0;
-    if (session->waitingSince != Clock::time_point::max() &&
-        (!silent || session->waitingSince < silent->waitingSince))
-      silent = session.get();
-  }
-  if (fromPeer >= options_.maxUnprovenPerPeer) {
+  // What peers hold before they prove a password is bounded: a few connections per address and a few in
+  // all. When all are taken, a newcomer gets in at the cost of the address that holds the most, and there
+  // of its oldest connection; so a peer that floods from a few addresses displaces itself rather than a
+  // login on its way, which takes a few milliseconds. Proven sessions have slots of their own.
+  std::map<std::uint32_t, std::size_t> held;
+  for (const auto &session : sessions_)
+    if (Unproven(*session))
+      ++held[session->peer];
+  if (held[peer] >= options_.maxUnprovenPerPeer) {
     ::close(fd);
     return;
   }
-  if (unproven >= 2 * options_.maxSessions) {
-    if (!silent) {
-      ::close(fd);
-      return;
-    }
-    silent->evicted = true;
-    ::shutdown(silent->fd, SHUT_RDWR);
+  ++held[peer]; // the newcomer counts for its address
+  std::size_t unproven = 0;
+  for (const auto &[address, count] : held)
+    unproven += count;
+  if (unproven > 2 * options_.maxSessions) {
+    // The address that holds the most, and there the oldest connection.
+    const auto rank = [&](const Session &s) {
+      return std::make_pair(held[s.peer], -s.accepted.time_since_epoch());
+    };
+    Session *victim = nullptr;
+    for (const auto &session : sessions_)
+      if (Unproven(*session) && (!victim || rank(*session) > rank(*victim)))
+        victim = session.get();
+    victim->evicted = true;
+    ::shutdown(victim->fd, SHUT_RDWR);
   }
   auto session = std::make_unique<Session>();
   session->fd = fd;
@@ -271,9 +272,8 @@ void LoginServer::Admit(int fd, std::uint32_t peer) {
   ref.thread = std::thread([this, &ref] { Serve(ref); });
 }
 
-void LoginServer::SetWaiting(Session &session, bool waiting) {
-  std::lock_guard lock(mutex_);
-  session.waitingSince = waiting ? Clock::now() : Clock::time_point::max();
+bool LoginServer::Unproven(const Session &session) {
+  return !session.done && !session.proven && !session.evicted;
 }
 
 std::size_t LoginServer::ProvenSessions() {
@@ -311,7 +311,6 @@ std::optional<LoginServer::ProvenLogin> LoginServer::Handshake(Session &session)
   bool full = false;
   {
     std::lock_guard lock(mutex_);
-    session.waitingSince = Clock::time_point::max();
     full = ProvenSessions() >= options_.maxSessions;
   }
   if (full || hello->version != proto::kProtocolVersion) {
@@ -328,10 +327,8 @@ std::optional<LoginServer::ProvenLogin> LoginServer::Handshake(Session &session)
                        slot ? *camera.accounts[*slot].verifier : UnknownUserVerifier(hello->user));
   if (!Send(fd, FrameType::kChallenge, proto::Encode(proto::ChallengeMessage{srp.Salt(), srp.PublicKey()})))
     return std::nullopt;
-  SetWaiting(session, true);
   if (proto::ReceiveFrame(fd, frame, exchange()) != IoStatus::kOk || frame.type != FrameType::kProof)
     return std::nullopt;
-  SetWaiting(session, false);
   auto proof = proto::DecodeProof(frame.body);
   if (!proof)
     return std::nullopt;

@@ -56,8 +56,8 @@ private:
   void AcceptLoop();
   // Takes a new connection in, or closes it when its peer holds too much already.
   void Admit(int fd, std::uint32_t peer);
-  // Marks whether the camera now waits for the peer's next message before login.
-  void SetWaiting(Session &session, bool waiting);
+  // Whether a connection still counts against the bounds of those that have not logged in; with the mutex.
+  static bool Unproven(const Session &session);
   // The sessions that proved a password and still run; called with the mutex held.
   std::size_t ProvenSessions();
   // One connection: the handshake, then the session when the password was proven.
