@@ -48,6 +48,18 @@ bool UsableAddress(std::uint32_t address, std::uint32_t mask) {
   return mask >= 0xfffffffeu || (host != 0 && host != ~mask);
 }
 
+// Whether a camera answers an inquiry: one to a broadcast address came from its own segment, since no
+// router passes it on; a unicast one only from its own subnet or this host. So nobody beyond a router can
+// aim the cameras' answers at a victim.
+bool AnswersInquiry(const Camera &camera, const Peer &from) {
+  const auto address = AddressOr(camera.ipv4.address, 0);
+  const auto mask = AddressOr(camera.ipv4.mask, 0xffffffff);
+  const bool broadcast = from.localAddress == 0xffffffff || from.localAddress == (address | ~mask) ||
+                         from.localAddress >> 24 == 127;
+  const bool near = from.address >> 24 == 127 || (address & mask) == (from.address & mask);
+  return broadcast || near;
+}
+
 void Wake(int fd) {
   const std::uint64_t one = 1;
   [[maybe_unused]] auto written = write(fd, &one, sizeof one);
@@ -193,7 +205,7 @@ void DiscoveryResponder::Handle(ByteView datagram, const Peer &from) {
   switch (PeekType(datagram).value_or(MessageType::kAnswer)) {
   case MessageType::kInquiry:
     if (auto inquiry = DecodeInquiry(datagram))
-      OnInquiry(*inquiry, from);
+      OnInquiry(*inquiry, datagram.size(), from);
     break;
   case MessageType::kChangeBegin:
     if (auto begin = DecodeChangeBegin(datagram))
@@ -208,7 +220,7 @@ void DiscoveryResponder::Handle(ByteView datagram, const Peer &from) {
   }
 }
 
-void DiscoveryResponder::OnInquiry(const Inquiry &inquiry, const Peer &from) {
+void DiscoveryResponder::OnInquiry(const Inquiry &inquiry, std::size_t inquirySize, const Peer &from) {
   const auto now = Clock::now();
   if (now - inquiryWindow_ >= 1s) {
     inquiryWindow_ = now;
@@ -218,15 +230,19 @@ void DiscoveryResponder::OnInquiry(const Inquiry &inquiry, const Peer &from) {
     return;
   std::uniform_int_distribution<long> spread(0, options_.answerSpread.count());
   for (std::size_t index = 0; index < store_.Count(); ++index) {
+    if (!AnswersInquiry(store_.Get(index), from))
+      continue;
     // The repeats of one inquiry that come while its answer still waits need no second answer.
     const auto key = std::make_tuple(inquiry.id, from.address, from.port, index);
     if (!scheduledAnswers_.insert(key).second)
       continue;
-    After(std::chrono::milliseconds(spread(random_)), [this, key, index, from, id = inquiry.id] {
+    After(std::chrono::milliseconds(spread(random_)), [this, key, index, from, inquirySize, id = inquiry.id] {
       scheduledAnswers_.erase(key);
       const auto camera = store_.Get(index);
-      Answer answer{MessageType::kAnswer, id, Describe(index, camera)};
-      SendTo(camera, Encode(answer), from);
+      const auto answer = Encode(Answer{MessageType::kAnswer, id, Describe(index, camera)});
+      // Never more than the inquiry's own bytes, whoever it claims to come from.
+      if (answer.size() <= inquirySize)
+        SendTo(camera, answer, from);
     });
   }
 }

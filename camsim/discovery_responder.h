@@ -71,7 +71,7 @@ private:
 
   void Run();
   void Handle(sdk::sadp::ByteView datagram, const sdk::sadp::Peer &from);
-  void OnInquiry(const sdk::sadp::Inquiry &inquiry, const sdk::sadp::Peer &from);
+  void OnInquiry(const sdk::sadp::Inquiry &inquiry, std::size_t inquirySize, const sdk::sadp::Peer &from);
   void OnChangeBegin(const sdk::sadp::ChangeBegin &begin, const sdk::sadp::Peer &from);
   void OnChangeProof(const sdk::sadp::ChangeProof &proof, const sdk::sadp::Peer &from);
   std::int32_t ApplyChange(std::size_t index, const sdk::sadp::AddressSettings &settings);

@@ -256,6 +256,45 @@ TEST_F(SadpLoopback, WrongPasswordAfterFailuresIsStillWrongPassword) {
   EXPECT_NE(SADP_ModifyDeviceNetParam(cameras.Mac(0).c_str(), kPassword.c_str(), record.data()), 0);
 }
 
+TEST_F(SadpLoopback, InquiryGetsAnswersNoLargerThanItself) {
+  camsim::DiscoveryOptions options;
+  options.answerSpread = 0ms; // answers in the order of the inquiries
+  Cameras cameras({"127.0.0.32", "127.0.0.33"}, options);
+  // The longest label makes the largest answer this camera can send.
+  cameras.Store().Update(0, [](camsim::Camera &camera) {
+    camera.label = std::string(kMaxLabelSize, 'L');
+    return std::uint32_t{0};
+  });
+  cameras.Start();
+  const int fd = OpenUdpSocket(0, false);
+  const Bytes inquiry = Encode(Inquiry{2});
+  // An inquiry without its padding is not one: a camera would send far more than it got.
+  const Bytes unpadded(inquiry.begin(), inquiry.begin() + 10);
+  SendToEveryInterface(fd, unpadded, DiscoveryPort());
+  SendToEveryInterface(fd, inquiry, DiscoveryPort());
+
+  std::vector<Bytes> answers;
+  const auto end = std::chrono::steady_clock::now() + kEventTimeout;
+  std::array<std::uint8_t, kMaxDatagramSize> buffer;
+  while (answers.size() < 2 && std::chrono::steady_clock::now() < end) {
+    pollfd ready{fd, POLLIN, 0};
+    poll(&ready, 1, 50);
+    Peer from;
+    const long size = ReceiveDatagram(fd, buffer.data(), buffer.size(), from);
+    if (size > 0)
+      answers.emplace_back(buffer.begin(), buffer.begin() + size);
+  }
+  close(fd);
+  ASSERT_EQ(answers.size(), 2u);
+  for (const auto &answer : answers) {
+    auto decoded = DecodeAnswer(answer);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->inquiryId, 2u);
+    EXPECT_LE(answer.size(), inquiry.size());
+    EXPECT_GT(answer.size(), unpadded.size());
+  }
+}
+
 // A neighbour that answers the library's address change before the camera can: every proof it hears gets
 // forged results at once, a wrong password without proof and a success and a refusal with made-up proofs.
 class Impostor {
