@@ -48,16 +48,13 @@ bool UsableAddress(std::uint32_t address, std::uint32_t mask) {
   return mask >= 0xfffffffeu || (host != 0 && host != ~mask);
 }
 
-// Whether a camera answers an inquiry: one to a broadcast address came from its own segment, since no
-// router passes it on; a unicast one only from its own subnet or this host. So nobody beyond a router can
-// aim the cameras' answers at a victim.
+// Whether a camera answers an inquiry: only one that came to a broadcast address, which no router passes
+// on, so from the camera's own segment; or one from this very host. Nobody beyond a router can then aim
+// the cameras' answers at a victim.
 bool AnswersInquiry(const Camera &camera, const Peer &from) {
-  const auto address = AddressOr(camera.ipv4.address, 0);
   const auto mask = AddressOr(camera.ipv4.mask, 0xffffffff);
-  const bool broadcast = from.localAddress == 0xffffffff || from.localAddress == (address | ~mask) ||
-                         from.localAddress >> 24 == 127;
-  const bool near = from.address >> 24 == 127 || (address & mask) == (from.address & mask);
-  return broadcast || near;
+  const bool broadcast = from.localAddress == 0xffffffff || (from.localAddress & ~mask) == ~mask;
+  return broadcast || from.address >> 24 == 127;
 }
 
 void Wake(int fd) {
