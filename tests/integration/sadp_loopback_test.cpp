@@ -257,6 +257,14 @@ TEST_F(SadpLoopback, WrongPasswordAfterFailuresIsStillWrongPassword) {
 }
 
 TEST_F(SadpLoopback, InquiryGetsAnswersNoLargerThanItself) {
+  CameraDescription longest;
+  longest.identity = std::string(kMaxIdentitySize, 'S');
+  longest.label = std::string(kMaxLabelSize, 'L');
+  longest.deviceType = std::string(kMaxDeviceTypeSize, 'T');
+  longest.model = longest.firmware = std::string(kMaxDescriptionTextSize, 'M');
+  EXPECT_EQ(Encode(Answer{MessageType::kAnswer, 1, longest}).size(), kMaxAnswerSize);
+  EXPECT_EQ(Encode(Inquiry{1}).size(), kInquirySize);
+
   camsim::DiscoveryOptions options;
   options.answerSpread = 0ms; // answers in the order of the inquiries
   Cameras cameras({"127.0.0.32", "127.0.0.33"}, options);
