@@ -75,8 +75,10 @@ Options of run for any state:
   --fresh               replace the cameras of an existing state file with new ones
   --idle-timeout MS     close a session after MS milliseconds without a request (default 60000)
   --fail-delay MS       delay before refusing a wrong password (default 100), doubled for each further
-                        failure in a row, up to --fail-delay-cap MS (default 1000)
-  --max-sessions N      open sessions per camera (default 4)
+                        failure in a row, up to --fail-delay-cap MS (default 1000); one schedule per
+                        account, shared by every connection and the address change
+  --max-sessions N      logged-in sessions per camera (default 4); twice as many connections may be
+                        logging in, at most 2 from one address
 
 status prints every camera's settings, without secrets.
 check-wifi-key reads a key from standard input and prints "match" (exit status 0) or "no match" (1) for
