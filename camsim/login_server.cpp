@@ -261,6 +261,10 @@ void LoginServer::Admit(int fd, std::uint32_t peer) {
     for (const auto &session : sessions_)
       if (Unproven(*session) && (!victim || rank(*session) > rank(*victim)))
         victim = session.get();
+    if (!victim) {
+      ::close(fd);
+      return;
+    }
     victim->evicted = true;
     ::shutdown(victim->fd, SHUT_RDWR);
   }
