@@ -377,6 +377,33 @@ TEST_F(SadpLoopback, ForgedResultsThatComeFirstDoNotHideTheCamerasOwn) {
   }
 }
 
+TEST_F(SadpLoopback, AddressChangeWaitsItsTurnBehindTheLoginsGuesses) {
+  Library library;
+  Cameras cameras({"127.0.0.34"});
+  cameras.Start();
+  const auto record = ChangeRecord("127.0.0.65", "255.0.0.0", "");
+  {
+    // Logins that guess the admin password keep its schedule full, as a double of their connections.
+    std::atomic<bool> guessing{true};
+    std::thread guesses([&] {
+      // Any turn that comes free is taken at once, as by many connections.
+      while (guessing) {
+        (void)cameras.Throttle(0).Claim(0, std::chrono::steady_clock::now());
+        std::this_thread::yield();
+      }
+    });
+    // The change finds no turn either: its proof is never checked, however right.
+    EXPECT_EQ(SADP_ModifyDeviceNetParam(cameras.Mac(0).c_str(), kPassword.c_str(), record.data()), 0);
+    EXPECT_EQ(SADP_GetLastError(), kSadpNoAnswer);
+    guessing = false;
+    guesses.join();
+  }
+  // Once the guessing stops, the real user's change goes through.
+  EXPECT_NE(SADP_ModifyDeviceNetParam(cameras.Mac(0).c_str(), kPassword.c_str(), record.data()), 0)
+      << SADP_GetLastError();
+  EXPECT_EQ(cameras.Store().Get(0).ipv4.address, "127.0.0.65");
+}
+
 TEST_F(SadpLoopback, ReplayedAddressChangeIsRefused) {
   for (auto lifetime : {30'000ms, 0ms}) { // with the camera's answer kept for repeats, and without
     Library library;
