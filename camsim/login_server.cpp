@@ -55,6 +55,14 @@ proto::SrpVerifier UnknownUserVerifier(const std::string &user) {
   return {salt, verifier};
 }
 
+// The slot of the account with that name and a password, if the camera has one.
+std::optional<std::size_t> AccountSlot(const Camera &camera, const std::string &user) {
+  for (std::size_t k = 0; k < kAccountCount; ++k)
+    if (!camera.accounts[k].name.empty() && camera.accounts[k].name == user && camera.accounts[k].verifier)
+      return k;
+  return std::nullopt;
+}
+
 // The throttle's schedule for a name: its account's own, or one of those shared by the names the camera
 // doesn't have, chosen by a keyed hash so that nobody can aim many names at one schedule on purpose.
 std::size_t ScheduleOf(const std::string &user, std::optional<std::size_t> slot) {
@@ -280,11 +288,22 @@ bool LoginServer::Unproven(const Session &session) {
   return !session.done && !session.proven && !session.evicted;
 }
 
-std::size_t LoginServer::ProvenSessions() {
+std::size_t LoginServer::ProvenSessions() const {
   std::size_t proven = 0;
   for (const auto &session : sessions_)
     proven += session->proven && !session->done ? 1 : 0;
   return proven;
+}
+
+bool LoginServer::SessionSlotFree() {
+  std::lock_guard lock(mutex_);
+  return ProvenSessions() < options_.maxSessions;
+}
+
+bool LoginServer::TakeSessionSlot(Session &session) {
+  std::lock_guard lock(mutex_);
+  session.proven = ProvenSessions() < options_.maxSessions;
+  return session.proven;
 }
 
 bool LoginServer::PauseUntil(Clock::time_point when) {
@@ -312,21 +331,13 @@ std::optional<LoginServer::ProvenLogin> LoginServer::Handshake(Session &session)
   auto hello = proto::DecodeHello(frame.body);
   if (!hello)
     return std::nullopt;
-  bool full = false;
-  {
-    std::lock_guard lock(mutex_);
-    full = ProvenSessions() >= options_.maxSessions;
-  }
+  const bool full = !SessionSlotFree();
   if (full || hello->version != proto::kProtocolVersion) {
     Refuse(fd, full ? proto::kCameraBusy : proto::kVersionMismatch);
     return std::nullopt;
   }
   const Camera camera = store_.Get(index_);
-  std::optional<std::size_t> slot;
-  for (std::size_t k = 0; k < kAccountCount && !slot; ++k)
-    if (!camera.accounts[k].name.empty() && camera.accounts[k].name == hello->user &&
-        camera.accounts[k].verifier)
-      slot = k;
+  const std::optional<std::size_t> slot = AccountSlot(camera, hello->user);
   proto::SrpServer srp(proto::DefaultSrpParameters(), hello->user,
                        slot ? *camera.accounts[*slot].verifier : UnknownUserVerifier(hello->user));
   if (!Send(fd, FrameType::kChallenge, proto::Encode(proto::ChallengeMessage{srp.Salt(), srp.PublicKey()})))
@@ -351,12 +362,7 @@ std::optional<LoginServer::ProvenLogin> LoginServer::Handshake(Session &session)
     return std::nullopt;
   }
   throttle_.RecordSuccess(schedule);
-  {
-    std::lock_guard lock(mutex_);
-    full = ProvenSessions() >= options_.maxSessions;
-    session.proven = !full;
-  }
-  if (full) {
+  if (!TakeSessionSlot(session)) {
     Refuse(fd, proto::kCameraBusy);
     return std::nullopt;
   }

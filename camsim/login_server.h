@@ -58,8 +58,12 @@ private:
   void Admit(int fd, std::uint32_t peer);
   // Whether a connection still counts against the bounds of those that have not logged in; with the mutex.
   static bool Unproven(const Session &session);
-  // The sessions that proved a password and still run; called with the mutex held.
-  std::size_t ProvenSessions();
+  // The sessions that proved a password and still run; with the mutex held.
+  std::size_t ProvenSessions() const;
+  // Whether a logged-in session could start now.
+  bool SessionSlotFree();
+  // Gives a proven login one of the logged-in sessions' slots; false when all are taken.
+  bool TakeSessionSlot(Session &session);
   // One connection: the handshake, then the session when the password was proven.
   void Serve(Session &session);
   // The password-authenticated exchange; the proven login, or nullopt once the connection was refused
