@@ -34,7 +34,7 @@ function createBatch(o) {
         label : c.label,
         from : c.ip,
         target : o.targets[i],
-        address : o.targets[i].dhcp ? '' : o.targets[i].ip,
+        address : '', // known once the address change was accepted
         step : 'waiting', // waiting, address, wifi, password, done, failed, stopped
         passwordChanged : false,
         wifi : 'not-reached', // not-reached, joined, none, failed
@@ -198,8 +198,7 @@ function createBatch(o) {
         return fail(row, {code : 'address-refused', error : a.lastError});
       }
       var found = findByMac(row.mac);
-      if (found)
-        row.address = found.ip;
+      row.address = found ? found.ip : t.dhcp ? '' : t.ip;
       row.step = 'wifi';
       changed();
       // The timer's answer may already be queued; it is taken in pageCall.

@@ -252,6 +252,7 @@ function renderCameras() {
   $('search-empty').hidden = !state.searched || state.cameras.length !== 0;
   $('search-intro').hidden = state.searched;
   $('search-next').hidden = state.cameras.length === 0;
+  $('batch-start').hidden = state.cameras.length === 0;
   $('search-button').textContent = state.searched ? 'Search again' : 'Search for cameras';
   $('search-button').className = state.cameras.length ? 'secondary' : 'primary';
 }
