@@ -665,6 +665,7 @@ function renderRun(run) {
       kText.wifiStatus[r.wifi], messageOf(r)
     ]);
     tr.className = 'step-' + r.step;
+    tr.lastChild.className = 'wrap';
     tr.id = 'batch-row-' + i;
     if (i === run.current)
       tr.setAttribute('aria-current', 'true');

@@ -141,10 +141,15 @@ test('six cameras, three on one factory address, get fixed addresses, a new pass
   const planFor = (camera) => planned.find((p) => p[0] === camera.mac)[1];
   await shot('review');
   assert.deepEqual(await accessibilityProblems(driver), [], 'the plan is accessible');
+  const started = Date.now();
   await page.click('batch-go');
   await page.waitShown('batch-progress');
   await shot('running');
   await page.waitShown('batch-finish', 240000);
+  const took = Date.now() - started;
+  // What the window adds to the program's own figure (bench/batch_setup_bench): paints and page calls.
+  console.log('# batch of 6 cameras through the window: %d ms, %d ms per camera beyond its 6 s of search',
+              took, Math.round(took / 6 - 6000));
   await shot('finished');
   assert.deepEqual(await accessibilityProblems(driver), [], 'the results are accessible');
 
