@@ -29,8 +29,9 @@ var kText = {
   optional : '(optional)',
   noName : '(no name)',
   chooseTitle : 'Choose the cameras',
-  chooseLead : 'Every camera chosen here gets the same login, new password and Wi-Fi network, and an address ' +
-                   'of its own. Cameras that share an address are told apart by their MAC address and name.',
+  chooseLead :
+      'Every camera chosen here gets the same login, new password and Wi-Fi network, and an address ' +
+          'of its own. Cameras that share an address are told apart by their MAC address and name.',
   chooseLegend : 'Cameras found',
   chooseAll : 'All cameras',
   cameraDetail : function(c) { return 'Address ' + c.ip + '  \u00b7  MAC ' + c.mac; },
@@ -67,9 +68,11 @@ var kText = {
   networks : 'Networks',
   networkNoName : '(network without a name)',
   networkDetail : function(mode, rule) { return 'Security mode ' + mode + '  \u00b7  ' + rule; },
-  keyOf : function(name) { return name === '' ? 'Key of the network without a name' : 'Key of \u201c' + name + '\u201d'; },
+  keyOf : function(
+      name) { return name === '' ? 'Key of the network without a name' : 'Key of \u201c' + name + '\u201d'; },
   wifiEarlier : function(name) {
-    return 'The program still holds the network \u201c' + name + '\u201d accepted earlier and sends it with ' +
+    return 'The program still holds the network \u201c' + name +
+           '\u201d accepted earlier and sends it with ' +
            'every address change, so these cameras get it too. To leave them cable only, start the program anew.';
   },
   addressLegend : 'Addresses',
@@ -83,14 +86,16 @@ var kText = {
   dns2 : 'DNS server 2',
   dhcpNote : 'Each camera asks the network for its address, mask, gateway and DNS servers.',
   file : 'Address file (CSV)',
-  fileHint : 'One line per camera: MAC, address, and optionally mask, gateway, DNS 1, DNS 2. An empty field ' +
-                 'takes the value of the form; DHCP as the address lets that camera ask the network.',
+  fileHint :
+      'One line per camera: MAC, address, and optionally mask, gateway, DNS 1, DNS 2. An empty field ' +
+          'takes the value of the form; DHCP as the address lets that camera ask the network.',
   noFile : 'Choose the address file.',
   fileErrors : 'The file has errors; correct them and choose it again.',
   fileUnreadable : 'The file could not be read.',
   lineError : function(e) { return (e.line ? 'Line ' + e.line + ': ' : '') + kCsvText[e.code](e); },
   rangeExhausted : function(e) {
-    return 'From ' + e.value + ' the subnet has only ' + e.got + ' free addresses for ' + e.count + ' cameras.';
+    return 'From ' + e.value + ' the subnet has only ' + e.got + ' free addresses for ' + e.count +
+           ' cameras.';
   },
   review : 'Show the plan',
   reviewTitle : 'Check the plan',
@@ -162,7 +167,8 @@ var kText = {
         '-1' : 'The camera was not found again after the address change; its settings were not written.',
         '-3' : 'The Wi-Fi key does not fit the network\u2019s rule; the settings were not written.',
         '-4' : 'The camera refused the settings record (the program showed its error code).',
-      }[p.status] || 'Settings write: unexpected answer (' + p.status + ': ' + p.message + ').';
+      }[p.status] ||
+             'Settings write: unexpected answer (' + p.status + ': ' + p.message + ').';
     case 'password':
       return {
         '0' : 'The camera refused the user name or password; the password is unchanged.',
@@ -170,8 +176,9 @@ var kText = {
         '-3' : 'The new password is longer than the camera keeps; the password is unchanged.',
         '-4' : 'The camera did not take the new password (no account with this user name, or a refused ' +
                    'write).',
-      }[p.status] || (p.status === null ? 'Password change: no answer from the program.'
-                                        : 'Password change: unexpected answer (' + p.status + ').');
+      }[p.status] ||
+             (p.status === null ? 'Password change: no answer from the program.'
+                                : 'Password change: unexpected answer (' + p.status + ').');
     case 'not-found-again':
       return 'The camera was not found again after the address change.';
     case 'address-shared':
@@ -197,19 +204,24 @@ var kText = {
 
 var kCsvText = {
   'csv-quote' : function() { return 'a quote is not closed.'; },
-  'csv-columns' : function(e) { return e.value + ' fields; 2 to 6 are expected (MAC, address, mask, gateway, DNS 1, DNS 2).'; },
+  'csv-columns' : function(
+      e) { return e.value + ' fields; 2 to 6 are expected (MAC, address, mask, gateway, DNS 1, DNS 2).'; },
   'csv-mac' : function(e) { return '\u201c' + e.value + '\u201d is not a MAC address.'; },
   'csv-not-listed' : function(e) { return 'no camera with MAC ' + e.value + ' was found in the search.'; },
   'csv-not-chosen' : function(e) { return 'the camera with MAC ' + e.value + ' is not chosen.'; },
-  'csv-duplicate-mac' : function(e) { return 'MAC ' + e.value + ' is given on line ' + e.other + ' already.'; },
-  'csv-duplicate-address' : function(e) { return 'address ' + e.value + ' is given on line ' + e.other + ' already.'; },
-  'csv-address-in-use' : function(e) { return 'address ' + e.value + ' is that of ' + cameraText(e.camera) + '.'; },
+  'csv-duplicate-mac' : function(
+      e) { return 'MAC ' + e.value + ' is given on line ' + e.other + ' already.'; },
+  'csv-duplicate-address' : function(
+      e) { return 'address ' + e.value + ' is given on line ' + e.other + ' already.'; },
+  'csv-address-in-use' : function(
+      e) { return 'address ' + e.value + ' is that of ' + cameraText(e.camera) + '.'; },
   'csv-bad-ip' : function(e) { return '\u201c' + e.value + '\u201d is not a usable camera address.'; },
   'csv-bad-mask' : function(e) { return '\u201c' + e.value + '\u201d is not a subnet mask.'; },
   'csv-bad-gateway' : function(e) { return 'gateway \u201c' + e.value + '\u201d is not a dotted address.'; },
   'csv-bad-dns1' : function(e) { return 'DNS 1 \u201c' + e.value + '\u201d is not a dotted address.'; },
   'csv-bad-dns2' : function(e) { return 'DNS 2 \u201c' + e.value + '\u201d is not a dotted address.'; },
-  'csv-missing' : function(e) { return 'the file has no line for the chosen camera with MAC ' + e.value + '.'; },
+  'csv-missing' : function(
+      e) { return 'the file has no line for the chosen camera with MAC ' + e.value + '.'; },
 };
 
 function text(key) {
@@ -234,8 +246,8 @@ var kLateAnswerMs = 30000;
 var kFields = [ 'ip', 'mask', 'gateway', 'dns1', 'dns2' ];
 
 var b = {
-  listed : [],  // the cameras of the last search
-  chosen : [],  // MACs, in list order
+  listed : [], // the cameras of the last search
+  chosen : [], // MACs, in list order
   networks : null,
   network : null, // index into networks
   fileText : null,
@@ -254,7 +266,8 @@ function show(id) {
   $('steps').hidden = !!id;
   var form = id ? $(id) : null;
   if (form) {
-    var target = form.querySelector('input:not([disabled]):not([type=radio]):not([type=checkbox]), .actions .primary:not([hidden])');
+    var target = form.querySelector(
+        'input:not([disabled]):not([type=radio]):not([type=checkbox]), .actions .primary:not([hidden])');
     if (target)
       target.focus();
   }
@@ -528,11 +541,13 @@ function submitPlan() {
   setText($('batch-plan-error'), '');
   renderFileErrors(file);
   checked.errors.forEach(function(e) {
-    var words = e.text || (e.code === 'no-user' ? kText.noUser
-                           : e.code === 'range-exhausted' ? kText.rangeExhausted(e)
-                           : e.code === 'no-network' ? (b.networks ? kText.wifiChooseOne : kText.wifiReadFirst)
-                           : e.code === 'no-file' ? kText.noFile
-                           : e.code === 'file-errors' ? kText.fileErrors : e.code);
+    var words =
+        e.text || (e.code === 'no-user'           ? kText.noUser
+                   : e.code === 'range-exhausted' ? kText.rangeExhausted(e)
+                   : e.code === 'no-network'      ? (b.networks ? kText.wifiChooseOne : kText.wifiReadFirst)
+                   : e.code === 'no-file'         ? kText.noFile
+                   : e.code === 'file-errors'     ? kText.fileErrors
+                                                  : e.code);
     if (e.field === 'wifi')
       setText($('batch-wifi-error'), words, 'error');
     else if (e.field === 'file')
@@ -549,8 +564,14 @@ function submitPlan() {
       bad.focus();
     return;
   }
-  b.plan = {cameras : plan.cameras, targets : checked.targets, user : plan.user, password : plan.password,
-            newPassword : plan.newPassword, wifi : wifi && {name : wifi.name, key : wifi.key}};
+  b.plan = {
+    cameras : plan.cameras,
+    targets : checked.targets,
+    user : plan.user,
+    password : plan.password,
+    newPassword : plan.newPassword,
+    wifi : wifi && { name: wifi.name, key: wifi.key }
+  };
   enterReview();
 }
 
@@ -642,9 +663,8 @@ function startRun() {
     onWifiAccepted : function(name) { lastAcceptedWifi(name); },
   });
   // The plan's secrets are not kept beyond the batch that uses them.
-  ['batch-password', 'batch-new-password', 'batch-new-password-2', 'batch-wifi-key'].forEach(function(id) {
-    $(id).value = '';
-  });
+  ['batch-password', 'batch-new-password', 'batch-new-password-2', 'batch-wifi-key'].forEach(function(
+      id) { $(id).value = ''; });
   show('batch-run');
   b.lateTimer = setInterval(checkLate, 1000);
   b.run.start();
@@ -759,7 +779,8 @@ function init() {
   });
   $('batch-all').addEventListener('change', function() {
     var on = $('batch-all').checked;
-    Array.prototype.forEach.call($('batch-cameras').querySelectorAll('input'), function(box) { box.checked = on; });
+    Array.prototype.forEach.call($('batch-cameras').querySelectorAll('input'),
+                                 function(box) { box.checked = on; });
     syncAll();
   });
   $('batch-cameras').addEventListener('change', function() {
@@ -808,9 +829,8 @@ function init() {
     if (b.network !== null)
       fieldError('batch-wifi-key', P.checkKey(ruleOf(b.network), $('batch-wifi-key').value));
   });
-  ['batch-mode-range', 'batch-mode-file', 'batch-mode-dhcp'].forEach(function(id) {
-    $(id).addEventListener('change', renderModePart);
-  });
+  ['batch-mode-range', 'batch-mode-file', 'batch-mode-dhcp'].forEach(function(
+      id) { $(id).addEventListener('change', renderModePart); });
   $('batch-file').addEventListener('change', readFile);
 }
 

@@ -106,7 +106,8 @@ function parseAddressFile(text, cameras, chosen, defaults) {
     if (field)
       return errors.push({code : 'csv-bad-' + field, line : line, value : row[field]});
     if (seenIp[row.ip])
-      return errors.push({code : 'csv-duplicate-address', line : line, value : row.ip, other : seenIp[row.ip]});
+      return errors.push(
+          {code : 'csv-duplicate-address', line : line, value : row.ip, other : seenIp[row.ip]});
     var holder = cameras.filter(function(c) { return c.ip === row.ip && macKey(c.mac) !== key; })[0];
     if (holder)
       return errors.push({code : 'csv-address-in-use', line : line, value : row.ip, camera : holder});
@@ -235,9 +236,9 @@ function csvField(value) {
 function resultsCsv(rows) {
   var lines = [ kResultColumns.join(',') ];
   rows.forEach(function(r) {
-    lines.push([ r.mac, r.label, r.address, r.passwordChanged ? 'yes' : 'no', r.wifi, r.message ]
-                   .map(csvField)
-                   .join(','));
+    lines.push([
+      r.mac, r.label, r.address, r.passwordChanged ? 'yes' : 'no', r.wifi, r.message
+    ].map(csvField).join(','));
   });
   return lines.join('\r\n') + '\r\n';
 }

@@ -34,7 +34,7 @@ function createBatch(o) {
         label : c.label,
         from : c.ip,
         target : o.targets[i],
-        address : '', // known once the address change was accepted
+        address : '',     // known once the address change was accepted
         step : 'waiting', // waiting, address, wifi, password, done, failed, stopped
         passwordChanged : false,
         wifi : 'not-reached', // not-reached, joined, none, failed
@@ -122,43 +122,45 @@ function createBatch(o) {
   // The network list of the first chosen camera that lets us in, then the join request.
   function prelude() {
     batch.phase = 'wifi';
-    op(null, null, function(ext) {
-      var stored = storeLogin(ext);
-      if (stored !== '-1')
-        return (batch.abort = {code : 'store', status : stored});
-      var tried = {};
-      var last = null;
-      for (var i = 0; i < batch.rows.length; i++) {
-        var ip = batch.rows[i].from;
-        if (tried[ip])
-          continue;
-        tried[ip] = true;
-        answer.list = null;
-        ext.CB_GetWirelessInfoList(ip);
-        last = answer.list;
-        if (!last || last.status !== '1')
-          continue;
-        var names = P.parseWirelessList(last.text).networks.map(function(n) { return n.name; });
-        if (names.indexOf(o.wifi.name) < 0)
-          return (batch.abort = {code : 'wifi-not-seen', name : o.wifi.name});
-        answer.join = null;
-        ext.CB_AddCameraToWifi(ip, o.wifi.name, o.wifi.key);
-        if (!answer.join || answer.join.status !== '1')
-          return (batch.abort = {code : 'wifi-refused', status : answer.join ? answer.join.status : null});
-        o.onWifiAccepted(o.wifi.name);
-        return;
-      }
-      batch.abort = {code : 'wifi-list', status : last ? last.status : null};
-    }, function(failure) {
-      if (failure)
-        batch.abort = {code : 'exception', text : String(failure && failure.message || failure)};
-      if (batch.abort) {
-        batch.phase = 'aborted';
-        answer = null;
-        return changed();
-      }
-      next(0);
-    });
+    op(null, null,
+       function(ext) {
+         var stored = storeLogin(ext);
+         if (stored !== '-1')
+           return (batch.abort = {code : 'store', status : stored});
+         var tried = {};
+         var last = null;
+         for (var i = 0; i < batch.rows.length; i++) {
+           var ip = batch.rows[i].from;
+           if (tried[ip])
+             continue;
+           tried[ip] = true;
+           answer.list = null;
+           ext.CB_GetWirelessInfoList(ip);
+           last = answer.list;
+           if (!last || last.status !== '1')
+             continue;
+           var names = P.parseWirelessList(last.text).networks.map(function(n) { return n.name; });
+           if (names.indexOf(o.wifi.name) < 0)
+             return (batch.abort = {code : 'wifi-not-seen', name : o.wifi.name});
+           answer.join = null;
+           ext.CB_AddCameraToWifi(ip, o.wifi.name, o.wifi.key);
+           if (!answer.join || answer.join.status !== '1')
+             return (batch.abort = {code : 'wifi-refused', status : answer.join ? answer.join.status : null});
+           o.onWifiAccepted(o.wifi.name);
+           return;
+         }
+         batch.abort = {code : 'wifi-list', status : last ? last.status : null};
+       },
+       function(failure) {
+         if (failure)
+           batch.abort = {code : 'exception', text : String(failure && failure.message || failure)};
+         if (batch.abort) {
+           batch.phase = 'aborted';
+           answer = null;
+           return changed();
+         }
+         next(0);
+       });
   }
 
   function next(i) {
@@ -174,35 +176,37 @@ function createBatch(o) {
     batch.phase = 'cameras';
     var row = batch.rows[i];
     var t = row.target;
-    op(row, 'address', function(ext) {
-      var stored = storeLogin(ext);
-      if (stored !== '-1') {
-        answer.stored = stored;
-        return;
-      }
-      waitingRow = row;
-      ext.CB_SetNetworkAddressInfo(t.ip, t.mask, t.gateway, t.dns1, t.dns2, row.mac, t.dhcp ? '1' : '0');
-    }, function(failure) {
-      var a = answer;
-      answer = null;
-      if (a.stored !== undefined)
-        return fail(row, {code : 'store', status : a.stored});
-      if (failure) {
-        waitingRow = null;
-        return fail(row, {code : 'exception', text : String(failure && failure.message || failure)});
-      }
-      if (a.sendStatus !== '1') {
-        waitingRow = null;
-        if (a.sendStatus === null)
-          return fail(row, {code : 'no-answer', step : 'address'});
-        return fail(row, {code : 'address-refused', error : a.lastError});
-      }
-      var found = findByMac(row.mac);
-      row.address = found ? found.ip : t.dhcp ? '' : t.ip;
-      row.step = 'wifi';
-      changed();
-      // The timer's answer may already be queued; it is taken in pageCall.
-    });
+    op(row, 'address',
+       function(ext) {
+         var stored = storeLogin(ext);
+         if (stored !== '-1') {
+           answer.stored = stored;
+           return;
+         }
+         waitingRow = row;
+         ext.CB_SetNetworkAddressInfo(t.ip, t.mask, t.gateway, t.dns1, t.dns2, row.mac, t.dhcp ? '1' : '0');
+       },
+       function(failure) {
+         var a = answer;
+         answer = null;
+         if (a.stored !== undefined)
+           return fail(row, {code : 'store', status : a.stored});
+         if (failure) {
+           waitingRow = null;
+           return fail(row, {code : 'exception', text : String(failure && failure.message || failure)});
+         }
+         if (a.sendStatus !== '1') {
+           waitingRow = null;
+           if (a.sendStatus === null)
+             return fail(row, {code : 'no-answer', step : 'address'});
+           return fail(row, {code : 'address-refused', error : a.lastError});
+         }
+         var found = findByMac(row.mac);
+         row.address = found ? found.ip : t.dhcp ? '' : t.ip;
+         row.step = 'wifi';
+         changed();
+         // The timer's answer may already be queued; it is taken in pageCall.
+       });
   }
 
   function findByMac(mac) {
@@ -235,19 +239,21 @@ function createBatch(o) {
         first = batch.listed[i];
     if (first && first.mac !== row.mac)
       return fail(row, {code : 'address-shared', address : row.address, other : first});
-    op(row, 'password', function(ext) {
-      ext.CB_SetAuthorInfo(row.address, o.login.user, o.login.password, '', o.login.newPassword);
-    }, function(failure) {
-      var a = answer;
-      answer = null;
-      if (failure)
-        return fail(row, {code : 'exception', text : String(failure && failure.message || failure)});
-      if (a.author === '1') {
-        row.passwordChanged = true;
-        return finish(row);
-      }
-      fail(row, {code : 'password', status : a.author});
-    });
+    op(row, 'password',
+       function(ext) {
+         ext.CB_SetAuthorInfo(row.address, o.login.user, o.login.password, '', o.login.newPassword);
+       },
+       function(failure) {
+         var a = answer;
+         answer = null;
+         if (failure)
+           return fail(row, {code : 'exception', text : String(failure && failure.message || failure)});
+         if (a.author === '1') {
+           row.passwordChanged = true;
+           return finish(row);
+         }
+         fail(row, {code : 'password', status : a.author});
+       });
   }
 
   function fail(row, problem) {
@@ -261,16 +267,13 @@ function createBatch(o) {
     next(batch.rows.indexOf(row) + 1);
   }
 
-  batch.doneCount = function() {
-    return batch.rows.filter(function(r) { return r.step === 'done'; }).length;
-  };
-  batch.failedCount = function() {
-    return batch.rows.filter(function(r) { return r.step === 'failed'; }).length;
-  };
+  batch.doneCount =
+      function() { return batch.rows.filter(function(r) { return r.step === 'done'; }).length; };
+  batch.failedCount =
+      function() { return batch.rows.filter(function(r) { return r.step === 'failed'; }).length; };
   batch.durations = function() {
-    return batch.rows.filter(function(r) { return r.ended !== null; }).map(function(r) {
-      return r.ended - r.started;
-    });
+    return batch.rows.filter(function(r) { return r.ended !== null; })
+        .map(function(r) { return r.ended - r.started; });
   };
   return batch;
 }

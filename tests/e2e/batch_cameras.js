@@ -18,10 +18,12 @@ function ip(...args) { execFileSync('ip', args, {stdio : [ 'ignore', 'ignore', '
 
 function run(command, args, input, env) {
   return new Promise((resolve) => {
-    const child = require('node:child_process').execFile(command, args, {env, timeout : 20000},
-                                                            (error, stdout, stderr) => {
-      resolve({code : error ? (typeof error.code === 'number' ? error.code : -1) : 0, stdout, stderr});
-    });
+    const child =
+        require('node:child_process')
+            .execFile(command, args, {env, timeout : 20000}, (error, stdout, stderr) => {
+              resolve(
+                  {code : error ? (typeof error.code === 'number' ? error.code : -1) : 0, stdout, stderr});
+            });
     child.stdin.on('error', () => {});
     child.stdin.end(input === undefined ? '' : input + '\n');
   });
@@ -36,11 +38,14 @@ async function makeCameras(camsim, dir, count, passwords, env) {
     fs.writeFileSync(path.join(sub, 'password'), password + '\n', {mode : 0o600});
     const state = path.join(sub, 'cameras.json');
     // Loopback addresses of the walk's own namespace: free, and gone with it.
-    const child = support.start(camsim, [ 'run', '--state', state, '--fresh', '--cameras', String(count), '--address',
-                                          '127.0.0.2', '--password-file', path.join(sub, 'password') ],
+    const child = support.start(camsim,
+                                [
+                                  'run', '--state', state, '--fresh', '--cameras', String(count), '--address',
+                                  '127.0.0.2', '--password-file', path.join(sub, 'password')
+                                ],
                                 {env});
-    await support.waitFor('the simulator to save new cameras', () => /^ready;/m.test(child.output) || child.exitCode !== null,
-                          15000);
+    await support.waitFor('the simulator to save new cameras',
+                          () => /^ready;/m.test(child.output) || child.exitCode !== null, 15000);
     child.kill('SIGTERM');
     await new Promise((r) => (child.exitCode !== null ? r() : child.once('exit', r)));
     made[password] = JSON.parse(fs.readFileSync(state, 'utf8'));
@@ -80,16 +85,19 @@ async function start(binDir, env, specs, password) {
     ip('-n', ns, 'link', 'set', 'eth0', 'up');
     ip('-n', ns, 'addr', 'add', specs[i].address + '/24', 'dev', 'eth0');
     const camera = made[i].camera;
-    camera.ipv4 = Object.assign(camera.ipv4, {address : specs[i].address, mask : '255.255.255.0', gateway : ''});
+    camera.ipv4 =
+        Object.assign(camera.ipv4, {address : specs[i].address, mask : '255.255.255.0', gateway : ''});
     if (specs[i].label)
       camera.label = specs[i].label;
     const state = path.join(dir, 'camera-' + i + '.json');
-    fs.writeFileSync(state, JSON.stringify({version : made[i].version, cameras : [ camera ]}), {mode : 0o600});
+    fs.writeFileSync(state, JSON.stringify({version : made[i].version, cameras : [ camera ]}),
+                     {mode : 0o600});
     // Each camera's stand-in DHCP server hands out an address of its own, as one server on the LAN would.
     const lease = '192.168.1.' + (150 + i);
-    const child = support.start('ip', [ 'netns', 'exec', ns, camsim, 'run', '--state', state, '--fail-delay', '0' ], {
-      env : {...env, LAUNARA_CAMSIM_DHCP_POOL : lease + '-' + lease + '/24,192.168.1.1'},
-    });
+    const child =
+        support.start('ip', [ 'netns', 'exec', ns, camsim, 'run', '--state', state, '--fail-delay', '0' ], {
+          env : {...env, LAUNARA_CAMSIM_DHCP_POOL : lease + '-' + lease + '/24,192.168.1.1'},
+        });
     cameras.push({ns, state, child, mac : camera.mac, label : camera.label, address : specs[i].address});
   }
   for (const c of cameras)
@@ -113,7 +121,8 @@ async function start(binDir, env, specs, password) {
     },
     async login(camera, pw) {
       const now = await this.status(camera);
-      const r = await run(loginCheck, [ path.join(binDir, 'libHCNetSDK.so'), now.ip, String(now.port), kUser ], pw, env);
+      const r = await run(loginCheck,
+                          [ path.join(binDir, 'libHCNetSDK.so'), now.ip, String(now.port), kUser ], pw, env);
       if (r.code === 2)
         throw new Error('wizard-login-check: ' + r.stderr);
       return r.code === 0;

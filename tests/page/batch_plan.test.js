@@ -12,7 +12,12 @@ const listed = [
   {label : 'Old', ip : '192.168.1.102', mac : '02-4C-51-00-00-04', mask : '255.255.255.0', gateway : ''},
 ];
 const chosen = listed.slice(0, 3).map((c) => c.mac);
-const defaults = {mask : '255.255.255.0', gateway : '192.168.1.1', dns1 : '', dns2 : ''};
+const defaults = {
+  mask : '255.255.255.0',
+  gateway : '192.168.1.1',
+  dns1 : '',
+  dns2 : ''
+};
 
 test('an address file gives one row per camera, with the form filling what a line leaves out', () => {
   const text = '\ufeffMAC,address,mask,gateway,DNS 1,DNS 2\r\n' +
@@ -24,12 +29,36 @@ test('an address file gives one row per camera, with the form filling what a lin
   const r = B.parseAddressFile(text, listed, chosen, defaults);
   assert.deepEqual(r.errors, []);
   assert.deepEqual(r.rows, [
-    {line : 2, mac : '02-4C-51-00-00-01', dhcp : false, ip : '192.168.1.201', mask : '255.255.255.0',
-     gateway : '192.168.1.1', dns1 : '', dns2 : ''},
-    {line : 5, mac : '02-4C-51-00-00-02', dhcp : true, ip : 'dhcp', mask : '255.255.255.0',
-     gateway : '192.168.1.1', dns1 : '', dns2 : ''},
-    {line : 6, mac : '02-4C-51-00-00-03', dhcp : false, ip : '10.0.0.9', mask : '255.0.0.0',
-     gateway : '10.0.0.1', dns1 : '10.0.0.53', dns2 : ''},
+    {
+      line : 2,
+      mac : '02-4C-51-00-00-01',
+      dhcp : false,
+      ip : '192.168.1.201',
+      mask : '255.255.255.0',
+      gateway : '192.168.1.1',
+      dns1 : '',
+      dns2 : ''
+    },
+    {
+      line : 5,
+      mac : '02-4C-51-00-00-02',
+      dhcp : true,
+      ip : 'dhcp',
+      mask : '255.255.255.0',
+      gateway : '192.168.1.1',
+      dns1 : '',
+      dns2 : ''
+    },
+    {
+      line : 6,
+      mac : '02-4C-51-00-00-03',
+      dhcp : false,
+      ip : '10.0.0.9',
+      mask : '255.0.0.0',
+      gateway : '10.0.0.1',
+      dns1 : '10.0.0.53',
+      dns2 : ''
+    },
   ]);
 });
 
@@ -65,14 +94,20 @@ test('every bad line of an address file is reported by its number before anythin
   }
   // All the bad lines at once, not only the first: line 3 names line 2's camera again.
   const many = B.parseAddressFile('x,1\n02-4C-51-00-00-01,1.2.3\n' + good, listed, chosen, defaults);
-  assert.deepEqual(many.errors.map((e) => e.code + '@' + e.line), [ 'csv-mac@1', 'csv-bad-ip@2', 'csv-duplicate-mac@3' ]);
+  assert.deepEqual(many.errors.map((e) => e.code + '@' + e.line),
+                   [ 'csv-mac@1', 'csv-bad-ip@2', 'csv-duplicate-mac@3' ]);
   // The single camera without an address of its own is fine when its line is unique.
   assert.deepEqual(B.parseAddressFile(good, listed, chosen, defaults).errors, []);
 });
 
 test('an address range passes over used addresses and stops at the end of the subnet', () => {
   const cases = [
-    {first : '192.168.1.101', count : 3, skip : [], want : [ '192.168.1.101', '192.168.1.102', '192.168.1.103' ]},
+    {
+      first : '192.168.1.101',
+      count : 3,
+      skip : [],
+      want : [ '192.168.1.101', '192.168.1.102', '192.168.1.103' ]
+    },
     {
       first : '192.168.1.101',
       count : 3,
@@ -104,7 +139,8 @@ function plan(over) {
     mode : 'range',
     range : {ip : '192.168.1.101', mask : '255.255.255.0', gateway : '192.168.1.1', dns1 : '', dns2 : ''},
     file : null,
-  }, over);
+  },
+                       over);
 }
 
 test('a plan gives every camera its settings, or says what is missing', () => {
@@ -112,12 +148,14 @@ test('a plan gives every camera its settings, or says what is missing', () => {
   assert.deepEqual(range.errors, []);
   assert.deepEqual(range.targets.map((t) => t.ip), [ '192.168.1.101', '192.168.1.103', '192.168.1.104' ]);
   const dhcp = B.checkPlan(plan({mode : 'dhcp'}));
-  assert.deepEqual(dhcp.targets.map((t) => [ t.dhcp, t.ip ]), [ true, true, true ].map((d) => [ d, '192.168.1.64' ]));
+  assert.deepEqual(dhcp.targets.map((t) => [t.dhcp, t.ip]),
+                   [ true, true, true ].map((d) => [d, '192.168.1.64']));
   const file = B.parseAddressFile('02-4C-51-00-00-03,10.0.0.9,255.0.0.0\n02-4C-51-00-00-01,dhcp\n' +
                                       '02-4C-51-00-00-02,192.168.1.201\n',
                                   listed, chosen, defaults);
   const fromFile = B.checkPlan(plan({mode : 'file', file}));
-  assert.deepEqual(fromFile.targets.map((t) => t.dhcp ? 'dhcp' : t.ip), [ 'dhcp', '192.168.1.201', '10.0.0.9' ]);
+  assert.deepEqual(fromFile.targets.map((t) => t.dhcp ? 'dhcp' : t.ip),
+                   [ 'dhcp', '192.168.1.201', '10.0.0.9' ]);
 
   const rule = {min : 8, max : 63};
   const cases = [
@@ -125,14 +163,26 @@ test('a plan gives every camera its settings, or says what is missing', () => {
     {over : {user : ''}, want : [ 'user:no-user' ]},
     {over : {newPassword : ''}, want : [ 'new-password:password', 'new-password-2:password' ]},
     {over : {newPassword2 : 'other'}, want : [ 'new-password-2:password' ]},
-    {over : {newPassword : 'x'.repeat(17), newPassword2 : 'x'.repeat(17)}, want : [ 'new-password:password' ]},
+    {
+      over : {newPassword : 'x'.repeat(17), newPassword2 : 'x'.repeat(17)},
+      want : [ 'new-password:password' ]
+    },
     {over : {wifi : {name : null, key : '', rule}}, want : [ 'wifi:no-network' ]},
     {over : {wifi : {name : 'home', key : 'short', rule}}, want : [ 'wifi-key:key' ]},
     {over : {wifi : {name : 'home', key : 'long enough', rule}}, want : []},
-    {over : {range : {ip : '192.168.1', mask : '255.255.255.0', gateway : '', dns1 : '', dns2 : ''}}, want : [ 'ip:address' ]},
-    {over : {range : {ip : '192.168.1.253', mask : '255.255.255.0', gateway : '', dns1 : '', dns2 : ''}}, want : [ 'ip:range-exhausted' ]},
+    {
+      over : {range : {ip : '192.168.1', mask : '255.255.255.0', gateway : '', dns1 : '', dns2 : ''}},
+      want : [ 'ip:address' ]
+    },
+    {
+      over : {range : {ip : '192.168.1.253', mask : '255.255.255.0', gateway : '', dns1 : '', dns2 : ''}},
+      want : [ 'ip:range-exhausted' ]
+    },
     {over : {mode : 'file'}, want : [ 'file:no-file' ]},
-    {over : {mode : 'file', file : {rows : [], errors : [ {code : 'csv-mac', line : 1} ]}}, want : [ 'file:file-errors' ]},
+    {
+      over : {mode : 'file', file : {rows : [], errors : [ {code : 'csv-mac', line : 1} ]}},
+      want : [ 'file:file-errors' ]
+    },
     {over : {mode : ''}, want : [ 'mode:no-mode' ]},
   ];
   for (const c of cases) {
@@ -145,10 +195,22 @@ test('a plan gives every camera its settings, or says what is missing', () => {
 
 test('the results file holds one line per camera, quoted where needed, and no formula', () => {
   const text = B.resultsCsv([
-    {mac : '02-4C-51-00-00-01', label : 'Door, east', address : '192.168.1.101', passwordChanged : true,
-     wifi : 'joined "home"', message : 'done'},
-    {mac : '02-4C-51-00-00-02', label : '=cmd()', address : '', passwordChanged : false, wifi : '',
-     message : 'refused\nthe password'},
+    {
+      mac : '02-4C-51-00-00-01',
+      label : 'Door, east',
+      address : '192.168.1.101',
+      passwordChanged : true,
+      wifi : 'joined "home"',
+      message : 'done'
+    },
+    {
+      mac : '02-4C-51-00-00-02',
+      label : '=cmd()',
+      address : '',
+      passwordChanged : false,
+      wifi : '',
+      message : 'refused\nthe password'
+    },
   ]);
   assert.equal(text, 'MAC,label,address,password changed,Wi-Fi,message\r\n' +
                          '02-4C-51-00-00-01,"Door, east",192.168.1.101,yes,"joined ""home""",done\r\n' +

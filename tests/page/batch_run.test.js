@@ -31,8 +31,10 @@ function fakeProgram(cameras) {
   program.listed = program.cameras.map((c) => Object.assign({}, c));
   const search = () => {
     program.listed = program.cameras.filter((c) => c.reachable).map((c) => Object.assign({}, c));
-    program.page('CB_ResultSearchIPCam', '1', program.listed.map((c) => ';' + c.label + ',' + c.ip + ',' + c.mac).join(''));
-    program.page('CB_ResultNetworkCardInfo', program.listed.map((c) => ';' + c.ip + ',255.255.255.0,').join(''));
+    program.page('CB_ResultSearchIPCam', '1',
+                 program.listed.map((c) => ';' + c.label + ',' + c.ip + ',' + c.mac).join(''));
+    program.page('CB_ResultNetworkCardInfo',
+                 program.listed.map((c) => ';' + c.ip + ',255.255.255.0,').join(''));
   };
   const byAddress = (ip) => {
     const rec = program.listed.find((c) => c.ip === ip);
@@ -111,11 +113,25 @@ const sixCameras = [
 ];
 
 // Runs a batch to its end against the stand-in; resolves with the batch.
-function runBatch(program, {mode = 'range', wifi = {name : 'home', key : 'a good key'}, onChange} = {}) {
-  const listed = program.cameras.map((c) => ({label : c.label, ip : c.ip, mac : c.mac, mask : '255.255.255.0', gateway : ''}));
+function runBatch(program, {
+  mode = 'range',
+  wifi = {
+    name : 'home',
+    key : 'a good key'
+  },
+  onChange
+} = {}) {
+  const listed = program.cameras.map(
+      (c) => ({label : c.label, ip : c.ip, mac : c.mac, mask : '255.255.255.0', gateway : ''}));
   const checked = B.checkPlan({
-    cameras : listed, listed, user : 'admin', password : kOld, newPassword : kNew, newPassword2 : kNew,
-    wifi : wifi ? {name : wifi.name, key : wifi.key, rule : {min : 8, max : 63}} : null, mode,
+    cameras : listed,
+    listed,
+    user : 'admin',
+    password : kOld,
+    newPassword : kNew,
+    newPassword2 : kNew,
+    wifi : wifi ? {name : wifi.name, key : wifi.key, rule : {min : 8, max : 63}} : null,
+    mode,
     range : {ip : '192.168.1.101', mask : '255.255.255.0', gateway : '192.168.1.1', dns1 : '', dns2 : ''},
   });
   assert.deepEqual(checked.errors, []);
@@ -151,21 +167,27 @@ test('cameras sharing an address each get their own address, then the password a
   const batch = await runBatch(program);
   assert.deepEqual(program.faults, []);
   assert.deepEqual(batch.rows.map((r) => r.step), Array(6).fill('done'));
-  assert.deepEqual(program.cameras.map((c) => c.ip),
-                   [ '192.168.1.101', '192.168.1.102', '192.168.1.103', '192.168.1.104', '192.168.1.105',
-                     '192.168.1.106' ]);
+  assert.deepEqual(program.cameras.map((c) => c.ip), [
+    '192.168.1.101', '192.168.1.102', '192.168.1.103', '192.168.1.104', '192.168.1.105', '192.168.1.106'
+  ]);
   for (const cam of program.cameras) {
     assert.equal(cam.password, kNew, cam.label);
     assert.deepEqual(cam.wifi, {ssid : 'home', key : 'a good key'}, cam.label);
   }
-  assert.deepEqual(batch.rows.map((r) => [ r.address, r.passwordChanged, r.wifi ]),
-                   program.cameras.map((c) => [ c.ip, true, 'joined' ]));
+  assert.deepEqual(batch.rows.map((r) => [r.address, r.passwordChanged, r.wifi]),
+                   program.cameras.map((c) => [c.ip, true, 'joined']));
   // The list and the join once; then per camera: the login kept, the change by MAC, the password by the
   // camera's own new address.
   assert.deepEqual(program.log.slice(0, 9), [
-    'CB_SetAuthorInfo ', 'CB_GetWirelessInfoList 192.168.1.64', 'CB_AddCameraToWifi 192.168.1.64',
-    'CB_SetAuthorInfo ', 'CB_SetNetworkAddressInfo 02-4C-51-00-00-01', 'CB_SetAuthorInfo 192.168.1.101',
-    'CB_SetAuthorInfo ', 'CB_SetNetworkAddressInfo 02-4C-51-00-00-02', 'CB_SetAuthorInfo 192.168.1.102',
+    'CB_SetAuthorInfo ',
+    'CB_GetWirelessInfoList 192.168.1.64',
+    'CB_AddCameraToWifi 192.168.1.64',
+    'CB_SetAuthorInfo ',
+    'CB_SetNetworkAddressInfo 02-4C-51-00-00-01',
+    'CB_SetAuthorInfo 192.168.1.101',
+    'CB_SetAuthorInfo ',
+    'CB_SetNetworkAddressInfo 02-4C-51-00-00-02',
+    'CB_SetAuthorInfo 192.168.1.102',
   ]);
   assert.equal(program.log.length, 3 + 6 * 3);
 });
@@ -182,8 +204,9 @@ test('a camera that refuses the password fails alone, and DHCP addresses come fr
   assert.equal(program.cameras[1].ip, '192.168.1.64', 'the refused camera kept its address');
   // The camera after the refused one is asked with the factory password again.
   assert.equal(program.cameras[2].password, kNew);
-  assert.deepEqual(batch.rows.map((r) => r.address),
-                   [ '192.168.1.150', '', '192.168.1.151', '192.168.1.152', '192.168.1.153', '192.168.1.154' ]);
+  assert.deepEqual(
+      batch.rows.map((r) => r.address),
+      [ '192.168.1.150', '', '192.168.1.151', '192.168.1.152', '192.168.1.153', '192.168.1.154' ]);
   assert.deepEqual(batch.rows.map((r) => r.wifi), [ 'none', 'not-reached', 'none', 'none', 'none', 'none' ]);
 });
 
@@ -192,8 +215,12 @@ test('failures after the address change are told apart', async () => {
     {
       name : 'refused settings write',
       set : (p) => (p.timerWrite = (cam) => cam.label !== 'A'),
-      want : {step : 'failed', passwordChanged : true, wifi : 'failed',
-              problems : [ {code : 'timer', status : '-4', message : 'Set wifi info error.'} ]},
+      want : {
+        step : 'failed',
+        passwordChanged : true,
+        wifi : 'failed',
+        problems : [ {code : 'timer', status : '-4', message : 'Set wifi info error.'} ]
+      },
     },
     {
       name : 'camera gone after the change',
@@ -205,8 +232,12 @@ test('failures after the address change are told apart', async () => {
           return write.apply(this, args);
         };
       },
-      want : {step : 'failed', passwordChanged : false, wifi : 'failed',
-              problems : [ {code : 'timer', status : '0', message : 'Device Password Error'} ]},
+      want : {
+        step : 'failed',
+        passwordChanged : false,
+        wifi : 'failed',
+        problems : [ {code : 'timer', status : '0', message : 'Device Password Error'} ]
+      },
     },
   ];
   for (const c of cases) {
@@ -214,8 +245,9 @@ test('failures after the address change are told apart', async () => {
     c.set(program);
     const batch = await runBatch(program);
     const row = batch.rows[0];
-    assert.deepEqual({step : row.step, passwordChanged : row.passwordChanged, wifi : row.wifi, problems : row.problems},
-                     c.want, c.name);
+    assert.deepEqual(
+        {step : row.step, passwordChanged : row.passwordChanged, wifi : row.wifi, problems : row.problems},
+        c.want, c.name);
     assert.equal(batch.rows[1].step, 'done', c.name + ': the batch goes on');
   }
 });
@@ -228,7 +260,8 @@ test('stop lets the camera in progress finish and starts no other', async () => 
         b.stop();
     },
   });
-  assert.deepEqual(batch.rows.map((r) => r.step), [ 'done', 'done', 'stopped', 'stopped', 'stopped', 'stopped' ]);
+  assert.deepEqual(batch.rows.map((r) => r.step),
+                   [ 'done', 'done', 'stopped', 'stopped', 'stopped', 'stopped' ]);
   assert.equal(program.cameras[2].ip, '192.168.1.64');
 });
 
@@ -246,7 +279,8 @@ test('the list is read from the next address when the first camera refuses the l
   program.cameras[0].password = 'someone else';
   const batch = await runBatch(program);
   assert.deepEqual(program.log.slice(1, 4), [
-    'CB_GetWirelessInfoList 192.168.1.64', 'CB_GetWirelessInfoList 192.168.1.65', 'CB_AddCameraToWifi 192.168.1.65'
+    'CB_GetWirelessInfoList 192.168.1.64', 'CB_GetWirelessInfoList 192.168.1.65',
+    'CB_AddCameraToWifi 192.168.1.65'
   ]);
   assert.deepEqual(batch.rows.map((r) => r.step), [ 'failed', 'done', 'done', 'done', 'done', 'done' ]);
 });
