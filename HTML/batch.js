@@ -682,7 +682,7 @@ function renderRun(run) {
   run.rows.forEach(function(r, i) {
     var tr = bodyRow(tbody, [
       r.label.trim() === '' ? kText.noName : r.label, r.mac, r.address || r.from, kText.steps[r.step],
-      kText.wifiStatus[r.wifi], messageOf(r)
+      r.wifi === 'not-reached' && r.step !== 'failed' ? '' : kText.wifiStatus[r.wifi], messageOf(r)
     ]);
     tr.className = 'step-' + r.step;
     tr.lastChild.className = 'wrap';

@@ -157,6 +157,8 @@ test('six cameras, three on one address: fixed addresses, a new password, Wi-Fi'
   await page.click('batch-go');
   await page.waitShown('batch-progress');
   await shot('running');
+  await driver.wait(async () => /^2 of 6/.test(await page.textOf('batch-progress-text')), 60000);
+  await shot('two-done');
   await page.waitShown('batch-finish', 240000);
   const took = Date.now() - started;
   // What the window adds to the program's own figure (bench/batch_setup_bench): paints and page calls.
