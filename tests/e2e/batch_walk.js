@@ -13,7 +13,7 @@ const os = require('node:os');
 const path = require('node:path');
 const support = require('./wizard_support.js');
 const cameras = require('./batch_cameras.js');
-const {By, Key, until} = require('selenium-webdriver');
+const {By, until} = require('selenium-webdriver');
 
 const binDir = process.env.LAUNARA_BIN_DIR || path.resolve(__dirname, '../../build/bin');
 const shotDir = path.resolve(process.argv[2] || 'batch-walk');
@@ -64,6 +64,7 @@ async function chooseAll(page, count, shot) {
   await page.waitShown('batch-cam-0');
   await page.click('batch-all');
   await shot('choose');
+  assert.deepEqual(await accessibilityProblems(page.driver), [], 'the choice of cameras is accessible');
   await page.click('batch-choose-next');
   await page.waitShown('batch-user');
 }
@@ -272,6 +273,6 @@ function pageOf(driver) {
       const els = await driver.findElements(By.css(selector));
       return Promise.all(els.map((e) => e.getText()));
     },
-    Key,
+    driver,
   };
 }
