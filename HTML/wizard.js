@@ -289,11 +289,13 @@ function chooseCamera() {
     return setText($('camera-error'), 'Choose a camera first.', 'error');
   var cam = state.cameras[Number(checked.value)];
   if (cam.reachedInstead) {
-    return setText($('camera-error'),
-                   'The login would reach ' + cameraName(cam.reachedInstead) +
-                       ' instead, which is listed first with the ' +
-                       'same address. Set that one up first (it gets a new address), then search again.',
-                   'error');
+    return setText(
+        $('camera-error'),
+        'The login would reach ' + cameraName(cam.reachedInstead) +
+            ' instead, which is listed first with the ' +
+            'same address. Set that one up first (it gets a new address), then search again, or set them ' +
+            'up together with \u201cSet up several\u2026\u201d.',
+        'error');
   }
   setText($('camera-error'), '');
   if (!state.camera || state.camera.mac !== cam.mac)
