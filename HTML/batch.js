@@ -43,7 +43,7 @@ var kText = {
   planTitle : 'One plan for all',
   planLead : function(n) {
     return 'For the ' + n + ' chosen camera' + (n === 1 ? '' : 's') +
-           '. Nothing is sent before you have seen the plan as a table.';
+           '. No camera is changed before you have seen the plan as a table and started it.';
   },
   loginLegend : 'Login, the same for all cameras',
   user : 'User name',
