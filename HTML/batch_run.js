@@ -114,9 +114,11 @@ function createBatch(o) {
     return true;
   };
 
+  // True when the login details are stored: "-1" (no camera there), or "1", which a program that reports a
+  // camera it did not find as done gives; no camera has the address, so nothing was logged in to.
   function storeLogin(ext) {
     ext.CB_SetAuthorInfo(kNoCamera, o.login.user, o.login.password, '', o.login.newPassword);
-    return answer.author;
+    return answer.author === '-1' || answer.author === '1' ? '-1' : answer.author;
   }
 
   // The network list of the first chosen camera that lets us in, then the join request.

@@ -252,6 +252,24 @@ test('failures after the address change are told apart', async () => {
   }
 });
 
+test('the login is stored whether the program reports a camera it did not find as "-1" or as "1"',
+     async () => {
+       const program = fakeProgram(sixCameras.slice(0, 2));
+       const setAuthor = program.external.CB_SetAuthorInfo;
+       program.external.CB_SetAuthorInfo = function(ip, ...rest) {
+         const page = program.page;
+         if (ip === '')
+           program.page = (name, status) => page(name, status === '-1' ? '1' : status);
+         try {
+           return setAuthor.call(this, ip, ...rest);
+         } finally {
+           program.page = page;
+         }
+       };
+       const batch = await runBatch(program);
+       assert.deepEqual(batch.rows.map((r) => r.step), [ 'done', 'done' ]);
+     });
+
 test('stop lets the camera in progress finish and starts no other', async () => {
   const program = fakeProgram(sixCameras);
   const batch = await runBatch(program, {
