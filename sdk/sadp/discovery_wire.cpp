@@ -1,7 +1,8 @@
-#include "discovery_wire.h"
+#include "sdk/sadp/discovery_wire.h"
 
 #include "sdk/protocol/session_crypto.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -18,6 +19,8 @@ constexpr std::size_t kMaxKeySize = 512; // a group element of the 2048-bit grou
 constexpr std::size_t kMaxSaltSize = 64;
 constexpr std::size_t kMaxProofSize = 64;
 constexpr std::size_t kMaxSealedSize = 256;
+// The zero bytes after an inquiry's header and id.
+constexpr std::size_t kInquiryPadding = kInquirySize - kMagic.size() - 2 - 4;
 
 ByteWriter Start(MessageType type) {
   ByteWriter writer;
@@ -106,36 +109,6 @@ std::uint16_t AnnouncePort() {
   return static_cast<std::uint16_t>(DiscoveryPort() + 1);
 }
 
-std::string FormatMac(const MacAddress &mac) {
-  char text[18];
-  std::snprintf(text, sizeof text, "%02X-%02X-%02X-%02X-%02X-%02X", mac[0], mac[1], mac[2], mac[3], mac[4],
-                mac[5]);
-  return text;
-}
-
-std::optional<MacAddress> ParseMac(std::string_view text) {
-  if (text.size() != 17)
-    return std::nullopt;
-  auto digit = [](char c) -> int {
-    if (c >= '0' && c <= '9')
-      return c - '0';
-    if (c >= 'A' && c <= 'F')
-      return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-      return c - 'a' + 10;
-    return -1;
-  };
-  MacAddress mac{};
-  for (std::size_t i = 0; i < mac.size(); ++i) {
-    const int high = digit(text[3 * i]);
-    const int low = digit(text[3 * i + 1]);
-    if (high < 0 || low < 0 || (i < 5 && text[3 * i + 2] != '-'))
-      return std::nullopt;
-    mac[i] = static_cast<std::uint8_t>(high << 4 | low);
-  }
-  return mac;
-}
-
 bool SameData(const CameraDescription &a, const CameraDescription &b) {
   auto withoutOrder = [](CameraDescription camera) {
     camera.boot = 0;
@@ -159,6 +132,7 @@ std::optional<MessageType> PeekType(ByteView datagram) {
 Bytes Encode(const Inquiry &message) {
   auto writer = Start(MessageType::kInquiry);
   writer.U32(message.id);
+  writer.Raw(Bytes(kInquiryPadding, 0));
   return writer.Take();
 }
 
@@ -248,7 +222,9 @@ std::optional<Inquiry> DecodeInquiry(ByteView datagram) {
   if (!reader)
     return std::nullopt;
   Inquiry message;
-  const bool ok = ReadNumber(reader->U32(), message.id);
+  bool ok = ReadNumber(reader->U32(), message.id);
+  const auto padding = reader->Raw(kInquiryPadding);
+  ok = ok && padding && std::all_of(padding->begin(), padding->end(), [](auto byte) { return byte == 0; });
   return Finished(*reader, ok, message);
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "sdk/protocol/bytes.h"
+#include "sdk/protocol/mac_text.h"
 
 #include <array>
 #include <cstdint>
@@ -22,11 +23,9 @@ constexpr std::uint16_t kDefaultDiscoveryPort = 37020;
 std::uint16_t DiscoveryPort();
 std::uint16_t AnnouncePort();
 
-using MacAddress = std::array<std::uint8_t, 6>;
-// "02-00-00-00-00-01": upper-case hexadecimal pairs joined by dashes.
-std::string FormatMac(const MacAddress &mac);
-// The text form above; lower-case digits are accepted too.
-std::optional<MacAddress> ParseMac(std::string_view text);
+using sdk::protocol::FormatMac;
+using sdk::protocol::MacAddress;
+using sdk::protocol::ParseMac;
 
 // Widths of the texts as they travel, terminating zero excluded.
 constexpr std::size_t kMaxIdentitySize = 47;
@@ -121,6 +120,15 @@ struct AddressSettings {
 
 // The largest datagram either side sends or accepts.
 constexpr std::size_t kMaxDatagramSize = 2048;
+
+// The largest answer: a description with every text at its longest.
+constexpr std::size_t kMaxAnswerSize = 6 + 4 + (2 + kMaxIdentitySize) + 6 + 3 * 4 + 1 + 2 * 2 +
+                                       (2 + kMaxLabelSize) + (2 + kMaxDeviceTypeSize) +
+                                       2 * (2 + kMaxDescriptionTextSize) + 2 * 4;
+// An inquiry is this long, its id followed by zero bytes: no shorter than any answer, so that a camera
+// never sends more than it was sent, and whoever forges an inquiry's sender gains nothing by it.
+constexpr std::size_t kInquirySize = 256;
+static_assert(kInquirySize >= kMaxAnswerSize);
 
 std::optional<MessageType> PeekType(ByteView datagram);
 

@@ -3,7 +3,7 @@
 #include "platform/os/process.h"
 #include "platform/testing/fake_desktop.h"
 #include "platform/testing/fake_process.h"
-#include "tests/support/view_harness.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
