@@ -360,13 +360,13 @@ function webProcessOf(dir) { return support.waitFor('the web process', () => fin
 test('the page\'s web process sees only the page folder, its extension and the bridge\'s socket',
      {timeout : 60000}, async () => {
        const dir = programFolder(`<!doctype html><script>
-         window.external.CB_SetTitle('reached through ' + typeof window.external);</script>`);
+         window.external.CB_SetTitle('confined, with ' + typeof window.external);</script>`);
        const tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'bridge-tmp-'));
        const secret = path.join(tmp, 'secret.txt');
        fs.writeFileSync(secret, 'not for the page');
        support.atStop(() => fs.rmSync(tmp, {recursive : true, force : true}));
        const program = support.start(path.join(dir, 'launara'), [], {env : {...env, TMPDIR : tmp}});
-       await support.waitFor('the window', () => windowNamed('reached through object'), slow);
+       await support.waitFor('the window', () => windowNamed('confined, with object'), slow);
        const web = await webProcessOf(dir);
        const root = `/proc/${web}/root`;
        assert.notEqual(fs.readlinkSync(`/proc/${web}/ns/mnt`), fs.readlinkSync('/proc/self/ns/mnt'));
@@ -384,14 +384,14 @@ test('the page\'s web process sees only the page folder, its extension and the b
          assert.throws(() => fs.writeFileSync(path.join(root, folder, 'written.txt'), 'x'), {code : 'EROFS'},
                        folder);
 
-       execFileSync(closeWindow, [ 'reached through object' ], {env});
+       execFileSync(closeWindow, [ 'confined, with object' ], {env});
        assert.equal(await exitOf(program), 0);
      });
 
 test('where bubblewrap cannot run, the page goes unsandboxed and the log says so once', {timeout : 60000},
      async () => {
        const dir = programFolder(`<!doctype html><script>
-         window.external.CB_SetTitle('reached through ' + typeof window.external);</script>`);
+         window.external.CB_SetTitle('unconfined, with ' + typeof window.external);</script>`);
        // A private mount namespace in which bubblewrap fails as it does without user namespaces.
        const privileges = process.getuid() === 0 ? [] : [ '--user', '--map-root-user' ];
        const program =
@@ -401,11 +401,11 @@ test('where bubblewrap cannot run, the page goes unsandboxed and the log says so
                            'mount --bind /bin/false /usr/bin/bwrap && exec "$0"', path.join(dir, 'launara')
                          ],
                          {env});
-       await support.waitFor('the window', () => windowNamed('reached through object'), slow);
+       await support.waitFor('the window', () => windowNamed('unconfined, with object'), slow);
        const web = await webProcessOf(dir);
        assert.equal(fs.readlinkSync(`/proc/${web}/ns/mnt`), fs.readlinkSync(`/proc/${program.pid}/ns/mnt`));
        assert.equal(program.output.match(/the page runs without the engine's sandbox/g).length, 1,
                     program.output);
-       execFileSync(closeWindow, [ 'reached through object' ], {env});
+       execFileSync(closeWindow, [ 'unconfined, with object' ], {env});
        assert.equal(await exitOf(program), 0);
      });
