@@ -184,6 +184,7 @@ void GtkBrowserControl::CreateView(bool automation) {
     auto program = ProgramFilePath();
     g_autofree gchar *directory = program ? g_path_get_dirname(program->c_str()) : g_strdup(".");
     g_autofree gchar *extensions = g_build_filename(directory, "webext", nullptr);
+    // The engine gives its sandbox this folder by itself, read-only.
     webkit_web_context_set_web_extensions_directory(context_, extensions);
     // Read-only is enough: connecting to a socket writes nothing to the file system.
     webkit_web_context_add_path_to_sandbox(context_, bridge_->Folder().c_str(), TRUE);

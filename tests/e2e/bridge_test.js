@@ -370,6 +370,11 @@ test('the page\'s web process sees only the page folder, its extension and the b
        const web = await webProcessOf(dir);
        const root = `/proc/${web}/root`;
        assert.notEqual(fs.readlinkSync(`/proc/${web}/ns/mnt`), fs.readlinkSync('/proc/self/ns/mnt'));
+       // A normal user's sandbox has a user namespace of its own and no capabilities (root's keeps them).
+       if (process.getuid() !== 0) {
+         assert.notEqual(fs.readlinkSync(`/proc/${web}/ns/user`), fs.readlinkSync('/proc/self/ns/user'));
+         assert.match(fs.readFileSync(`/proc/${web}/status`, 'utf8'), /^CapEff:\s+0+$/m);
+       }
 
        const inside = (file) => fs.existsSync(path.join(root, file));
        assert.ok(inside(path.join(dir, 'HTML', 'index.html')));
