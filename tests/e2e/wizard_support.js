@@ -62,23 +62,27 @@ async function waitFor(what, check, timeoutMs = 10000) {
   }
 }
 
-// A display of our own. Its number is named, never left to -displayfd alone: a server that picks its own
-// number inside a network namespace sees no other display's abstract socket there, takes :0 and replaces
-// that display's socket file, which is all that a client in another namespace (the engine's sandboxed web
-// process) can reach. A named number is claimed by its lock file first; a taken one fails at once, and the
-// next is tried.
+// A display of our own. Its number is named and taken without -displayfd: a server that picks its own
+// number, or is told one with -displayfd, makes its socket file before it checks the display's lock, so
+// that from another network namespace (where the other server's abstract socket is not seen) it replaces
+// that file, and takes it away when it gives up; the file is all that a client in yet another namespace
+// (the engine's sandboxed web process) can reach. A named display alone is claimed by its lock file first,
+// and a taken one fails at once; then the next is tried.
 async function startXvfb() {
   let output = '';
   for (let number = 1; number < 400; ++number) {
-    const child = start(
-        'Xvfb', [ ':' + number, '-displayfd', '3', '-screen', '0', '1024x768x24', '-nolisten', 'tcp' ], {
-          stdio : [ 'ignore', 'ignore', 'pipe', 'pipe' ],
-        });
-    let ready = '';
+    const child = start('Xvfb', [ ':' + number, '-screen', '0', '1024x768x24', '-nolisten', 'tcp' ]);
     let closed = false; // its whole output read
-    child.stdio[3].on('data', (d) => (ready += d));
     child.once('close', () => (closed = true));
-    await waitFor('Xvfb to take a display', () => /\n/.test(ready) || closed);
+    const ours = () => {
+      try {
+        return Number(fs.readFileSync(`/tmp/.X${number}-lock`, 'utf8')) === child.pid &&
+               fs.existsSync(`/tmp/.X11-unix/X${number}`);
+      } catch {
+        return false;
+      }
+    };
+    await waitFor('Xvfb to take a display', () => closed || ours());
     if (!closed)
       return ':' + number;
     output = child.output;
