@@ -148,7 +148,7 @@ private:
     if (trips.empty())
       return;
     std::printf("round trip of an external call with one page call: median %.3f ms, p90 %.3f ms, max %.3f ms "
-                "(%zu calls; target <= 0.3 ms)\n",
+                "(%zu calls; target <= 0.2 ms)\n",
                 trips[trips.size() / 2], trips[trips.size() * 9 / 10], trips.back(), trips.size());
     std::printf("start to the page's first external call: %.1f ms (target <= 500 ms)\n",
                 (firstCall - startTime) / 1000.0);

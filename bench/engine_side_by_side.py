@@ -1,0 +1,264 @@
+#!/usr/bin/env python3
+"""The whole program side by side with the bare engine (bench/bare_engine.c), both from the same build, in
+one run:
+
+- start: from exec to the exit that the page's first external call causes (the program's CB_Exit, the bare
+  engine's first script message), median of alternating runs;
+- memory: the PSS of the program and every process it started (the engine's web and network processes),
+  summed from /proc/<pid>/smaps_rollup, with the wizard page shown, median of alternating runs.
+
+The program runs from a folder of its own with the bridge tests' recording libraries, so that nothing goes
+onto the network. Other engine processes on the machine share the engine's libraries and lower both PSS
+figures; the count of them is printed.
+
+Usage: bench/engine_side_by_side.py [build-dir] [--mappings]
+  --mappings  also prints, for one launch of each, the PSS of every process by mapping
+Environment: SIDE_BY_SIDE_STARTS (runs of each, default 9), SIDE_BY_SIDE_MEMORY (default 7),
+SIDE_BY_SIDE_SETTLE (seconds from start to the memory reading, default 4), SIDE_BY_SIDE_WAIT_ALONE (seconds
+that each memory reading waits for other engine processes on the machine to end, default 60).
+"""
+import ctypes
+import os
+import shutil
+import signal
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parent.parent
+PR_SET_CHILD_SUBREAPER = 36
+START_PAGE = '<!doctype html><meta charset="utf-8"><title>start</title><script>window.external.CB_Exit();</script>\n'
+
+
+def descendants(root):
+    parents = {}
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            try:
+                stat = Path(f"/proc/{entry}/stat").read_text()
+            except OSError:
+                continue
+            parents[int(entry)] = int(stat[stat.rfind(")") + 2:].split()[1])
+    tree, grew = {root}, True
+    while grew:
+        grew = False
+        for pid, parent in parents.items():
+            if parent in tree and pid not in tree:
+                tree.add(pid)
+                grew = True
+    return tree
+
+
+def comm(pid):
+    try:
+        return Path(f"/proc/{pid}/comm").read_text().strip()
+    except OSError:
+        return "?"
+
+
+def pss_kib(pid):
+    try:
+        for line in Path(f"/proc/{pid}/smaps_rollup").read_text().splitlines():
+            if line.startswith("Pss:"):
+                return int(line.split()[1])
+    except OSError:
+        pass
+    return 0
+
+
+def role(pid, root):
+    if pid == root:
+        return "program"
+    name = comm(pid)
+    return {"WebKitWebProces": "web", "WebKitNetworkPr": "network"}.get(name, name)
+
+
+def other_engine_processes(ours):
+    return sum(1 for entry in os.listdir("/proc") if entry.isdigit() and int(entry) not in ours
+               and comm(entry).startswith("WebKit") and comm(entry) != "WebKitWebDriver")
+
+
+def reap_all(timeout=15):
+    """Waits until every process we (as subreaper) have is gone: the engine's processes end after their
+    program; killed when they linger."""
+    deadline = time.monotonic() + timeout
+    while True:
+        try:
+            pid, _ = os.waitpid(-1, os.WNOHANG)
+        except ChildProcessError:
+            return
+        if pid == 0:
+            if time.monotonic() > deadline:
+                for child in descendants(os.getpid()) - {os.getpid()}:
+                    try:
+                        os.kill(child, signal.SIGKILL)
+                    except ProcessLookupError:
+                        pass
+            time.sleep(0.005)
+
+
+class Subject:
+    def __init__(self, name, command, environment):
+        self.name, self.command, self.environment = name, command, environment
+
+    def start(self):
+        return subprocess.Popen(self.command, env=self.environment, stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL)
+
+
+def time_start(subject):
+    begin = time.monotonic_ns()
+    process = subject.start()
+    try:
+        code = process.wait(timeout=30)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+        code = None
+    elapsed = (time.monotonic_ns() - begin) / 1e6
+    reap_all()
+    if code != 0:
+        raise RuntimeError(f"{subject.name} did not end through the page's first call (exit {code})")
+    return elapsed
+
+
+def wait_alone(limit):
+    """Waits up to limit seconds for the machine to have no other engine process."""
+    deadline = time.monotonic() + limit
+    while other_engine_processes(set()) and time.monotonic() < deadline:
+        time.sleep(0.2)
+
+
+def read_memory(subject, settle, mappings=False):
+    wait_alone(float(os.environ.get("SIDE_BY_SIDE_WAIT_ALONE", 60)))
+    process = subject.start()
+    time.sleep(settle)
+    if process.poll() is not None:
+        raise RuntimeError(f"{subject.name} ended before its memory was read (exit {process.returncode})")
+    tree = descendants(process.pid)
+    by_role = {}
+    for pid in tree:
+        key = role(pid, process.pid)
+        by_role[key] = by_role.get(key, 0) + pss_kib(pid)
+    others = other_engine_processes(tree)
+    detail = [mapping_lines(subject.name, pid, role(pid, process.pid)) for pid in sorted(tree)] if mappings else []
+    process.send_signal(signal.SIGTERM)
+    try:
+        process.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+    reap_all()
+    return by_role, others, detail
+
+
+def mapping_lines(name, pid, what, top=14):
+    """The process's PSS by mapping (file, or [heap], [anon] ...), largest first."""
+    totals, current = {}, "?"
+    try:
+        lines = Path(f"/proc/{pid}/smaps").read_text().splitlines()
+    except OSError:
+        return []
+    for line in lines:
+        fields = line.split()
+        if fields and "-" in fields[0] and len(fields) >= 5 and ":" not in fields[0]:
+            current = fields[5] if len(fields) > 5 else "[anon]"
+        elif fields and fields[0] == "Pss:":
+            totals[current] = totals.get(current, 0) + int(fields[1])
+    ranked = sorted(totals.items(), key=lambda item: -item[1])
+    out = [f"{name} {what} by mapping: " + ", ".join(f"{Path(m).name} {kib / 1024:.1f}" for m, kib in ranked[:top])
+           + f" MB; the rest {sum(k for _, k in ranked[top:]) / 1024:.1f} MB"]
+    return out
+
+
+def main():
+    args = [a for a in sys.argv[1:] if not a.startswith("--")]
+    mappings = "--mappings" in sys.argv[1:]
+    if not os.environ.get("DISPLAY"):
+        os.execvp("xvfb-run", ["xvfb-run", "-a", "-s", "-screen 0 1024x768x24", sys.executable,
+                               *sys.argv])
+    build = Path(args[0] if args else ROOT / "build").resolve()
+    starts = int(os.environ.get("SIDE_BY_SIDE_STARTS", 9))
+    memory_runs = int(os.environ.get("SIDE_BY_SIDE_MEMORY", 7))
+    settle = float(os.environ.get("SIDE_BY_SIDE_SETTLE", 4))
+    libc = ctypes.CDLL(None, use_errno=True)
+    # The engine's processes outlive their program by a moment; as their reaper we can wait for them, so
+    # that no run overlaps the next.
+    libc.prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0)
+
+    folder = Path(tempfile.mkdtemp(prefix="side-by-side-"))
+    try:
+        shutil.copy2(build / "bin" / "launara", folder)
+        for name in ("webext", "res"):
+            if (build / "bin" / name).exists():
+                (folder / name).symlink_to(build / "bin" / name)
+        for library in ("libSadp.so", "libHCNetSDK.so"):
+            shutil.copy2(build / "tests" / "e2e" / "bridge-libs" / library, folder)
+        home = folder / "home"
+        home.mkdir()
+        environment = dict(os.environ, HOME=str(home), XDG_CONFIG_HOME=str(home / "config"),
+                           XDG_CACHE_HOME=str(home / "cache"), XDG_DATA_HOME=str(home / "data"))
+        page = folder / "HTML" / "index.html"
+        launara = Subject("Launara", [str(folder / "launara")], environment)
+        bare_exit = Subject("bare engine", [str(build / "bench" / "bare_engine"), str(page),
+                                            "--exit-on-first-call"], environment)
+        bare = Subject("bare engine", [str(build / "bench" / "bare_engine"), str(page)], environment)
+        load_before = os.getloadavg()[0]
+
+        (folder / "HTML").mkdir()
+        page.write_text(START_PAGE)
+        time_start(bare_exit), time_start(launara)  # the page cache warm for both
+        times = {"bare": [], "launara": []}
+        for run in range(starts):
+            pair = [("bare", bare_exit), ("launara", launara)]
+            for key, subject in pair if run % 2 == 0 else reversed(pair):
+                times[key].append(time_start(subject))
+        bare_start, launara_start = statistics.median(times["bare"]), statistics.median(times["launara"])
+        print(f"start, exec to the page's first external call to exit, median of {starts} alternating runs: "
+              f"bare engine {bare_start:.0f} ms, Launara {launara_start:.0f} ms, "
+              f"ratio {launara_start / bare_start:.2f} (target <= 1.00)")
+        for key, label in (("bare", "bare engine"), ("launara", "Launara")):
+            print(f"start, every run, {label}: " + " ".join(f"{t:.0f}" for t in times[key]) + " ms")
+
+        shutil.rmtree(folder / "HTML")
+        shutil.copytree(ROOT / "HTML", folder / "HTML")
+        readings = {"bare": [], "launara": []}
+        others = []
+        for run in range(memory_runs):
+            pair = [("bare", bare), ("launara", launara)]
+            for key, subject in pair if run % 2 == 0 else reversed(pair):
+                by_role, seen, _ = read_memory(subject, settle)
+                readings[key].append(by_role)
+                others.append(seen)
+        summary = {}
+        for key in readings:
+            totals = [sum(r.values()) / 1024 for r in readings[key]]
+            roles = sorted({k for r in readings[key] for k in r})
+            parts = {k: statistics.median(r.get(k, 0) / 1024 for r in readings[key]) for k in roles}
+            summary[key] = (statistics.median(totals), parts, totals)
+        for key, label in (("bare", "bare engine"), ("launara", "Launara")):
+            total, parts, totals = summary[key]
+            print(f"PSS with the wizard page shown, {label}, median of {memory_runs}: {total:.1f} MB ("
+                  + ", ".join(f"{k} {v:.1f}" for k, v in parts.items()) + "; every run "
+                  + " ".join(f"{t:.1f}" for t in totals) + ")")
+        print(f"PSS, Launara against the bare engine: ratio {summary['launara'][0] / summary['bare'][0]:.2f}, "
+              f"Launara {summary['launara'][0]:.1f} MB (target <= 150 MB)")
+        print(f"machine during the run: {os.cpu_count()} cores, 1-minute load {load_before:.1f} at start and "
+              f"{os.getloadavg()[0]:.1f} at end; memory read alone in {others.count(0)} of {len(others)} readings, "
+              f"with at most {max(others)} other engine processes sharing the engine's libraries (they lower "
+              "the figure)")
+        if mappings:
+            for subject in (bare, launara):
+                for lines in read_memory(subject, settle, mappings=True)[2]:
+                    for line in lines:
+                        print(line)
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
