@@ -12,19 +12,22 @@ onto the network. Other engine processes on the machine share the engine's libra
 figures; the count of them is printed.
 
 Usage: bench/engine_side_by_side.py [build-dir] [--mappings]
-  --mappings  also prints, for one launch of each, the PSS of every process by mapping
+  --mappings  also prints, for one launch of each, the PSS of every process by mapping (as if alone)
 Environment: SIDE_BY_SIDE_STARTS (runs of each, default 9), SIDE_BY_SIDE_MEMORY (default 7),
 SIDE_BY_SIDE_SETTLE (seconds from start to the memory reading, default 4), SIDE_BY_SIDE_WAIT_ALONE (seconds
 that each memory reading waits for other engine processes on the machine to end, default 60).
 """
+import collections
 import ctypes
 import os
 import shutil
 import signal
 import statistics
+import struct
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 from pathlib import Path
 
@@ -67,6 +70,64 @@ def pss_kib(pid):
     except OSError:
         pass
     return 0
+
+
+PAGE = 4096
+PRESENT = 1 << 63
+PFN_MASK = (1 << 55) - 1
+CHUNK = 1 << 16  # bytes of page map read at once: 8192 pages
+
+
+def frames(pid):
+    """The physical frames of every page the process has in memory (page map; needs root), one entry for
+    each mapping of it, each with the name of its mapping."""
+    found = []
+    try:
+        maps = Path(f"/proc/{pid}/smaps").read_text().splitlines()
+        pagemap = os.open(f"/proc/{pid}/pagemap", os.O_RDONLY)
+    except OSError:
+        return found
+    try:
+        ranges, current = [], None
+        for line in maps:
+            fields = line.split()
+            if fields and "-" in fields[0] and ":" not in fields[0]:
+                start, end = (int(x, 16) for x in fields[0].split("-"))
+                current = [start, end, fields[5] if len(fields) > 5 else "[anon]"]
+            elif fields and fields[0] == "Rss:" and int(fields[1]) > 0 and current:
+                ranges.append(current)
+        zero = bytes(CHUNK)
+        for start, end, name in ranges:
+            offset, stop = start // PAGE * 8, end // PAGE * 8
+            while offset < stop:
+                data = os.pread(pagemap, min(CHUNK, stop - offset), offset)
+                offset += CHUNK
+                if not data or data == zero[:len(data)]:
+                    continue
+                for (entry,) in struct.iter_unpack("<Q", data):
+                    if entry & PRESENT and entry & PFN_MASK:
+                        found.append((entry & PFN_MASK, name))
+    finally:
+        os.close(pagemap)
+    return found
+
+
+def pss_alone_kib(tree):
+    """PSS of each process as if the tree were alone on the machine: a page counts shared only among the
+    tree's own processes. Other engine processes and X servers on a shared machine map the same libraries,
+    which lowers the kernel's PSS by however many there are at the time."""
+    mapped = {pid: frames(pid) for pid in tree}
+    users = collections.Counter()
+    for pid, found in mapped.items():
+        users.update({frame for frame, _ in found})
+    if not users:
+        return None
+    by_mapping = {}
+    for pid, found in mapped.items():
+        totals = by_mapping[pid] = {}
+        for frame, name in found:
+            totals[name] = totals.get(name, 0) + PAGE / 1024 / users[frame]
+    return by_mapping
 
 
 def role(pid, root):
@@ -112,13 +173,14 @@ class Subject:
 def time_start(subject):
     begin = time.monotonic_ns()
     process = subject.start()
-    try:
-        code = process.wait(timeout=30)
-    except subprocess.TimeoutExpired:
-        process.kill()
-        process.wait()
-        code = None
+    # A plain blocking wait: Popen.wait with a timeout polls, and its sleeps of up to 50 ms would be timed.
+    watchdog = threading.Timer(30, process.kill)
+    watchdog.start()
+    code = process.wait()
     elapsed = (time.monotonic_ns() - begin) / 1e6
+    if not watchdog.is_alive():
+        code = None
+    watchdog.cancel()
     reap_all()
     if code != 0:
         raise RuntimeError(f"{subject.name} did not end through the page's first call (exit {code})")
@@ -139,12 +201,17 @@ def read_memory(subject, settle, mappings=False):
     if process.poll() is not None:
         raise RuntimeError(f"{subject.name} ended before its memory was read (exit {process.returncode})")
     tree = descendants(process.pid)
-    by_role = {}
+    by_role, alone = {}, {}
     for pid in tree:
         key = role(pid, process.pid)
         by_role[key] = by_role.get(key, 0) + pss_kib(pid)
     others = other_engine_processes(tree)
-    detail = [mapping_lines(subject.name, pid, role(pid, process.pid)) for pid in sorted(tree)] if mappings else []
+    alone_by_mapping = pss_alone_kib(tree) or {}
+    for pid, mappings_kib in alone_by_mapping.items():
+        key = role(pid, process.pid)
+        alone[key] = alone.get(key, 0) + sum(mappings_kib.values())
+    detail = [mapping_lines(subject.name, role(pid, process.pid), alone_by_mapping.get(pid) or {})
+              for pid in sorted(tree)] if mappings else []
     process.send_signal(signal.SIGTERM)
     try:
         process.wait(timeout=10)
@@ -152,26 +219,15 @@ def read_memory(subject, settle, mappings=False):
         process.kill()
         process.wait()
     reap_all()
-    return by_role, others, detail
+    return by_role, alone, others, detail
 
 
-def mapping_lines(name, pid, what, top=14):
-    """The process's PSS by mapping (file, or [heap], [anon] ...), largest first."""
-    totals, current = {}, "?"
-    try:
-        lines = Path(f"/proc/{pid}/smaps").read_text().splitlines()
-    except OSError:
-        return []
-    for line in lines:
-        fields = line.split()
-        if fields and "-" in fields[0] and len(fields) >= 5 and ":" not in fields[0]:
-            current = fields[5] if len(fields) > 5 else "[anon]"
-        elif fields and fields[0] == "Pss:":
-            totals[current] = totals.get(current, 0) + int(fields[1])
+def mapping_lines(name, what, totals, top=int(os.environ.get("SIDE_BY_SIDE_TOP", 16))):
+    """The process's PSS as if alone, by mapping (file, or [heap], [anon] ...), largest first."""
     ranked = sorted(totals.items(), key=lambda item: -item[1])
-    out = [f"{name} {what} by mapping: " + ", ".join(f"{Path(m).name} {kib / 1024:.1f}" for m, kib in ranked[:top])
-           + f" MB; the rest {sum(k for _, k in ranked[top:]) / 1024:.1f} MB"]
-    return out
+    return [f"{name} {what}, PSS as if alone by mapping: "
+            + ", ".join(f"{Path(m).name} {kib / 1024:.1f}" for m, kib in ranked[:top])
+            + f" MB; the rest {sum(k for _, k in ranked[top:]) / 1024:.1f} MB"]
 
 
 def main():
@@ -180,6 +236,10 @@ def main():
     if not os.environ.get("DISPLAY"):
         os.execvp("xvfb-run", ["xvfb-run", "-a", "-s", "-screen 0 1024x768x24", sys.executable,
                                *sys.argv])
+    # A session bus for the whole run, as a desktop has: without one, every launch would start a bus of its
+    # own (and the accessibility bus with it) and count it in its start.
+    if not os.environ.get("DBUS_SESSION_BUS_ADDRESS"):
+        os.execvp("dbus-run-session", ["dbus-run-session", "--", sys.executable, *sys.argv])
     build = Path(args[0] if args else ROOT / "build").resolve()
     starts = int(os.environ.get("SIDE_BY_SIDE_STARTS", 9))
     memory_runs = int(os.environ.get("SIDE_BY_SIDE_MEMORY", 7))
@@ -226,33 +286,41 @@ def main():
         shutil.rmtree(folder / "HTML")
         shutil.copytree(ROOT / "HTML", folder / "HTML")
         readings = {"bare": [], "launara": []}
+        alone_readings = {"bare": [], "launara": []}
         others = []
         for run in range(memory_runs):
             pair = [("bare", bare), ("launara", launara)]
             for key, subject in pair if run % 2 == 0 else reversed(pair):
-                by_role, seen, _ = read_memory(subject, settle)
+                by_role, alone, seen, _ = read_memory(subject, settle)
                 readings[key].append(by_role)
+                alone_readings[key].append(alone)
                 others.append(seen)
-        summary = {}
-        for key in readings:
-            totals = [sum(r.values()) / 1024 for r in readings[key]]
-            roles = sorted({k for r in readings[key] for k in r})
-            parts = {k: statistics.median(r.get(k, 0) / 1024 for r in readings[key]) for k in roles}
-            summary[key] = (statistics.median(totals), parts, totals)
-        for key, label in (("bare", "bare engine"), ("launara", "Launara")):
-            total, parts, totals = summary[key]
-            print(f"PSS with the wizard page shown, {label}, median of {memory_runs}: {total:.1f} MB ("
-                  + ", ".join(f"{k} {v:.1f}" for k, v in parts.items()) + "; every run "
-                  + " ".join(f"{t:.1f}" for t in totals) + ")")
-        print(f"PSS, Launara against the bare engine: ratio {summary['launara'][0] / summary['bare'][0]:.2f}, "
-              f"Launara {summary['launara'][0]:.1f} MB (target <= 150 MB)")
+        def summarise(runs):
+            totals = [sum(r.values()) / 1024 for r in runs]
+            roles = sorted({k for r in runs for k in r})
+            parts = {k: statistics.median(r.get(k, 0) / 1024 for r in runs) for k in roles}
+            return statistics.median(totals), parts, totals
+
+        for what, source in (("PSS", readings), ("PSS as if alone (shared only among its own processes)",
+                                                   alone_readings)):
+            if not all(source.values()) or not all(all(r) for r in source.values()):
+                continue
+            summary = {key: summarise(source[key]) for key in source}
+            for key, label in (("bare", "bare engine"), ("launara", "Launara")):
+                total, parts, totals = summary[key]
+                print(f"{what} with the wizard page shown, {label}, median of {memory_runs}: {total:.1f} MB ("
+                      + ", ".join(f"{k} {v:.1f}" for k, v in parts.items()) + "; every run "
+                      + " ".join(f"{t:.1f}" for t in totals) + ")")
+            print(f"{what}, Launara against the bare engine: ratio "
+                  f"{summary['launara'][0] / summary['bare'][0]:.2f}, Launara {summary['launara'][0]:.1f} MB "
+                  "(target <= 150 MB)")
         print(f"machine during the run: {os.cpu_count()} cores, 1-minute load {load_before:.1f} at start and "
               f"{os.getloadavg()[0]:.1f} at end; memory read alone in {others.count(0)} of {len(others)} readings, "
               f"with at most {max(others)} other engine processes sharing the engine's libraries (they lower "
               "the figure)")
         if mappings:
             for subject in (bare, launara):
-                for lines in read_memory(subject, settle, mappings=True)[2]:
+                for lines in read_memory(subject, settle, mappings=True)[3]:
                     for line in lines:
                         print(line)
     finally:
