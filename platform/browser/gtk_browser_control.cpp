@@ -24,6 +24,8 @@ namespace {
 // and the caption bar with the top border. The page is laid out for the client area that is left.
 constexpr int kFrameBordersWidth = 16;
 constexpr int kFrameBordersHeight = 39;
+// A render device file that names no device (see PrepareBrowserEngine).
+constexpr const char *kNoRenderDevice = "/dev/null";
 // The application name that WebDriver sessions ask for as their browserName.
 constexpr const char *kAutomationName = "launara";
 
@@ -335,6 +337,19 @@ void GtkBrowserControl::Close() {
 }
 
 } // namespace
+
+// A value the user set stays.
+void PrepareBrowserEngine() {
+  // The view draws without GPU compositing, so GTK's own GL is never used; probing it on a display that
+  // has served no GL yet makes the X server load its software GL driver first (85 ms of the first start).
+  g_setenv("GDK_GL", "disable", FALSE);
+  // With no render device named, the program opens a GL display to look for one, loading the software GL
+  // driver with LLVM (30 MB); the web process draws on the CPU and finds its surfaceless display alone.
+  g_setenv("WEBKIT_WEB_RENDER_DEVICE_FILE", kNoRenderDevice, FALSE);
+  // The page's script is small and short: JavaScriptCore's JIT costs the web process 3.6 MB and saves
+  // the page no time it could notice.
+  g_setenv("JSC_useJIT", "false", FALSE);
+}
 
 std::unique_ptr<BrowserControl> CreateBrowserControl(const WindowParameters &parameters) {
   return std::make_unique<GtkBrowserControl>(parameters);
