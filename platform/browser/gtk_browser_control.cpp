@@ -90,6 +90,7 @@ private:
   static gboolean OnDeleteEvent(GtkWidget *, GdkEvent *, gpointer self);
   static void OnViewClose(WebKitWebView *, gpointer self);
   static void OnRealize(GtkWidget *window, gpointer self);
+  static void OnLoadChanged(WebKitWebView *, WebKitLoadEvent event, gpointer self);
   static void OnInitializeExtensions(WebKitWebContext *context, gpointer self);
   static void OnAutomationStarted(WebKitWebContext *, WebKitAutomationSession *session, gpointer self);
   void RequestClose() {
@@ -105,6 +106,10 @@ private:
   GtkWidget *window_ = nullptr;
   WebKitWebContext *context_ = nullptr;
   WebKitWebView *view_ = nullptr;
+  // The document last judged, kept until the view commits another: the program asks for it on every page
+  // call, and judging it reads the file system.
+  ComPtr<HtmlDocument> document_;
+  std::string documentUri_;
 };
 
 GtkBrowserControl::GtkBrowserControl(const WindowParameters &parameters)
@@ -163,6 +168,7 @@ void GtkBrowserControl::CreateView(bool automation) {
   // The page needs no GPU compositing, and without it the engine needs far less memory.
   webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   g_signal_connect(view_, "close", G_CALLBACK(OnViewClose), this);
+  g_signal_connect(view_, "load-changed", G_CALLBACK(OnLoadChanged), this);
   g_signal_connect(view_, "web-process-terminated",
                    G_CALLBACK(+[](WebKitWebView *, WebKitWebProcessTerminationReason reason, gpointer) {
                      g_warning("the page's web process ended (reason %d)", static_cast<int>(reason));
@@ -209,6 +215,11 @@ gboolean GtkBrowserControl::OnDeleteEvent(GtkWidget *, GdkEvent *, gpointer self
 
 void GtkBrowserControl::OnViewClose(WebKitWebView *, gpointer self) {
   static_cast<GtkBrowserControl *>(self)->RequestClose();
+}
+
+void GtkBrowserControl::OnLoadChanged(WebKitWebView *, WebKitLoadEvent event, gpointer self) {
+  if (event == WEBKIT_LOAD_COMMITTED)
+    static_cast<GtkBrowserControl *>(self)->document_.Reset();
 }
 
 void GtkBrowserControl::OnRealize(GtkWidget *window, gpointer self) {
@@ -273,6 +284,7 @@ void GtkBrowserControl::SetHost(BrowserHost *host) {
 // Paths stay the file system's own bytes: the program's 8-bit texts are those bytes, whatever the locale.
 void GtkBrowserControl::SetPageFolder(const std::string &folder) {
   pageFolder_ = folder;
+  document_.Reset();
 }
 
 void GtkBrowserControl::Navigate(const std::string &path) {
@@ -290,11 +302,15 @@ ComPtr<HtmlDocument> GtkBrowserControl::CurrentDocument() {
   const char *uri = view_ ? webkit_web_view_get_uri(view_) : nullptr;
   if (!uri || !*uri)
     return nullptr;
+  if (document_ && documentUri_ == uri)
+    return document_;
   auto path = FilePathOfUri(uri);
   auto canonical = path ? CanonicalPath(*path) : std::nullopt;
   auto folder = CanonicalPath(pageFolder_);
   bool own = canonical && folder && *canonical != *folder && IsPathInFolder(*canonical, *folder);
-  return ComPtr<HtmlDocument>::Attach(new ViewDocument(FromUtf8(uri), own, bridge_));
+  document_ = ComPtr<HtmlDocument>::Attach(new ViewDocument(FromUtf8(uri), own, bridge_));
+  documentUri_ = uri;
+  return document_;
 }
 
 void GtkBrowserControl::ExecuteEditCommand(EditCommand command) {
@@ -326,6 +342,7 @@ void GtkBrowserControl::Show() {
 
 void GtkBrowserControl::Close() {
   host_ = nullptr;
+  document_.Reset();
   if (bridge_)
     bridge_->Stop();
   if (window_) {
