@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """The whole program side by side with the bare engine (bench/bare_engine.c), both from the same build, in
-one run:
+one run; the bare engine both with the engine's defaults and set up as the program sets it up:
 
 - start: from exec to the exit that the page's first external call causes (the program's CB_Exit, the bare
   engine's first script message), median of alternating runs;
@@ -15,7 +15,7 @@ Usage: bench/engine_side_by_side.py [build-dir] [--mappings]
   --mappings  also prints, for one launch of each, the PSS of every process by mapping (as if alone)
 Environment: SIDE_BY_SIDE_STARTS (runs of each, default 9), SIDE_BY_SIDE_MEMORY (default 7),
 SIDE_BY_SIDE_SETTLE (seconds from start to the memory reading, default 4), SIDE_BY_SIDE_WAIT_ALONE (seconds
-that each memory reading waits for other engine processes on the machine to end, default 60).
+that each memory reading waits for other engine processes on the machine to end, default 20).
 """
 import collections
 import ctypes
@@ -195,7 +195,7 @@ def wait_alone(limit):
 
 
 def read_memory(subject, settle, mappings=False):
-    wait_alone(float(os.environ.get("SIDE_BY_SIDE_WAIT_ALONE", 60)))
+    wait_alone(float(os.environ.get("SIDE_BY_SIDE_WAIT_ALONE", 20)))
     process = subject.start()
     time.sleep(settle)
     if process.poll() is not None:
@@ -262,39 +262,56 @@ def main():
         environment = dict(os.environ, HOME=str(home), XDG_CONFIG_HOME=str(home / "config"),
                            XDG_CACHE_HOME=str(home / "cache"), XDG_DATA_HOME=str(home / "data"))
         page = folder / "HTML" / "index.html"
-        launara = Subject("Launara", [str(folder / "launara")], environment)
-        bare_exit = Subject("bare engine", [str(build / "bench" / "bare_engine"), str(page),
-                                            "--exit-on-first-call"], environment)
-        bare = Subject("bare engine", [str(build / "bench" / "bare_engine"), str(page)], environment)
+        bare_engine = str(build / "bench" / "bare_engine")
+        # Each: the figure's key, its label, the subject for the start and for the memory reading.
+        subjects = [
+            ("bare", "bare engine", Subject("bare engine", [bare_engine, str(page), "--exit-on-first-call"],
+                                            environment), Subject("bare engine", [bare_engine, str(page)],
+                                                                  environment)),
+            ("set-up", "bare engine set up as the program",
+             Subject("bare engine set up as the program",
+                     [bare_engine, str(page), "--exit-on-first-call", "--program-settings"], environment),
+             Subject("bare engine set up as the program", [bare_engine, str(page), "--program-settings"],
+                     environment)),
+            ("launara", "Launara", Subject("Launara", [str(folder / "launara")], environment),
+             Subject("Launara", [str(folder / "launara")], environment)),
+        ]
+        labels = {key: label for key, label, _, _ in subjects}
         load_before = os.getloadavg()[0]
+
+        def rotated(run):
+            # Each subject runs first, second and last in turn.
+            shift = run % len(subjects)
+            return subjects[shift:] + subjects[:shift]
 
         (folder / "HTML").mkdir()
         page.write_text(START_PAGE)
-        time_start(bare_exit), time_start(launara)  # the page cache warm for both
-        times = {"bare": [], "launara": []}
+        for _, _, starting, _ in subjects:
+            time_start(starting)  # the page cache warm for each
+        times = {key: [] for key in labels}
         for run in range(starts):
-            pair = [("bare", bare_exit), ("launara", launara)]
-            for key, subject in pair if run % 2 == 0 else reversed(pair):
-                times[key].append(time_start(subject))
-        bare_start, launara_start = statistics.median(times["bare"]), statistics.median(times["launara"])
+            for key, _, starting, _ in rotated(run):
+                times[key].append(time_start(starting))
+        median = {key: statistics.median(times[key]) for key in times}
         print(f"start, exec to the page's first external call to exit, median of {starts} alternating runs: "
-              f"bare engine {bare_start:.0f} ms, Launara {launara_start:.0f} ms, "
-              f"ratio {launara_start / bare_start:.2f} (target <= 1.00)")
-        for key, label in (("bare", "bare engine"), ("launara", "Launara")):
-            print(f"start, every run, {label}: " + " ".join(f"{t:.0f}" for t in times[key]) + " ms")
+              + ", ".join(f"{labels[key]} {median[key]:.0f} ms" for key in labels)
+              + f"; ratio to the bare engine {median['launara'] / median['bare']:.2f} (target <= 1.00), to the "
+              f"bare engine set up as the program {median['launara'] / median['set-up']:.2f}")
+        for key in labels:
+            print(f"start, every run, {labels[key]}: " + " ".join(f"{t:.0f}" for t in times[key]) + " ms")
 
         shutil.rmtree(folder / "HTML")
         shutil.copytree(ROOT / "HTML", folder / "HTML")
-        readings = {"bare": [], "launara": []}
-        alone_readings = {"bare": [], "launara": []}
+        readings = {key: [] for key in labels}
+        alone_readings = {key: [] for key in labels}
         others = []
         for run in range(memory_runs):
-            pair = [("bare", bare), ("launara", launara)]
-            for key, subject in pair if run % 2 == 0 else reversed(pair):
-                by_role, alone, seen, _ = read_memory(subject, settle)
+            for key, _, _, showing in rotated(run):
+                by_role, alone, seen, _ = read_memory(showing, settle)
                 readings[key].append(by_role)
                 alone_readings[key].append(alone)
                 others.append(seen)
+
         def summarise(runs):
             totals = [sum(r.values()) / 1024 for r in runs]
             roles = sorted({k for r in runs for k in r})
@@ -303,24 +320,24 @@ def main():
 
         for what, source in (("PSS", readings), ("PSS as if alone (shared only among its own processes)",
                                                    alone_readings)):
-            if not all(source.values()) or not all(all(r) for r in source.values()):
+            if not all(all(r) for r in source.values()):
                 continue
             summary = {key: summarise(source[key]) for key in source}
-            for key, label in (("bare", "bare engine"), ("launara", "Launara")):
+            for key in labels:
                 total, parts, totals = summary[key]
-                print(f"{what} with the wizard page shown, {label}, median of {memory_runs}: {total:.1f} MB ("
+                print(f"{what} with the wizard page shown, {labels[key]}, median of {memory_runs}: {total:.1f} MB ("
                       + ", ".join(f"{k} {v:.1f}" for k, v in parts.items()) + "; every run "
                       + " ".join(f"{t:.1f}" for t in totals) + ")")
-            print(f"{what}, Launara against the bare engine: ratio "
-                  f"{summary['launara'][0] / summary['bare'][0]:.2f}, Launara {summary['launara'][0]:.1f} MB "
-                  "(target <= 150 MB)")
+            print(f"{what}, Launara {summary['launara'][0]:.1f} MB (target <= 150 MB): ratio to the bare engine "
+                  f"{summary['launara'][0] / summary['bare'][0]:.2f}, to the bare engine set up as the program "
+                  f"{summary['launara'][0] / summary['set-up'][0]:.2f}")
         print(f"machine during the run: {os.cpu_count()} cores, 1-minute load {load_before:.1f} at start and "
               f"{os.getloadavg()[0]:.1f} at end; memory read alone in {others.count(0)} of {len(others)} readings, "
               f"with at most {max(others)} other engine processes sharing the engine's libraries (they lower "
               "the figure)")
         if mappings:
-            for subject in (bare, launara):
-                for lines in read_memory(subject, settle, mappings=True)[3]:
+            for _, _, _, showing in subjects:
+                for lines in read_memory(showing, settle, mappings=True)[3]:
                     for line in lines:
                         print(line)
     finally:
