@@ -155,8 +155,8 @@ private:
     int others = 0;
     double megabytes = TreePssKiB(others) / 1024.0;
     std::printf(
-        "memory of program plus engine: %.1f MB PSS (target <= 180 MB; %d other engine processes share "
-        "its libraries, which lowers the figure)\n",
+        "memory of this benchmark plus engine: %.1f MB PSS (%d other engine processes share its libraries, "
+        "which lowers the figure; the program's is engine_side_by_side's)\n",
         megabytes, others);
   }
 };
