@@ -6,6 +6,7 @@
 #include "platform/framework/frame_wnd.h"
 #include "platform/framework/resources.h"
 #include "platform/os/code_page.h"
+#include "platform/os/desktop.h"
 #include "platform/os/paths.h"
 #include "platform/os/process.h"
 #include "platform/os/user_interface.h"
@@ -142,9 +143,6 @@ GtkBrowserControl::GtkBrowserControl(const WindowParameters &parameters)
 }
 
 void GtkBrowserControl::CreateView(bool automation) {
-  // The page is drawn without GPU compositing, so the engine's buffer-sharing renderer only costs start-up
-  // time and memory; a value the user set stays.
-  g_setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", FALSE);
   // Ephemeral: the program keeps no files of its own, so the engine keeps no cache or storage on disk.
   context_ = webkit_web_context_new_ephemeral();
   webkit_web_context_set_cache_model(context_, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
@@ -355,17 +353,21 @@ void GtkBrowserControl::Close() {
 
 } // namespace
 
-// A value the user set stays.
+// Runs before any thread that could read the environment meanwhile. A value the user set stays, and the
+// programs opened for the user get none of these.
 void PrepareBrowserEngine() {
+  // The page is drawn without GPU compositing, so the engine's buffer-sharing renderer only costs start-up
+  // time and memory.
+  SetOwnEnvironment("WEBKIT_DISABLE_DMABUF_RENDERER", "1");
   // The view draws without GPU compositing, so GTK's own GL is never used; probing it on a display that
   // has served no GL yet makes the X server load its software GL driver first (85 ms of the first start).
-  g_setenv("GDK_GL", "disable", FALSE);
+  SetOwnEnvironment("GDK_GL", "disable");
   // With no render device named, the program opens a GL display to look for one, loading the software GL
   // driver with LLVM (30 MB); the web process draws on the CPU and finds its surfaceless display alone.
-  g_setenv("WEBKIT_WEB_RENDER_DEVICE_FILE", kNoRenderDevice, FALSE);
+  SetOwnEnvironment("WEBKIT_WEB_RENDER_DEVICE_FILE", kNoRenderDevice);
   // The page's script is small and short: JavaScriptCore's JIT costs the web process 3.6 MB and saves
   // the page no time it could notice.
-  g_setenv("JSC_useJIT", "false", FALSE);
+  SetOwnEnvironment("JSC_useJIT", "false");
 }
 
 std::unique_ptr<BrowserControl> CreateBrowserControl(const WindowParameters &parameters) {
