@@ -138,6 +138,48 @@ function formatTime(tag, date) {
   return new Intl.DateTimeFormat(tag, {hour : 'numeric', minute : '2-digit', second : '2-digit'}).format(date);
 }
 
+// A text to show in whatever language is current when it is shown: a key with its placeholders, which
+// may themselves be messages, durations or lists. Plain strings stand for themselves.
+function message(key, params) { return {key : key, params : params || {}}; }
+
+// A number of seconds, written out in the language it is shown in.
+function duration(seconds) { return {seconds : seconds}; }
+
+function isMessage(value) { return value !== null && typeof value === 'object' && typeof value.key === 'string'; }
+
+function renderValue(tag, value) {
+  if (isMessage(value))
+    return render(tag, value);
+  if (Array.isArray(value))
+    return new Intl.ListFormat(tag, {type : 'conjunction'}).format(value.map(function(v) {
+      return renderValue(tag, v);
+    }));
+  if (value !== null && typeof value === 'object' && typeof value.seconds === 'number')
+    return formatDuration(tag, value.seconds);
+  return value;
+}
+
+function render(tag, value) {
+  if (!isMessage(value))
+    return value === null || value === undefined ? '' : String(renderValue(tag, value));
+  var params = {};
+  Object.keys(value.params).forEach(function(name) { params[name] = renderValue(tag, value.params[name]); });
+  return translate(tag, value.key, params);
+}
+
+// The language of the page: every text without a language of its own is shown in it.
+var current = kFallback;
+
+function setLanguage(tag) {
+  current = catalogs[tag] ? tag : kFallback;
+  return current;
+}
+
+function language() { return current; }
+
+// The text of key in the current language.
+function t(key, params) { return render(current, message(key, params)); }
+
 var api = {
   kFallback : kFallback,
   kStorageKey : kStorageKey,
@@ -152,6 +194,13 @@ var api = {
   translate : translate,
   formatDuration : formatDuration,
   formatTime : formatTime,
+  message : message,
+  duration : duration,
+  isMessage : isMessage,
+  render : render,
+  setLanguage : setLanguage,
+  language : language,
+  t : t,
 };
 if (typeof module !== 'undefined' && module.exports)
   module.exports = api;

@@ -78,7 +78,7 @@ test('every text key the page uses is in English', () => {
       for (const m of text.matchAll(/data-i18n(?:-[a-z-]+)?="([^"]+)"/g))
         used.add(m[1]);
     if (f.endsWith('.js') && !f.startsWith('catalog_'))
-      for (const m of text.matchAll(/\bt\(\s*'([A-Za-z0-9.]+)'/g))
+      for (const m of text.matchAll(/\b(?:t|M|message)\(\s*'([A-Za-z0-9.]+)'/g))
         used.add(m[1]);
   }
   PT.allKeys().forEach((k) => used.add(k));
@@ -184,4 +184,21 @@ test('durations and times are written as each language writes them', () => {
   const noon = new Date(2026, 0, 2, 13, 5, 9);
   assert.match(I.formatTime('en', noon), /^1:05:09\sPM$/);
   assert.equal(I.formatTime('de', noon), '13:05:09');
+});
+
+test('a message is rendered in the language it is shown in, with the messages, lists and durations inside', () => {
+  const m = I.message('wifi.keyRefused', {rule : I.message('key.range', {min : 8, max : 63})});
+  assert.equal(I.render('en', m), 'The key does not fit this network: Key of 8 to 63 characters.');
+  assert.equal(I.render('de', m), 'Der Schlüssel passt nicht zu diesem Netzwerk: Schlüssel mit 8 bis 63 Zeichen.');
+  const waiting = I.message('search.searching', {duration : I.duration(6)});
+  assert.equal(I.render('en', waiting), 'Searching\u2026 (about 6 seconds)');
+  assert.equal(I.render('fr', waiting), 'Recherche en cours\u2026 (environ 6\u00a0secondes)');
+  const dns = I.message('summary.maskGatewayValue', {mask : '255.0.0.0', gateway : [ '10.0.0.1', '10.0.0.2' ]});
+  assert.equal(I.render('en', dns), '255.0.0.0, 10.0.0.1 and 10.0.0.2');
+  assert.equal(I.render('en', 'as it is'), 'as it is');
+  assert.equal(I.render('en', null), '');
+  assert.equal(I.setLanguage('ja'), 'ja');
+  assert.equal(I.t('common.back'), '戻る');
+  assert.equal(I.setLanguage('tlh'), 'en');
+  assert.equal(I.language(), 'en');
 });
