@@ -22,6 +22,7 @@ var catalog = {
     'common.next' : 'Weiter',
     'common.optional' : '(optional)',
     'common.quoted' : '\u201e{text}\u201c',
+    'common.sentences' : '{first} {second}',
 
     'error.noBridge' : 'Diese Seite funktioniert nur im Programm Launara.',
     'error.failed' : 'Das Programm konnte die Anfrage nicht ausführen ({detail}).',
@@ -37,8 +38,9 @@ var catalog = {
     'camera.sharesAddress' : 'Eine weitere Kamera in dieser Liste hat dieselbe Adresse.',
 
     'search.title' : 'Kamera suchen',
-    'search.intro' : 'Schließen Sie die Kamera an den Strom und an dasselbe Netzwerk wie diesen Computer an ' +
-                         'und starten Sie dann die Suche. Sie dauert etwa {duration}.',
+    'search.intro' :
+        'Schließen Sie die Kamera an den Strom und an dasselbe Netzwerk wie diesen Computer an ' +
+            'und starten Sie dann die Suche. Sie dauert etwa {duration}.',
     'search.legend' : 'Gefundene Kameras: Wählen Sie die Kamera, die Sie einrichten möchten',
     'search.emptyTitle' : 'Keine Kamera hat geantwortet.',
     'search.emptyCheck' : 'Bitte prüfen Sie, ob',
@@ -54,11 +56,11 @@ var catalog = {
     'search.chooseFirst' : 'Wählen Sie zuerst eine Kamera.',
     'search.reachedInstead' :
         'Die Anmeldung würde stattdessen die Kamera {camera} erreichen, die mit derselben Adresse weiter ' +
-        'oben steht. Richten Sie zuerst diese ein (sie erhält eine neue Adresse) und suchen Sie dann erneut.',
+            'oben steht. Richten Sie zuerst diese ein (sie erhält eine neue Adresse) und suchen Sie dann erneut, ' +
+            'oder richten Sie beide zusammen mit \u201eMehrere einrichten\u2026\u201c ein.',
 
     'login.title' : 'Anmelden und neues Passwort festlegen',
-    'login.lead' :
-        'Kamera {camera}. Geben Sie die jetzige Anmeldung und das neue Passwort der Kamera ein.',
+    'login.lead' : 'Kamera {camera}. Geben Sie die jetzige Anmeldung und das neue Passwort der Kamera ein.',
     'login.user' : 'Benutzername',
     'login.password' : 'Aktuelles Passwort',
     'login.newPassword' : 'Neues Passwort',
@@ -97,9 +99,10 @@ var catalog = {
     'wifi.partUnread' : 'Ein Teil der Liste konnte nicht gelesen werden.',
     'wifi.loginRefused' :
         'Die Kamera hat die Anmeldung abgelehnt. Gehen Sie zurück und geben Sie ihr Passwort erneut ein.',
-    'wifi.listUnread' : 'Die Liste der Kamera konnte nicht gelesen werden: Sie hat nicht geantwortet oder ' +
-                            'ist nicht mehr unter {ip} aufgeführt. Lesen Sie die Liste neu, oder fahren Sie ' +
-                            'ohne WLAN fort.',
+    'wifi.listUnread' :
+        'Die Liste der Kamera konnte nicht gelesen werden: Sie hat nicht geantwortet oder ' +
+            'ist nicht mehr unter {ip} aufgeführt. Lesen Sie die Liste neu, oder fahren Sie ' +
+            'ohne WLAN fort.',
     'wifi.noName' : '(Netzwerk ohne Namen)',
     'wifi.detail' : 'Sicherheitsmodus {mode}  \u00b7  {rule}',
     'wifi.keyOf' : 'Schlüssel für \u201e{name}\u201c',
@@ -134,8 +137,7 @@ var catalog = {
     'address.gateway' : 'Standardgateway',
     'address.dns1' : 'DNS-Server 1',
     'address.dns2' : 'DNS-Server 2',
-    'address.dhcpNote' :
-        'Die Kamera bezieht Adresse, Maske, Gateway und DNS-Server aus dem Netzwerk.',
+    'address.dhcpNote' : 'Die Kamera bezieht Adresse, Maske, Gateway und DNS-Server aus dem Netzwerk.',
     'address.submit' : 'Einstellungen übernehmen',
     'address.notDotted' : 'Vier Zahlen von 0 bis 255 mit Punkten dazwischen, zum Beispiel 192.168.1.64.',
     'address.noIp' : 'Geben Sie die neue Adresse der Kamera ein.',
@@ -151,27 +153,34 @@ var catalog = {
     'apply.written' : 'Einstellungen in die Kamera geschrieben',
     'apply.back' : 'Zurück zur Adresse',
     'apply.backWifi' : 'Zurück zum WLAN',
-    'apply.changing' : 'Die Adresse wird geändert. Danach wird die Kamera erneut gesucht (etwa {duration})\u2026',
+    'apply.changing' :
+        'Die Adresse wird geändert. Danach wird die Kamera erneut gesucht (etwa {duration})\u2026',
     'apply.writing' : 'Die Einstellungen werden in die Kamera geschrieben\u2026',
     'apply.accepted' : 'angenommen',
     'apply.refused' : 'abgelehnt',
     'apply.refusedCode' : 'abgelehnt (Fehlercode {code})',
-    'apply.refusedWhy' : 'Die Kamera hat die Adressänderung abgelehnt: {reason}. Prüfen Sie die ' +
-                             'Einstellungen, oder suchen Sie erneut, falls die Kamera nicht mehr in der Liste ist.',
+    'apply.refusedNoCode' :
+        'Die Kamera hat die Adressänderung abgelehnt. Prüfen Sie die Einstellungen, oder suchen Sie erneut, falls die Kamera nicht mehr in der Liste ist.',
+    'apply.refusedWhy' :
+        'Die Kamera hat die Adressänderung abgelehnt: {reason}. Prüfen Sie die ' +
+            'Einstellungen, oder suchen Sie erneut, falls die Kamera nicht mehr in der Liste ist.',
     'apply.foundAt' : 'unter {ip}',
     'apply.notFound' : 'nicht in der neuen Liste',
-    'apply.late' : 'Die Antwort der Kamera ist nach {duration} noch nicht eingetroffen. Wenn ein ' +
-                       'Meldungsfenster offen ist, schließen Sie es. Sonst suchen Sie erneut, um den jetzigen ' +
-                       'Stand der Kamera zu sehen.',
+    'apply.late' :
+        'Die Antwort der Kamera ist nach {duration} noch nicht eingetroffen. Wenn ein ' +
+            'Meldungsfenster offen ist, schließen Sie es. Sonst suchen Sie erneut, um den jetzigen ' +
+            'Stand der Kamera zu sehen.',
     'apply.outcome.loginRefused' : 'Nach der Adressänderung hat die Kamera die Anmeldung abgelehnt; die ' +
                                        'Einstellungen wurden nicht geschrieben. Suchen Sie erneut, um zum ' +
                                        'Passwortschritt zurückzukehren.',
-    'apply.outcome.notFound' : 'Die Kamera wurde nach der Adressänderung nicht wiedergefunden; die ' +
-                                   'Einstellungen wurden nicht geschrieben. Suchen Sie erneut, um sie unter ' +
-                                   'ihrer neuen Adresse zu finden.',
-    'apply.outcome.keyRule' : 'Der zuvor angenommene WLAN-Schlüssel passt nicht mehr zur Regel des ' +
-                                  'Netzwerks (die Liste der Kamera hat sich seitdem geändert). Wählen Sie das ' +
-                                  'Netzwerk erneut.',
+    'apply.outcome.notFound' :
+        'Die Kamera wurde nach der Adressänderung nicht wiedergefunden; die ' +
+            'Einstellungen wurden nicht geschrieben. Suchen Sie erneut, um sie unter ' +
+            'ihrer neuen Adresse zu finden.',
+    'apply.outcome.keyRule' :
+        'Der zuvor angenommene WLAN-Schlüssel passt nicht mehr zur Regel des ' +
+            'Netzwerks (die Liste der Kamera hat sich seitdem geändert). Wählen Sie das ' +
+            'Netzwerk erneut.',
     'apply.outcome.writeRefused' : 'Die Kamera hat den Einstellungsdatensatz abgelehnt. Das Programm hat ' +
                                        'den Fehlercode in einem Meldungsfenster angezeigt.',
 
@@ -196,11 +205,186 @@ var catalog = {
     'summary.wifiNotChosen' : 'für diese Kamera nicht gewählt',
     'summary.wifiJoins' :
         'Die Kamera verbindet sich mit dem angegebenen Schlüssel (nicht angezeigt) mit diesem Netzwerk.',
-    'summary.wifiEarlier' : 'Das Programm sendet das zuletzt angenommene Netzwerk \u201e{name}\u201c bei jeder ' +
-                                'Adressänderung mit. Diese Kamera hat es daher samt Schlüssel ebenfalls ' +
-                                'erhalten, sofern es in ihrer Liste steht.',
+    'summary.wifiEarlier' :
+        'Das Programm sendet das zuletzt angenommene Netzwerk \u201e{name}\u201c bei jeder ' +
+            'Adressänderung mit. Diese Kamera hat es daher samt Schlüssel ebenfalls ' +
+            'erhalten, sofern es in ihrer Liste steht.',
     'summary.wifiEmpty' : 'Es wurde noch kein Netzwerk angenommen; die Kamera hat ihre Adresseinstellungen ' +
                               'daher ohne WLAN-Teil erhalten.',
+
+    'batch.batchStart' : 'Mehrere einrichten\u2026',
+    'batch.cameraNamed' : '\u201e{label}\u201c ({mac})',
+    'batch.cameraUnnamed' : '(ohne Namen) ({mac})',
+    'batch.chooseTitle' : 'Kameras auswählen',
+    'batch.chooseLead' :
+        'Jede hier gewählte Kamera erhält dieselbe Anmeldung, dasselbe neue Passwort und ' +
+            'dasselbe WLAN sowie eine eigene Adresse. Kameras mit derselben Adresse werden an ' +
+            'MAC-Adresse und Namen unterschieden.',
+    'batch.chooseLegend' : 'Gefundene Kameras',
+    'batch.chooseAll' : 'Alle Kameras',
+    'batch.sharesAddress' : {
+      one : 'Teilt ihre Adresse mit einer weiteren Kamera der Liste.',
+      other : 'Teilt ihre Adresse mit {count} weiteren Kameras der Liste.',
+    },
+    'batch.chooseNone' : 'Wählen Sie mindestens eine Kamera.',
+    'batch.planTitle' : 'Ein Plan für alle',
+    'batch.planLead' : {
+      one : 'Für die {count} gewählte Kamera. Keine Kamera wird geändert, bevor Sie den Plan als Tabelle ' +
+                'gesehen und gestartet haben.',
+      other :
+          'Für die {count} gewählten Kameras. Keine Kamera wird geändert, bevor Sie den Plan als Tabelle ' +
+              'gesehen und gestartet haben.',
+    },
+    'batch.loginLegend' : 'Anmeldung, für alle Kameras gleich',
+    'batch.wifiLegend' : 'WLAN',
+    'batch.wifiNone' : 'Kein WLAN (nur Kabel)',
+    'batch.wifiJoin' : 'Mit einem Netzwerk verbinden',
+    'batch.wifiRead' : 'Netzwerke lesen, die die Kameras sehen',
+    'batch.wifiReading' : 'Eine Kamera wird nach den Netzwerken gefragt, die sie sieht\u2026',
+    'batch.wifiReadFirst' : 'Lesen Sie zuerst die Netzwerke und wählen Sie dann eines.',
+    'batch.wifiNoNetworks' : 'Die Kamera sieht kein WLAN.',
+    'batch.wifiLoginRefused' : 'Die Kameras haben diesen Benutzernamen oder dieses Passwort abgelehnt.',
+    'batch.wifiNoList' : 'Keine gewählte Kamera hat mit ihrer Netzwerkliste geantwortet.',
+    'batch.wifiChooseOne' : 'Wählen Sie ein Netzwerk, oder kein WLAN.',
+    'batch.wifiEarlier' :
+        'Das Programm hält noch das zuvor angenommene Netzwerk \u201e{name}\u201c und sendet ' +
+            'es bei jeder Adressänderung mit; diese Kameras erhalten es also ebenfalls. Damit ' +
+            'sie nur am Kabel bleiben, starten Sie das Programm neu.',
+    'batch.addressLegend' : 'Adressen',
+    'batch.modeRange' : 'Feste Adressen, ab einer ersten Adresse aufwärts',
+    'batch.modeFile' : 'Feste Adressen aus einer CSV-Datei',
+    'batch.firstAddress' : 'Erste Adresse',
+    'batch.dhcpNote' : 'Jede Kamera bezieht Adresse, Maske, Gateway und DNS-Server aus dem Netzwerk.',
+    'batch.file' : 'Adressdatei (CSV)',
+    'batch.fileHint' :
+        'Eine Zeile pro Kamera: MAC, Adresse und wahlweise Maske, Gateway, DNS 1, DNS 2. Ein ' +
+            'leeres Feld übernimmt den Wert des Formulars; DHCP als Adresse lässt diese Kamera ' +
+            'ihre Adresse aus dem Netzwerk beziehen.',
+    'batch.noFile' : 'Wählen Sie die Adressdatei.',
+    'batch.fileErrors' : 'Die Datei enthält Fehler; korrigieren Sie sie und wählen Sie sie erneut.',
+    'batch.fileUnreadable' : 'Die Datei konnte nicht gelesen werden.',
+    'batch.lineError' : 'Zeile {line}: {error}',
+    'batch.csv.quote' : 'Ein Anführungszeichen ist nicht geschlossen.',
+    'batch.csv.columns' : {
+      one : '{count} Feld; 2 bis 6 werden erwartet (MAC, Adresse, Maske, Gateway, DNS 1, DNS 2).',
+      other : '{count} Felder; 2 bis 6 werden erwartet (MAC, Adresse, Maske, Gateway, DNS 1, DNS 2).',
+    },
+    'batch.csv.mac' : '\u201e{value}\u201c ist keine MAC-Adresse.',
+    'batch.csv.notListed' : 'Bei der Suche wurde keine Kamera mit der MAC {value} gefunden.',
+    'batch.csv.notChosen' : 'Die Kamera mit der MAC {value} ist nicht gewählt.',
+    'batch.csv.duplicateMac' : 'Die MAC {value} steht schon in Zeile {other}.',
+    'batch.csv.duplicateAddress' : 'Die Adresse {value} steht schon in Zeile {other}.',
+    'batch.csv.addressInUse' : 'Die Adresse {value} gehört der Kamera {camera}.',
+    'batch.csv.badIp' : '\u201e{value}\u201c ist keine verwendbare Kameraadresse.',
+    'batch.csv.badMask' : '\u201e{value}\u201c ist keine Subnetzmaske.',
+    'batch.csv.badGateway' : 'Das Gateway \u201e{value}\u201c ist keine Adresse mit Punkten.',
+    'batch.csv.badDns1' : 'DNS 1 \u201e{value}\u201c ist keine Adresse mit Punkten.',
+    'batch.csv.badDns2' : 'DNS 2 \u201e{value}\u201c ist keine Adresse mit Punkten.',
+    'batch.csv.missing' : 'Die Datei hat keine Zeile für die gewählte Kamera mit der MAC {value}.',
+    'batch.rangeExhausted' : {
+      one : 'Ab {value} hat das Subnetz nur {got} freie Adressen für {count} Kamera.',
+      other : 'Ab {value} hat das Subnetz nur {got} freie Adressen für {count} Kameras.',
+    },
+    'batch.review' : 'Plan anzeigen',
+    'batch.reviewTitle' : 'Plan prüfen',
+    'batch.reviewLeadWifi' : {
+      one :
+          '{count} Kamera: Anmeldung als \u201e{user}\u201c, neues Passwort (nicht angezeigt), Verbindung mit ' +
+              '\u201e{network}\u201c (Schlüssel nicht angezeigt).',
+      other :
+          '{count} Kameras nacheinander: Anmeldung als \u201e{user}\u201c, neues Passwort (nicht angezeigt), ' +
+              'Verbindung mit \u201e{network}\u201c (Schlüssel nicht angezeigt).',
+    },
+    'batch.reviewLeadNoWifi' : {
+      one : '{count} Kamera: Anmeldung als \u201e{user}\u201c, neues Passwort (nicht angezeigt), kein WLAN.',
+      other :
+          '{count} Kameras nacheinander: Anmeldung als \u201e{user}\u201c, neues Passwort (nicht angezeigt), ' +
+              'kein WLAN.',
+    },
+    'batch.reviewCaption' : 'Was jede Kamera erhält',
+    'batch.reviewTime' :
+        'Jede Kamera braucht etwa {each} für die Suche; der ganze Durchgang etwa {duration}.',
+    'batch.go' : {one : '{count} Kamera einrichten', other : '{count} Kameras einrichten'},
+    'batch.column.camera' : 'Kamera',
+    'batch.column.mac' : 'MAC',
+    'batch.column.now' : 'Adresse jetzt',
+    'batch.column.address' : 'Neue Adresse',
+    'batch.column.current' : 'Adresse',
+    'batch.column.mask' : 'Maske',
+    'batch.column.gateway' : 'Gateway',
+    'batch.column.dns' : 'DNS',
+    'batch.column.wifi' : 'WLAN',
+    'batch.column.step' : 'Schritt',
+    'batch.column.message' : 'Meldung',
+    'batch.runTitle' : 'Die Kameras werden eingerichtet',
+    'batch.doneTitle' : 'Durchgang beendet',
+    'batch.stoppedTitle' : 'Durchgang angehalten',
+    'batch.abortedTitle' : 'Der Durchgang hat nicht begonnen',
+    'batch.runCaption' : 'Schritt jeder Kamera',
+    'batch.progress' :
+        {one : '{done} von {count} Kamera fertig', other : '{done} von {count} Kameras fertig'},
+    'batch.progressFailed' : {
+      one : '{done} von {count} Kamera fertig, {failed} fehlgeschlagen',
+      other : '{done} von {count} Kameras fertig, {failed} fehlgeschlagen',
+    },
+    'batch.progressLeft' : '{progress}  \u00b7  noch etwa {duration}',
+    'batch.stopping' : 'Anhalten nach dieser Kamera\u2026',
+    'batch.summary' : '{done} eingerichtet, {failed} fehlgeschlagen.',
+    'batch.summaryStopped' : '{done} eingerichtet, {failed} fehlgeschlagen, {stopped} nicht begonnen.',
+    'batch.waitingLong' : 'Die Antwort der Kamera lässt auf sich warten. Wenn ein Meldungsfenster des ' +
+                              'Programms offen ist, schließen Sie es.',
+    'batch.stop' : 'Nach dieser Kamera anhalten',
+    'batch.save' : 'Ergebnisse speichern\u2026',
+    'batch.finish' : 'Zurück zur Suche',
+    'batch.step.waiting' : 'wartet',
+    'batch.step.address' : 'Adresse',
+    'batch.step.wifi' : 'WLAN',
+    'batch.step.password' : 'Passwort',
+    'batch.step.done' : 'fertig',
+    'batch.step.failed' : 'fehlgeschlagen',
+    'batch.step.stopped' : 'nicht begonnen',
+    'batch.wifi.notReached' : 'nicht erreicht',
+    'batch.wifi.joined' : 'verbunden',
+    'batch.wifi.none' : 'keins',
+    'batch.wifi.failed' : 'fehlgeschlagen',
+    'batch.ok' : 'Eingerichtet.',
+    'batch.problem.addressRefused' : 'Adressänderung abgelehnt: {reason}.',
+    'batch.problem.writeLoginRefused' :
+        'Nach der Adressänderung hat die Kamera die Anmeldung abgelehnt; ihre ' +
+            'Einstellungen wurden nicht geschrieben.',
+    'batch.problem.writeNotFound' : 'Die Kamera wurde nach der Adressänderung nicht wiedergefunden; ihre ' +
+                                        'Einstellungen wurden nicht geschrieben.',
+    'batch.problem.writeKeyRule' :
+        'Der WLAN-Schlüssel passt nicht zur Regel des Netzwerks; die Einstellungen ' +
+            'wurden nicht geschrieben.',
+    'batch.problem.writeRefused' :
+        'Die Kamera hat den Einstellungsdatensatz abgelehnt (das Programm hat den Fehlercode angezeigt).',
+    'batch.problem.writeUnexpected' : 'Einstellungen schreiben: unerwartete Antwort ({status}: {message}).',
+    'batch.problem.passwordRefused' :
+        'Die Kamera hat Benutzername oder Passwort abgelehnt; das Passwort ist unverändert.',
+    'batch.problem.passwordNoAnswer' :
+        'Die Kamera hat unter ihrer neuen Adresse nicht geantwortet; das Passwort ist unverändert.',
+    'batch.problem.passwordTooLong' :
+        'Das neue Passwort ist länger, als die Kamera speichert; das Passwort ist unverändert.',
+    'batch.problem.passwordNotTaken' : 'Die Kamera hat das neue Passwort nicht übernommen (kein Konto mit ' +
+                                           'diesem Benutzernamen, oder das Schreiben wurde abgelehnt).',
+    'batch.problem.passwordSilent' : 'Passwortänderung: keine Antwort des Programms.',
+    'batch.problem.passwordUnexpected' : 'Passwortänderung: unerwartete Antwort ({status}).',
+    'batch.problem.notFoundAgain' : 'Die Kamera wurde nach der Adressänderung nicht wiedergefunden.',
+    'batch.problem.addressShared' :
+        'Die neue Adresse {address} ist auch die der Kamera {camera}; das Passwort ' +
+            'wurde daher nicht geändert.',
+    'batch.problem.noAnswer' : 'Das Programm hat nicht geantwortet.',
+    'batch.problem.store' : 'Das Programm hat die Anmeldedaten nicht übernommen (Status {status}).',
+    'batch.problem.wifiNotSeen' :
+        'Die Kameras sehen das Netzwerk \u201e{name}\u201c nicht mehr. Es wurde nichts geändert.',
+    'batch.problem.wifiRefused' :
+        'Das Programm hat Netzwerk und Schlüssel nicht angenommen (Status {status}). ' +
+            'Es wurde nichts geändert.',
+    'batch.problem.wifiLoginRefused' :
+        'Die Kameras haben diesen Benutzernamen oder dieses Passwort abgelehnt. Es wurde nichts geändert.',
+    'batch.problem.wifiNoList' :
+        'Keine gewählte Kamera hat mit ihrer Netzwerkliste geantwortet. Es wurde nichts geändert.',
 
     'program.success' : 'erfolgreich',
     'program.ssidNotListed' : 'das Netzwerk steht nicht in der Liste der Kamera',

@@ -22,6 +22,7 @@ var catalog = {
     'common.next' : 'Suivant',
     'common.optional' : '(facultatif)',
     'common.quoted' : '\u00ab\u00a0{text}\u00a0\u00bb',
+    'common.sentences' : '{first} {second}',
 
     'error.noBridge' : 'Cette page ne fonctionne que dans le programme Launara.',
     'error.failed' : 'Le programme n\u2019a pas pu exécuter la demande ({detail}).',
@@ -37,8 +38,9 @@ var catalog = {
     'camera.sharesAddress' : 'Une autre caméra de cette liste a la même adresse.',
 
     'search.title' : 'Rechercher la caméra',
-    'search.intro' : 'Branchez la caméra sur le secteur et sur le même réseau que cet ordinateur, puis lancez ' +
-                         'la recherche. Elle dure environ {duration}.',
+    'search.intro' :
+        'Branchez la caméra sur le secteur et sur le même réseau que cet ordinateur, puis lancez ' +
+            'la recherche. Elle dure environ {duration}.',
     'search.legend' : 'Caméras trouvées\u00a0: choisissez celle à configurer',
     'search.emptyTitle' : 'Aucune caméra n\u2019a répondu.',
     'search.emptyCheck' : 'Vérifiez que\u00a0:',
@@ -58,28 +60,34 @@ var catalog = {
     'search.chooseFirst' : 'Choisissez d\u2019abord une caméra.',
     'search.reachedInstead' :
         'La connexion atteindrait à sa place la caméra {camera}, listée avant elle avec la même adresse. ' +
-        'Configurez d\u2019abord celle-ci (elle recevra une nouvelle adresse), puis relancez la recherche.',
+            'Configurez d\u2019abord celle-ci (elle recevra une nouvelle adresse), puis relancez la recherche, ou ' +
+            'configurez-les ensemble avec \u00ab\u00a0En configurer plusieurs\u2026\u00a0\u00bb.',
 
     'login.title' : 'Connexion et nouveau mot de passe',
-    'login.lead' : 'Caméra {camera}. Indiquez ses identifiants actuels et le nouveau mot de passe à lui donner.',
+    'login.lead' :
+        'Caméra {camera}. Indiquez ses identifiants actuels et le nouveau mot de passe à lui donner.',
     'login.user' : 'Nom d\u2019utilisateur',
     'login.password' : 'Mot de passe actuel',
     'login.newPassword' : 'Nouveau mot de passe',
-    'login.newPasswordHint' : '{max} caractères au plus\u00a0; les lettres hors A\u2013Z comptent pour 2 ou plus.',
+    'login.newPasswordHint' :
+        '{max} caractères au plus\u00a0; les lettres hors A\u2013Z comptent pour 2 ou plus.',
     'login.newPassword2' : 'Confirmer le mot de passe',
     'login.keep' : 'Garder le nouveau mot de passe',
     'login.submit' : 'Changer le mot de passe',
-    'login.changedBefore' : 'Le mot de passe a été changé. Pour le changer encore, indiquez le nouveau comme ' +
-                                'mot de passe actuel.',
+    'login.changedBefore' :
+        'Le mot de passe a été changé. Pour le changer encore, indiquez le nouveau comme ' +
+            'mot de passe actuel.',
     'login.noUser' : 'Indiquez le nom d\u2019utilisateur.',
     'login.working' : 'Connexion et changement du mot de passe\u2026',
     'login.refused' : 'La caméra a refusé ce nom d\u2019utilisateur ou ce mot de passe.',
-    'login.noAnswer' : 'La caméra n\u2019a pas répondu à l\u2019adresse {ip}. Elle a peut-être quitté le ' +
-                           'réseau ou changé d\u2019adresse\u00a0: revenez en arrière et relancez la recherche.',
+    'login.noAnswer' :
+        'La caméra n\u2019a pas répondu à l\u2019adresse {ip}. Elle a peut-être quitté le ' +
+            'réseau ou changé d\u2019adresse\u00a0: revenez en arrière et relancez la recherche.',
     'login.tooLong' : 'La caméra garde au plus {max}\u00a0octets\u00a0; ce mot de passe est plus long.',
-    'login.notTaken' : 'La connexion a réussi, mais la caméra n\u2019a pas pris le nouveau mot de passe\u00a0: ' +
-                           'elle n\u2019a pas de compte à ce nom (attention aux majuscules), ou elle a refusé ' +
-                           'le changement.',
+    'login.notTaken' :
+        'La connexion a réussi, mais la caméra n\u2019a pas pris le nouveau mot de passe\u00a0: ' +
+            'elle n\u2019a pas de compte à ce nom (attention aux majuscules), ou elle a refusé ' +
+            'le changement.',
 
     'password.empty' : 'Choisissez un nouveau mot de passe.',
     'password.tooLongChars' : 'Trop long\u00a0: {count}\u00a0caractères, la caméra en garde au plus {max}.',
@@ -88,7 +96,8 @@ var catalog = {
     'password.mismatch' : 'Les deux nouveaux mots de passe ne sont pas identiques.',
 
     'wifi.title' : 'Choisir le réseau Wi-Fi',
-    'wifi.lead' : 'Réseaux que voit la caméra {camera}. Pour une caméra uniquement filaire, passez cette étape.',
+    'wifi.lead' :
+        'Réseaux que voit la caméra {camera}. Pour une caméra uniquement filaire, passez cette étape.',
     'wifi.legend' : 'Réseaux',
     'wifi.refresh' : 'Relire la liste',
     'wifi.skip' : 'Sans Wi-Fi',
@@ -97,11 +106,13 @@ var catalog = {
     'wifi.none' : 'La caméra ne voit aucun réseau Wi-Fi. Rapprochez-la du point d\u2019accès et relisez la ' +
                       'liste, ou continuez sans Wi-Fi.',
     'wifi.partUnread' : 'Une partie de la liste n\u2019a pas pu être lue.',
-    'wifi.loginRefused' : 'La caméra a refusé la connexion. Revenez en arrière et saisissez à nouveau son mot ' +
-                              'de passe.',
-    'wifi.listUnread' : 'Impossible de lire la liste de la caméra\u00a0: elle n\u2019a pas répondu, ou ' +
-                            'elle n\u2019est plus listée à l\u2019adresse {ip}. Relisez la liste, ou continuez ' +
-                            'sans Wi-Fi.',
+    'wifi.loginRefused' :
+        'La caméra a refusé la connexion. Revenez en arrière et saisissez à nouveau son mot ' +
+            'de passe.',
+    'wifi.listUnread' :
+        'Impossible de lire la liste de la caméra\u00a0: elle n\u2019a pas répondu, ou ' +
+            'elle n\u2019est plus listée à l\u2019adresse {ip}. Relisez la liste, ou continuez ' +
+            'sans Wi-Fi.',
     'wifi.noName' : '(réseau sans nom)',
     'wifi.detail' : 'Mode de sécurité {mode}  \u00b7  {rule}',
     'wifi.keyOf' : 'Clé de \u00ab\u00a0{name}\u00a0\u00bb',
@@ -122,8 +133,9 @@ var catalog = {
     'key.tooShortBytes' : {
       one : 'La clé est trop courte\u00a0: {count}\u00a0octet, il en faut au moins {min}.',
       many : 'La clé est trop courte\u00a0: {count} d\u2019octets, il en faut au moins {min}.',
-      other : 'La clé est trop courte\u00a0: {count}\u00a0octets (les lettres hors A\u2013Z comptent pour 2 ou ' +
-                  'plus), il en faut au moins {min}.',
+      other :
+          'La clé est trop courte\u00a0: {count}\u00a0octets (les lettres hors A\u2013Z comptent pour 2 ou ' +
+              'plus), il en faut au moins {min}.',
     },
     'key.tooLongChars' : 'La clé est trop longue\u00a0: {count}\u00a0caractères, {max} au plus.',
     'key.tooLongBytes' : 'La clé est trop longue\u00a0: {count}\u00a0octets (les lettres hors A\u2013Z ' +
@@ -162,23 +174,30 @@ var catalog = {
     'apply.accepted' : 'accepté',
     'apply.refused' : 'refusé',
     'apply.refusedCode' : 'refusé (code d\u2019erreur {code})',
+    'apply.refusedNoCode' :
+        'La caméra a refusé le changement d\u2019adresse. Vérifiez les paramètres, ou relancez la recherche si la caméra a quitté la liste.',
     'apply.refusedWhy' : 'La caméra a refusé le changement d\u2019adresse\u00a0: {reason}. Vérifiez les ' +
                              'paramètres, ou relancez la recherche si la caméra a quitté la liste.',
     'apply.foundAt' : 'à l\u2019adresse {ip}',
     'apply.notFound' : 'absente de la nouvelle liste',
-    'apply.late' : 'La réponse de la caméra n\u2019est pas arrivée après {duration}. Si une boîte de ' +
-                       'message est ouverte, fermez-la. Sinon, relancez la recherche pour voir la caméra dans ' +
-                       'son état actuel.',
-    'apply.outcome.loginRefused' : 'Après le changement d\u2019adresse, la caméra a refusé la connexion\u00a0: ' +
-                                       'les paramètres n\u2019ont pas été écrits. Relancez la recherche pour ' +
-                                       'revenir à l\u2019étape du mot de passe.',
-    'apply.outcome.notFound' : 'La caméra n\u2019a pas été retrouvée après le changement d\u2019adresse\u00a0: ' +
-                                   'les paramètres n\u2019ont pas été écrits. Relancez la recherche pour la ' +
-                                   'trouver à sa nouvelle adresse.',
-    'apply.outcome.keyRule' : 'La clé Wi-Fi acceptée plus tôt ne respecte plus la règle du réseau (la liste ' +
-                                  'de la caméra a changé depuis). Choisissez à nouveau le réseau.',
-    'apply.outcome.writeRefused' : 'La caméra a refusé l\u2019enregistrement des paramètres. Le programme a ' +
-                                       'affiché son code d\u2019erreur dans une boîte de message.',
+    'apply.late' :
+        'La réponse de la caméra n\u2019est pas arrivée après {duration}. Si une boîte de ' +
+            'message est ouverte, fermez-la. Sinon, relancez la recherche pour voir la caméra dans ' +
+            'son état actuel.',
+    'apply.outcome.loginRefused' :
+        'Après le changement d\u2019adresse, la caméra a refusé la connexion\u00a0: ' +
+            'les paramètres n\u2019ont pas été écrits. Relancez la recherche pour ' +
+            'revenir à l\u2019étape du mot de passe.',
+    'apply.outcome.notFound' :
+        'La caméra n\u2019a pas été retrouvée après le changement d\u2019adresse\u00a0: ' +
+            'les paramètres n\u2019ont pas été écrits. Relancez la recherche pour la ' +
+            'trouver à sa nouvelle adresse.',
+    'apply.outcome.keyRule' :
+        'La clé Wi-Fi acceptée plus tôt ne respecte plus la règle du réseau (la liste ' +
+            'de la caméra a changé depuis). Choisissez à nouveau le réseau.',
+    'apply.outcome.writeRefused' :
+        'La caméra a refusé l\u2019enregistrement des paramètres. Le programme a ' +
+            'affiché son code d\u2019erreur dans une boîte de message.',
 
     'done.title' : 'Caméra configurée',
     'done.close' : 'Fermer',
@@ -200,11 +219,216 @@ var catalog = {
     'summary.wifiUnnamed' : 'le réseau sans nom',
     'summary.wifiNotChosen' : 'non choisi pour cette caméra',
     'summary.wifiJoins' : 'La caméra rejoint ce réseau avec la clé indiquée (non affichée).',
-    'summary.wifiEarlier' : 'Le programme envoie le dernier réseau accepté, \u00ab\u00a0{name}\u00a0\u00bb, ' +
-                                'à chaque changement d\u2019adresse\u00a0: cette caméra l\u2019a donc reçu aussi, ' +
-                                'avec sa clé, s\u2019il figure dans sa liste.',
+    'summary.wifiEarlier' :
+        'Le programme envoie le dernier réseau accepté, \u00ab\u00a0{name}\u00a0\u00bb, ' +
+            'à chaque changement d\u2019adresse\u00a0: cette caméra l\u2019a donc reçu aussi, ' +
+            'avec sa clé, s\u2019il figure dans sa liste.',
     'summary.wifiEmpty' : 'Aucun réseau n\u2019a encore été accepté\u00a0: la caméra a reçu ses paramètres ' +
                               'd\u2019adresse sans partie Wi-Fi.',
+
+    'batch.batchStart' : 'En configurer plusieurs\u2026',
+    'batch.cameraNamed' : '\u00ab\u00a0{label}\u00a0\u00bb ({mac})',
+    'batch.cameraUnnamed' : '(sans nom) ({mac})',
+    'batch.chooseTitle' : 'Choisir les caméras',
+    'batch.chooseLead' :
+        'Chaque caméra choisie ici reçoit les mêmes identifiants, le même nouveau mot de passe ' +
+            'et le même réseau Wi-Fi, et une adresse à elle. Les caméras qui partagent une ' +
+            'adresse se distinguent par leur adresse MAC et leur nom.',
+    'batch.chooseLegend' : 'Caméras trouvées',
+    'batch.chooseAll' : 'Toutes les caméras',
+    'batch.sharesAddress' : {
+      one : 'Partage son adresse avec {count} autre caméra de la liste.',
+      many : 'Partage son adresse avec {count} d\u2019autres caméras de la liste.',
+      other : 'Partage son adresse avec {count} autres caméras de la liste.',
+    },
+    'batch.chooseNone' : 'Choisissez au moins une caméra.',
+    'batch.planTitle' : 'Un plan pour toutes',
+    'batch.planLead' : {
+      one : 'Pour {count}\u00a0caméra choisie. Aucune caméra n\u2019est modifiée avant que vous ayez vu le ' +
+                'plan sous forme de tableau et l\u2019ayez lancé.',
+      many :
+          'Pour les {count} de caméras choisies. Aucune caméra n\u2019est modifiée avant que vous ayez vu ' +
+              'le plan sous forme de tableau et l\u2019ayez lancé.',
+      other :
+          'Pour les {count} caméras choisies. Aucune caméra n\u2019est modifiée avant que vous ayez vu le ' +
+              'plan sous forme de tableau et l\u2019ayez lancé.',
+    },
+    'batch.loginLegend' : 'Identifiants, les mêmes pour toutes les caméras',
+    'batch.wifiLegend' : 'Wi-Fi',
+    'batch.wifiNone' : 'Sans Wi-Fi (câble uniquement)',
+    'batch.wifiJoin' : 'Rejoindre un réseau',
+    'batch.wifiRead' : 'Lire les réseaux que voient les caméras',
+    'batch.wifiReading' : 'Demande à une caméra des réseaux qu\u2019elle voit\u2026',
+    'batch.wifiReadFirst' : 'Lisez d\u2019abord les réseaux, puis choisissez-en un.',
+    'batch.wifiNoNetworks' : 'La caméra ne voit aucun réseau Wi-Fi.',
+    'batch.wifiLoginRefused' : 'Les caméras ont refusé ce nom d\u2019utilisateur ou ce mot de passe.',
+    'batch.wifiNoList' : 'Aucune caméra choisie n\u2019a répondu avec sa liste de réseaux.',
+    'batch.wifiChooseOne' : 'Choisissez un réseau, ou sans Wi-Fi.',
+    'batch.wifiEarlier' :
+        'Le programme garde le réseau \u00ab\u00a0{name}\u00a0\u00bb accepté plus tôt et ' +
+            'l\u2019envoie à chaque changement d\u2019adresse\u00a0: ces caméras le reçoivent ' +
+            'donc aussi. Pour les laisser en filaire seul, redémarrez le programme.',
+    'batch.addressLegend' : 'Adresses',
+    'batch.modeRange' : 'Adresses fixes, à partir d\u2019une première adresse',
+    'batch.modeFile' : 'Adresses fixes depuis un fichier CSV',
+    'batch.firstAddress' : 'Première adresse',
+    'batch.dhcpNote' :
+        'Chaque caméra demande au réseau son adresse, son masque, sa passerelle et ses serveurs DNS.',
+    'batch.file' : 'Fichier d\u2019adresses (CSV)',
+    'batch.fileHint' :
+        'Une ligne par caméra\u00a0: MAC, adresse et, au choix, masque, passerelle, DNS 1, ' +
+            'DNS 2. Un champ vide prend la valeur du formulaire\u00a0; DHCP comme adresse laisse ' +
+            'cette caméra la demander au réseau.',
+    'batch.noFile' : 'Choisissez le fichier d\u2019adresses.',
+    'batch.fileErrors' : 'Le fichier contient des erreurs\u00a0; corrigez-les et choisissez-le à nouveau.',
+    'batch.fileUnreadable' : 'Le fichier n\u2019a pas pu être lu.',
+    'batch.lineError' : 'Ligne {line}\u00a0: {error}',
+    'batch.csv.quote' : 'un guillemet n\u2019est pas fermé.',
+    'batch.csv.columns' : {
+      one : '{count}\u00a0champ\u00a0; 2 à 6 sont attendus (MAC, adresse, masque, passerelle, DNS 1, DNS 2).',
+      many : '{count} de champs\u00a0; 2 à 6 sont attendus (MAC, adresse, masque, passerelle, DNS 1, DNS 2).',
+      other :
+          '{count}\u00a0champs\u00a0; 2 à 6 sont attendus (MAC, adresse, masque, passerelle, DNS 1, DNS 2).',
+    },
+    'batch.csv.mac' : '\u00ab\u00a0{value}\u00a0\u00bb n\u2019est pas une adresse MAC.',
+    'batch.csv.notListed' : 'aucune caméra de MAC {value} n\u2019a été trouvée par la recherche.',
+    'batch.csv.notChosen' : 'la caméra de MAC {value} n\u2019est pas choisie.',
+    'batch.csv.duplicateMac' : 'la MAC {value} figure déjà à la ligne {other}.',
+    'batch.csv.duplicateAddress' : 'l\u2019adresse {value} figure déjà à la ligne {other}.',
+    'batch.csv.addressInUse' : 'l\u2019adresse {value} est celle de {camera}.',
+    'batch.csv.badIp' : '\u00ab\u00a0{value}\u00a0\u00bb n\u2019est pas une adresse de caméra utilisable.',
+    'batch.csv.badMask' : '\u00ab\u00a0{value}\u00a0\u00bb n\u2019est pas un masque de sous-réseau.',
+    'batch.csv.badGateway' :
+        'la passerelle \u00ab\u00a0{value}\u00a0\u00bb n\u2019est pas une adresse à points.',
+    'batch.csv.badDns1' : 'le DNS 1 \u00ab\u00a0{value}\u00a0\u00bb n\u2019est pas une adresse à points.',
+    'batch.csv.badDns2' : 'le DNS 2 \u00ab\u00a0{value}\u00a0\u00bb n\u2019est pas une adresse à points.',
+    'batch.csv.missing' : 'le fichier n\u2019a pas de ligne pour la caméra choisie de MAC {value}.',
+    'batch.rangeExhausted' : {
+      one :
+          'À partir de {value}, le sous-réseau n\u2019a que {got}\u00a0adresses libres pour {count}\u00a0caméra.',
+      many :
+          'À partir de {value}, le sous-réseau n\u2019a que {got}\u00a0adresses libres pour {count} de caméras.',
+      other :
+          'À partir de {value}, le sous-réseau n\u2019a que {got}\u00a0adresses libres pour {count}\u00a0caméras.',
+    },
+    'batch.review' : 'Afficher le plan',
+    'batch.reviewTitle' : 'Vérifier le plan',
+    'batch.reviewLeadWifi' : {
+      one :
+          '{count}\u00a0caméra\u00a0: connexion en tant que \u00ab\u00a0{user}\u00a0\u00bb, nouveau mot de ' +
+              'passe (non affiché), réseau \u00ab\u00a0{network}\u00a0\u00bb (clé non affichée).',
+      many : '{count} de caméras, l\u2019une après l\u2019autre\u00a0: connexion en tant que ' +
+                 '\u00ab\u00a0{user}\u00a0\u00bb, nouveau mot de passe (non affiché), réseau ' +
+                 '\u00ab\u00a0{network}\u00a0\u00bb (clé non affichée).',
+      other : '{count}\u00a0caméras, l\u2019une après l\u2019autre\u00a0: connexion en tant que ' +
+                  '\u00ab\u00a0{user}\u00a0\u00bb, nouveau mot de passe (non affiché), réseau ' +
+                  '\u00ab\u00a0{network}\u00a0\u00bb (clé non affichée).',
+    },
+    'batch.reviewLeadNoWifi' : {
+      one :
+          '{count}\u00a0caméra\u00a0: connexion en tant que \u00ab\u00a0{user}\u00a0\u00bb, nouveau mot de ' +
+              'passe (non affiché), sans Wi-Fi.',
+      many : '{count} de caméras, l\u2019une après l\u2019autre\u00a0: connexion en tant que ' +
+                 '\u00ab\u00a0{user}\u00a0\u00bb, nouveau mot de passe (non affiché), sans Wi-Fi.',
+      other : '{count}\u00a0caméras, l\u2019une après l\u2019autre\u00a0: connexion en tant que ' +
+                  '\u00ab\u00a0{user}\u00a0\u00bb, nouveau mot de passe (non affiché), sans Wi-Fi.',
+    },
+    'batch.reviewCaption' : 'Ce que reçoit chaque caméra',
+    'batch.reviewTime' :
+        'Chaque caméra demande environ {each} de recherche\u00a0; l\u2019ensemble environ {duration}.',
+    'batch.go' : {
+      one : 'Configurer {count}\u00a0caméra',
+      many : 'Configurer {count} de caméras',
+      other : 'Configurer {count}\u00a0caméras',
+    },
+    'batch.column.camera' : 'Caméra',
+    'batch.column.mac' : 'MAC',
+    'batch.column.now' : 'Adresse actuelle',
+    'batch.column.address' : 'Nouvelle adresse',
+    'batch.column.current' : 'Adresse',
+    'batch.column.mask' : 'Masque',
+    'batch.column.gateway' : 'Passerelle',
+    'batch.column.dns' : 'DNS',
+    'batch.column.wifi' : 'Wi-Fi',
+    'batch.column.step' : 'Étape',
+    'batch.column.message' : 'Message',
+    'batch.runTitle' : 'Configuration des caméras',
+    'batch.doneTitle' : 'Série terminée',
+    'batch.stoppedTitle' : 'Série arrêtée',
+    'batch.abortedTitle' : 'La série n\u2019a pas commencé',
+    'batch.runCaption' : 'Étape de chaque caméra',
+    'batch.progress' : {
+      one : '{done} caméra sur {count} terminée',
+      many : '{done} sur {count} de caméras terminées',
+      other : '{done} caméras sur {count} terminées',
+    },
+    'batch.progressFailed' : {
+      one : '{done} caméra sur {count} terminée, {failed} en échec',
+      many : '{done} sur {count} de caméras terminées, {failed} en échec',
+      other : '{done} caméras sur {count} terminées, {failed} en échec',
+    },
+    'batch.progressLeft' : '{progress}  \u00b7  encore environ {duration}',
+    'batch.stopping' : 'Arrêt après cette caméra\u2026',
+    'batch.summary' : 'Configurées\u00a0: {done}, en échec\u00a0: {failed}.',
+    'batch.summaryStopped' :
+        'Configurées\u00a0: {done}, en échec\u00a0: {failed}, non commencées\u00a0: {stopped}.',
+    'batch.waitingLong' :
+        'La réponse de la caméra tarde. Si une boîte de message du programme est ouverte, ' +
+            'fermez-la.',
+    'batch.stop' : 'Arrêter après cette caméra',
+    'batch.save' : 'Enregistrer les résultats\u2026',
+    'batch.finish' : 'Retour à la recherche',
+    'batch.step.waiting' : 'en attente',
+    'batch.step.address' : 'adresse',
+    'batch.step.wifi' : 'Wi-Fi',
+    'batch.step.password' : 'mot de passe',
+    'batch.step.done' : 'terminé',
+    'batch.step.failed' : 'échec',
+    'batch.step.stopped' : 'non commencé',
+    'batch.wifi.notReached' : 'non atteint',
+    'batch.wifi.joined' : 'connecté',
+    'batch.wifi.none' : 'aucun',
+    'batch.wifi.failed' : 'échec',
+    'batch.ok' : 'Configurée.',
+    'batch.problem.addressRefused' : 'Changement d\u2019adresse refusé\u00a0: {reason}.',
+    'batch.problem.writeLoginRefused' : 'Après le changement d\u2019adresse, la caméra a refusé la ' +
+                                            'connexion\u00a0; ses paramètres n\u2019ont pas été écrits.',
+    'batch.problem.writeNotFound' :
+        'La caméra n\u2019a pas été retrouvée après le changement d\u2019adresse\u00a0; ' +
+            'ses paramètres n\u2019ont pas été écrits.',
+    'batch.problem.writeKeyRule' :
+        'La clé Wi-Fi ne respecte pas la règle du réseau\u00a0; les paramètres n\u2019ont pas été écrits.',
+    'batch.problem.writeRefused' :
+        'La caméra a refusé l\u2019enregistrement des paramètres (le programme a ' +
+            'affiché son code d\u2019erreur).',
+    'batch.problem.writeUnexpected' :
+        'Écriture des paramètres\u00a0: réponse inattendue ({status}\u00a0: {message}).',
+    'batch.problem.passwordRefused' :
+        'La caméra a refusé le nom d\u2019utilisateur ou le mot de passe\u00a0; le mot de passe est inchangé.',
+    'batch.problem.passwordNoAnswer' :
+        'La caméra n\u2019a pas répondu à sa nouvelle adresse\u00a0; le mot de passe est inchangé.',
+    'batch.problem.passwordTooLong' :
+        'Le nouveau mot de passe est plus long que ce que garde la caméra\u00a0; le mot de passe est inchangé.',
+    'batch.problem.passwordNotTaken' :
+        'La caméra n\u2019a pas pris le nouveau mot de passe (pas de compte à ce ' +
+            'nom, ou écriture refusée).',
+    'batch.problem.passwordSilent' : 'Changement du mot de passe\u00a0: pas de réponse du programme.',
+    'batch.problem.passwordUnexpected' : 'Changement du mot de passe\u00a0: réponse inattendue ({status}).',
+    'batch.problem.notFoundAgain' :
+        'La caméra n\u2019a pas été retrouvée après le changement d\u2019adresse.',
+    'batch.problem.addressShared' :
+        'La nouvelle adresse {address} est aussi celle de {camera}\u00a0; le mot de ' +
+            'passe n\u2019a donc pas été changé.',
+    'batch.problem.noAnswer' : 'Le programme n\u2019a pas répondu.',
+    'batch.problem.store' : 'Le programme n\u2019a pas pris les identifiants (état {status}).',
+    'batch.problem.wifiNotSeen' :
+        'Les caméras ne voient plus le réseau \u00ab\u00a0{name}\u00a0\u00bb. Rien n\u2019a été changé.',
+    'batch.problem.wifiRefused' : 'Le programme n\u2019a pas accepté le réseau et la clé (état {status}). ' +
+                                      'Rien n\u2019a été changé.',
+    'batch.problem.wifiLoginRefused' :
+        'Les caméras ont refusé ce nom d\u2019utilisateur ou ce mot de passe. Rien n\u2019a été changé.',
+    'batch.problem.wifiNoList' :
+        'Aucune caméra choisie n\u2019a répondu avec sa liste de réseaux. Rien n\u2019a été changé.',
 
     'program.success' : 'réussi',
     'program.ssidNotListed' : 'le réseau n\u2019est pas dans la liste de la caméra',

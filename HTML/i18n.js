@@ -89,13 +89,11 @@ function pluralCategory(tag, count) {
 
 // The names of a message's placeholders, sorted; for a plural message, those of all its forms.
 function placeholders(message) {
-  var texts = typeof message === 'string' ? [ message ] : Object.keys(message).map(function(k) {
-    return message[k];
-  });
+  var texts = typeof message === 'string' ? [ message ]
+                                          : Object.keys(message).map(function(k) { return message[k]; });
   var names = {};
-  texts.forEach(function(text) {
-    String(text).replace(/\{(\w+)\}/g, function(whole, name) { names[name] = true; });
-  });
+  texts.forEach(function(
+      text) { String(text).replace(/\{(\w+)\}/g, function(whole, name) { names[name] = true; }); });
   return Object.keys(names).sort();
 }
 
@@ -103,8 +101,8 @@ function placeholders(message) {
 // them, a plural message's form chosen by params.count. A key the catalog lacks comes from English.
 function translate(tag, key, params) {
   params = params || {};
-  var from = catalogs[tag] && Object.prototype.hasOwnProperty.call(catalogs[tag].messages, key) ? tag
-                                                                                                : kFallback;
+  var from =
+      catalogs[tag] && Object.prototype.hasOwnProperty.call(catalogs[tag].messages, key) ? tag : kFallback;
   var catalog = catalogs[from];
   if (!catalog || !Object.prototype.hasOwnProperty.call(catalog.messages, key))
     return key;
@@ -125,35 +123,40 @@ function translate(tag, key, params) {
 function formatDuration(tag, seconds) {
   var s = Math.max(1, Math.round(seconds));
   var minutes = s >= 90;
-  return new Intl.NumberFormat(tag, {
-           style : 'unit',
-           unit : minutes ? 'minute' : 'second',
-           unitDisplay : 'long',
-         })
+  return new Intl
+      .NumberFormat(tag, {
+        style : 'unit',
+        unit : minutes ? 'minute' : 'second',
+        unitDisplay : 'long',
+      })
       .format(minutes ? Math.round(s / 60) : s);
 }
 
 // A clock time of the day, in the language's form.
 function formatTime(tag, date) {
-  return new Intl.DateTimeFormat(tag, {hour : 'numeric', minute : '2-digit', second : '2-digit'}).format(date);
+  return new Intl.DateTimeFormat(tag, {hour : 'numeric', minute : '2-digit', second : '2-digit'})
+      .format(date);
 }
 
 // A text to show in whatever language is current when it is shown: a key with its placeholders, which
 // may themselves be messages, durations or lists. Plain strings stand for themselves.
-function message(key, params) { return {key : key, params : params || {}}; }
+function message(key, params) {
+  return {key : key, params : params || {}};
+}
 
 // A number of seconds, written out in the language it is shown in.
 function duration(seconds) { return {seconds : seconds}; }
 
-function isMessage(value) { return value !== null && typeof value === 'object' && typeof value.key === 'string'; }
+function isMessage(value) {
+  return value !== null && typeof value === 'object' && typeof value.key === 'string';
+}
 
 function renderValue(tag, value) {
   if (isMessage(value))
     return render(tag, value);
   if (Array.isArray(value))
-    return new Intl.ListFormat(tag, {type : 'conjunction'}).format(value.map(function(v) {
-      return renderValue(tag, v);
-    }));
+    return new Intl.ListFormat(tag, {type : 'conjunction'})
+        .format(value.map(function(v) { return renderValue(tag, v); }));
   if (value !== null && typeof value === 'object' && typeof value.seconds === 'number')
     return formatDuration(tag, value.seconds);
   return value;

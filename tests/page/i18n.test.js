@@ -26,7 +26,8 @@ function problems(reference, catalog) {
       continue;
     }
     if (I.placeholders(ours[key]).join() !== I.placeholders(theirs[key]).join())
-      out.push('placeholders of ' + key + ': ' + I.placeholders(ours[key]) + ' for ' + I.placeholders(theirs[key]));
+      out.push('placeholders of ' + key + ': ' + I.placeholders(ours[key]) + ' for ' +
+               I.placeholders(theirs[key]));
     const plural = typeof theirs[key] !== 'string';
     if (plural !== (typeof ours[key] !== 'string')) {
       out.push((plural ? 'not plural: ' : 'plural: ') + key);
@@ -47,15 +48,30 @@ function problems(reference, catalog) {
 }
 
 test('the check finds what a catalog gets wrong', () => {
-  const ref = {tag : 'en', messages : {a : 'A {x}', b : 'B', n : {one : '{count} thing', other : '{count} things'}}};
+  const ref = {
+    tag : 'en',
+    messages : {a : 'A {x}', b : 'B', n : {one : '{count} thing', other : '{count} things'}}
+  };
   const cases = [
     {messages : {a : 'Ä {x}', b : 'Ö', n : {one : '{count} Ding', other : '{count} Dinge'}}, want : []},
     {messages : {a : 'Ä {x}', n : {one : '{count}', other : '{count}'}}, want : [ 'missing b' ]},
-    {messages : {a : 'Ä {x}', b : 'Ö', c : 'C', n : {one : '{count}', other : '{count}'}}, want : [ 'extra c' ]},
-    {messages : {a : 'Ä {y}', b : 'Ö', n : {one : '{count}', other : '{count}'}}, want : [ 'placeholders of a: y for x' ]},
-    {messages : {a : 'Ä', b : 'Ö', n : {one : '{count}', other : '{count}'}}, want : [ 'placeholders of a:  for x' ]},
+    {
+      messages : {a : 'Ä {x}', b : 'Ö', c : 'C', n : {one : '{count}', other : '{count}'}},
+      want : [ 'extra c' ]
+    },
+    {
+      messages : {a : 'Ä {y}', b : 'Ö', n : {one : '{count}', other : '{count}'}},
+      want : [ 'placeholders of a: y for x' ]
+    },
+    {
+      messages : {a : 'Ä', b : 'Ö', n : {one : '{count}', other : '{count}'}},
+      want : [ 'placeholders of a:  for x' ]
+    },
     {messages : {a : 'Ä {x}', b : 'Ö', n : '{count} Dinge'}, want : [ 'not plural: n' ]},
-    {messages : {a : 'Ä {x}', b : 'Ö', n : {other : '{count}'}}, want : [ 'plural forms of n: other for one,other' ]},
+    {
+      messages : {a : 'Ä {x}', b : 'Ö', n : {other : '{count}'}},
+      want : [ 'plural forms of n: other for one,other' ]
+    },
     {messages : {a : 'Ä {x}', b : ' ', n : {one : '{count}', other : '{count}'}}, want : [ 'empty b' ]},
   ];
   for (const c of cases)
@@ -78,7 +94,7 @@ test('every text key the page uses is in English', () => {
       for (const m of text.matchAll(/data-i18n(?:-[a-z-]+)?="([^"]+)"/g))
         used.add(m[1]);
     if (f.endsWith('.js') && !f.startsWith('catalog_'))
-      for (const m of text.matchAll(/\b(?:t|M|message)\(\s*'([A-Za-z0-9.]+)'/g))
+      for (const m of text.matchAll(/\b(?:t|M|message)\(\s*'([A-Za-z0-9.]+)'\s*[,)]/g))
         used.add(m[1]);
   }
   PT.allKeys().forEach((k) => used.add(k));
@@ -186,19 +202,22 @@ test('durations and times are written as each language writes them', () => {
   assert.equal(I.formatTime('de', noon), '13:05:09');
 });
 
-test('a message is rendered in the language it is shown in, with the messages, lists and durations inside', () => {
-  const m = I.message('wifi.keyRefused', {rule : I.message('key.range', {min : 8, max : 63})});
-  assert.equal(I.render('en', m), 'The key does not fit this network: Key of 8 to 63 characters.');
-  assert.equal(I.render('de', m), 'Der Schlüssel passt nicht zu diesem Netzwerk: Schlüssel mit 8 bis 63 Zeichen.');
-  const waiting = I.message('search.searching', {duration : I.duration(6)});
-  assert.equal(I.render('en', waiting), 'Searching\u2026 (about 6 seconds)');
-  assert.equal(I.render('fr', waiting), 'Recherche en cours\u2026 (environ 6\u00a0secondes)');
-  const dns = I.message('summary.maskGatewayValue', {mask : '255.0.0.0', gateway : [ '10.0.0.1', '10.0.0.2' ]});
-  assert.equal(I.render('en', dns), '255.0.0.0, 10.0.0.1 and 10.0.0.2');
-  assert.equal(I.render('en', 'as it is'), 'as it is');
-  assert.equal(I.render('en', null), '');
-  assert.equal(I.setLanguage('ja'), 'ja');
-  assert.equal(I.t('common.back'), '戻る');
-  assert.equal(I.setLanguage('tlh'), 'en');
-  assert.equal(I.language(), 'en');
-});
+test('a message is rendered in the language it is shown in, with the messages, lists and durations inside',
+     () => {
+       const m = I.message('wifi.keyRefused', {rule : I.message('key.range', {min : 8, max : 63})});
+       assert.equal(I.render('en', m), 'The key does not fit this network: Key of 8 to 63 characters.');
+       assert.equal(I.render('de', m),
+                    'Der Schlüssel passt nicht zu diesem Netzwerk: Schlüssel mit 8 bis 63 Zeichen.');
+       const waiting = I.message('search.searching', {duration : I.duration(6)});
+       assert.equal(I.render('en', waiting), 'Searching\u2026 (about 6 seconds)');
+       assert.equal(I.render('fr', waiting), 'Recherche en cours\u2026 (environ 6\u00a0secondes)');
+       const dns =
+           I.message('summary.maskGatewayValue', {mask : '255.0.0.0', gateway : [ '10.0.0.1', '10.0.0.2' ]});
+       assert.equal(I.render('en', dns), '255.0.0.0, 10.0.0.1 and 10.0.0.2');
+       assert.equal(I.render('en', 'as it is'), 'as it is');
+       assert.equal(I.render('en', null), '');
+       assert.equal(I.setLanguage('ja'), 'ja');
+       assert.equal(I.t('common.back'), '戻る');
+       assert.equal(I.setLanguage('tlh'), 'en');
+       assert.equal(I.language(), 'en');
+     });
