@@ -1,8 +1,9 @@
 // The setup walk in another language, in the real window under a virtual display, against two simulated
 // cameras. Usage: wizard_languages.js LANGUAGE WAY [SHOT-DIR]; WAY "locale" starts the program with
 // LANGUAGE set, "menu" starts it in English and switches through the page's language menu once the cameras
-// are listed. At every step no element overflows its box or the window, axe-core finds nothing, and a
-// screenshot goes to SHOT-DIR (default: the working directory's wizard-LANGUAGE-WAY/).
+// are listed. The batch set-up's screens are looked at up to its plan, then one camera is set up. At every
+// step no element overflows its box or the window, axe-core finds nothing, and a screenshot goes to
+// SHOT-DIR (default: the working directory's wizard-LANGUAGE-WAY/).
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert/strict');
@@ -78,6 +79,31 @@ test('the set-up walk in ' + language + ', chosen through the ' + way, {timeout 
   assert.deepEqual(await page.texts('#step-search h2'), [ expected.title ]);
   assert.match((await page.texts('#camera-list .detail'))[0], expected.cameraDetail);
   await step('cameras');
+
+  // The batch set-up's screens up to its plan as a table, then back to the search; no camera changes.
+  await page.click('batch-start');
+  await page.waitShown('batch-cam-0');
+  await page.click('batch-all');
+  await step('batch-choose');
+  await page.click('batch-choose-next');
+  await page.type('batch-user', sim.user);
+  await page.type('batch-password', sim.password);
+  await page.type('batch-new-password', newPassword);
+  await page.type('batch-new-password-2', newPassword + 'x');
+  await step('batch-plan');
+  await page.click('batch-mode-file');
+  await page.click('batch-plan-next');
+  await page.waitText('batch-new-password-2-error', /./);
+  await step('batch-plan-errors');
+  await page.type('batch-new-password-2', newPassword);
+  await page.click('batch-mode-dhcp');
+  await page.click('batch-plan-next');
+  await page.waitShown('batch-go');
+  await step('batch-review');
+  await page.click('batch-review-back');
+  await page.click('batch-plan-back');
+  await page.click('batch-choose-back');
+  await page.waitShown('search-next');
 
   // Login: the refusal, then the right password.
   await page.clickRow('#camera-list', camera.label);

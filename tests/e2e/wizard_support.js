@@ -151,7 +151,12 @@ function pageOf(driver) {
       await driver.wait(idle, timeout);
       return el;
     },
-    async click(id) { await (await this.waitShown(id)).click(); },
+    async click(id) {
+      const el = await this.waitShown(id);
+      // One at the edge of a scrolling part of the page is scrolled to, as a person would, before the click.
+      await driver.executeScript('arguments[0].scrollIntoView({block: "nearest"})', el);
+      await el.click();
+    },
     async type(id, text) {
       const el = await this.waitShown(id);
       await el.clear();
