@@ -31,7 +31,7 @@ var catalog = {
     'error.noAnswer' : 'プログラムから応答がありません。もう一度お試しください。',
 
     'camera.named' : '「{label}」({ip})',
-    'camera.unnamed' : '名前なし ({ip})',
+    'camera.unnamed' : '(名前なし、{ip})',
     'camera.noName' : '(名前なし)',
     'camera.detail' : 'アドレス {ip}  \u00b7  MAC {mac}',
     'camera.network' : 'マスク {mask}  \u00b7  ゲートウェイ {gateway}',
@@ -54,12 +54,12 @@ var catalog = {
     'search.found' : {other : 'カメラが{count}台見つかりました。'},
     'search.chooseFirst' : '先にカメラを選んでください。',
     'search.reachedInstead' :
-        'このままではログインは、同じアドレスで一覧の先頭にあるカメラ {camera} に届きます。' +
+        'このままではログインは、同じアドレスで一覧の先頭にあるカメラ{camera}に届きます。' +
             '先にそちらをセットアップして (新しいアドレスが付きます)、もう一度検索するか、' +
             '「複数台をセットアップ\u2026」でまとめてセットアップしてください。',
 
     'login.title' : 'ログインと新しいパスワードの設定',
-    'login.lead' : 'カメラ {camera}。現在のログイン情報と、新しく設定するパスワードを入力してください。',
+    'login.lead' : 'カメラ{camera}。現在のログイン情報と、新しく設定するパスワードを入力してください。',
     'login.user' : 'ユーザー名',
     'login.password' : '現在のパスワード',
     'login.newPassword' : '新しいパスワード',
@@ -88,7 +88,7 @@ var catalog = {
 
     'wifi.title' : 'Wi-Fi ネットワークの選択',
     'wifi.lead' :
-        'カメラ {camera} から見えるネットワークです。有線だけで使うカメラでは、この手順を飛ばしてください。',
+        'カメラ{camera}から見えるネットワークです。有線だけで使うカメラでは、この手順を飛ばしてください。',
     'wifi.legend' : 'ネットワーク',
     'wifi.refresh' : '一覧を再読み込み',
     'wifi.skip' : 'Wi-Fi を使わない',
@@ -124,7 +124,7 @@ var catalog = {
         'キーが長すぎます: {count}バイトです (A\u2013Z 以外の文字は 2 バイト以上)。最大{max}バイトまでです。',
 
     'address.title' : 'アドレスの設定',
-    'address.legend' : 'カメラ {camera} のアドレスの取得方法',
+    'address.legend' : 'カメラ{camera}のアドレスの取得方法',
     'address.dhcp' : 'ネットワークから自動で取得 (DHCP)',
     'address.fixed' : '固定アドレス',
     'address.ip' : 'アドレス',
@@ -253,7 +253,7 @@ var catalog = {
     'batch.csv.notChosen' : 'MAC {value} のカメラは選択されていません。',
     'batch.csv.duplicateMac' : 'MAC {value} はすでに{other}行目にあります。',
     'batch.csv.duplicateAddress' : 'アドレス {value} はすでに{other}行目にあります。',
-    'batch.csv.addressInUse' : 'アドレス {value} はカメラ {camera} のものです。',
+    'batch.csv.addressInUse' : 'アドレス {value} はカメラ{camera}のものです。',
     'batch.csv.badIp' : '「{value}」はカメラに使えるアドレスではありません。',
     'batch.csv.badMask' : '「{value}」はサブネットマスクではありません。',
     'batch.csv.badGateway' : 'ゲートウェイ「{value}」はドット区切りのアドレスではありません。',
@@ -337,7 +337,7 @@ var catalog = {
     'batch.problem.passwordUnexpected' : 'パスワードの変更: 予期しない応答です ({status})。',
     'batch.problem.notFoundAgain' : 'アドレスの変更後にカメラが見つかりませんでした。',
     'batch.problem.addressShared' :
-        '新しいアドレス {address} はカメラ {camera} のアドレスでもあるため、パスワードは変更しませんでした。',
+        '新しいアドレス {address} はカメラ{camera}のアドレスでもあるため、パスワードは変更しませんでした。',
     'batch.problem.noAnswer' : 'プログラムから応答がありません。',
     'batch.problem.store' : 'プログラムがログイン情報を受け付けませんでした (ステータス {status})。',
     'batch.problem.wifiNotSeen' :

@@ -30,7 +30,7 @@ var catalog = {
     'error.noAnswer' : '程序没有响应，请重试。',
 
     'camera.named' : '\u201c{label}\u201d（{ip}）',
-    'camera.unnamed' : '未命名（{ip}）',
+    'camera.unnamed' : '（未命名，{ip}）',
     'camera.noName' : '（未命名）',
     'camera.detail' : '地址 {ip}  \u00b7  MAC {mac}',
     'camera.network' : '掩码 {mask}  \u00b7  网关 {gateway}',
@@ -52,11 +52,11 @@ var catalog = {
     'search.found' : {other : '找到 {count} 台摄像机。'},
     'search.chooseFirst' : '请先选择一台摄像机。',
     'search.reachedInstead' :
-        '登录实际会连到摄像机 {camera}，它使用相同的地址并排在前面。' +
+        '登录实际会连到摄像机{camera}，它使用相同的地址并排在前面。' +
             '请先设置那一台（它会获得新地址），然后重新查找；或者用\u201c批量设置\u2026\u201d一起设置它们。',
 
     'login.title' : '登录并设置新密码',
-    'login.lead' : '摄像机 {camera}。请输入它当前的登录信息，以及要设置的新密码。',
+    'login.lead' : '摄像机{camera}。请输入它当前的登录信息，以及要设置的新密码。',
     'login.user' : '用户名',
     'login.password' : '当前密码',
     'login.newPassword' : '新密码',
@@ -79,7 +79,7 @@ var catalog = {
     'password.mismatch' : '两次输入的新密码不一致。',
 
     'wifi.title' : '选择 Wi-Fi 网络',
-    'wifi.lead' : '摄像机 {camera} 能看到的网络。如果摄像机只用网线连接，请跳过此步骤。',
+    'wifi.lead' : '摄像机{camera}能看到的网络。如果摄像机只用网线连接，请跳过此步骤。',
     'wifi.legend' : '网络',
     'wifi.refresh' : '重新读取列表',
     'wifi.skip' : '跳过 Wi-Fi',
@@ -109,7 +109,7 @@ var catalog = {
         '密钥太长：{count} 个字节（A\u2013Z 以外的字符按 2 个或更多计算），最多允许 {max} 个。',
 
     'address.title' : '地址设置',
-    'address.legend' : '摄像机 {camera} 获取地址的方式',
+    'address.legend' : '摄像机{camera}获取地址的方式',
     'address.dhcp' : '从网络自动获取（DHCP）',
     'address.fixed' : '固定地址',
     'address.ip' : '地址',
@@ -223,7 +223,7 @@ var catalog = {
     'batch.csv.notChosen' : 'MAC 为 {value} 的摄像机未被选中。',
     'batch.csv.duplicateMac' : 'MAC {value} 已在第 {other} 行出现。',
     'batch.csv.duplicateAddress' : '地址 {value} 已在第 {other} 行出现。',
-    'batch.csv.addressInUse' : '地址 {value} 是摄像机 {camera} 的地址。',
+    'batch.csv.addressInUse' : '地址 {value} 是摄像机{camera}的地址。',
     'batch.csv.badIp' : '\u201c{value}\u201d不是可用的摄像机地址。',
     'batch.csv.badMask' : '\u201c{value}\u201d不是子网掩码。',
     'batch.csv.badGateway' : '网关\u201c{value}\u201d不是点分格式的地址。',
@@ -295,7 +295,7 @@ var catalog = {
     'batch.problem.passwordSilent' : '修改密码：程序没有响应。',
     'batch.problem.passwordUnexpected' : '修改密码：意外的结果（{status}）。',
     'batch.problem.notFoundAgain' : '更改地址后没有重新找到摄像机。',
-    'batch.problem.addressShared' : '新地址 {address} 也是 {camera} 的地址，因此没有修改密码。',
+    'batch.problem.addressShared' : '新地址 {address} 也是{camera}的地址，因此没有修改密码。',
     'batch.problem.noAnswer' : '程序没有响应。',
     'batch.problem.store' : '程序没有接受登录信息（状态 {status}）。',
     'batch.problem.wifiNotSeen' : '摄像机已看不到网络\u201c{name}\u201d。没有做任何更改。',
