@@ -6,8 +6,9 @@
 
 var I = root.LaunaraI18n;
 var shown = new Map(); // element -> message it shows
-var params = {};       // placeholders of the fixed texts, such as the camera being set up
-var listeners = [];
+// Lists are built anew often: the elements that have left the document are dropped now and then.
+var pruneAt = 1000;
+var params = {}; // placeholders of the fixed texts, such as the camera being set up
 
 // Shows a message, a list or a plain text as the element's whole text.
 function show(el, value) {
@@ -18,6 +19,17 @@ function show(el, value) {
     shown.set(el, value);
   else
     shown.delete(el);
+  if (shown.size > pruneAt) {
+    forget();
+    pruneAt = 2 * shown.size + 1000;
+  }
+}
+
+function forget() {
+  shown.forEach(function(value, el) {
+    if (!el.isConnected)
+      shown.delete(el);
+  });
 }
 
 function attributeTexts(el) {
@@ -25,11 +37,10 @@ function attributeTexts(el) {
                                      function(a) { return a.name.indexOf('data-i18n-') === 0; });
 }
 
-function fixedTexts(scope) {
-  (scope || document)
-      .querySelectorAll('[data-i18n]')
+function fixedTexts() {
+  document.querySelectorAll('[data-i18n]')
       .forEach(function(el) { el.textContent = I.t(el.getAttribute('data-i18n'), params); });
-  Array.prototype.forEach.call((scope || document).querySelectorAll('*'), function(el) {
+  Array.prototype.forEach.call(document.querySelectorAll('*'), function(el) {
     attributeTexts(el).forEach(function(
         a) { el.setAttribute(a.name.slice('data-i18n-'.length), I.t(a.value, params)); });
   });
@@ -46,12 +57,8 @@ function relabel() {
   document.documentElement.lang = I.language();
   document.title = I.t('page.title');
   fixedTexts();
-  shown.forEach(function(value, el) {
-    if (el.isConnected)
-      el.textContent = I.render(I.language(), value);
-    else
-      shown.delete(el);
-  });
+  forget();
+  shown.forEach(function(value, el) { el.textContent = I.render(I.language(), value); });
   var menu = document.getElementById('language');
   if (menu)
     menu.value = I.language();
@@ -70,11 +77,7 @@ function setLanguage(tag, remember) {
   if (remember)
     I.storeLanguage(storage(), I.language());
   relabel();
-  listeners.forEach(function(fn) { fn(I.language()); });
 }
-
-// fn(tag) runs after each change of language, once every text has been rewritten.
-function onLanguageChange(fn) { listeners.push(fn); }
 
 // Fills the menu with each catalog under its own name, in its own language.
 function buildMenu(menu) {
@@ -110,8 +113,6 @@ root.LaunaraPageText = {
   show : show,
   setParams : setParams,
   relabel : relabel,
-  setLanguage : setLanguage,
-  onLanguageChange : onLanguageChange,
   start : start,
 };
 })(this);
