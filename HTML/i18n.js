@@ -132,12 +132,6 @@ function formatDuration(tag, seconds) {
       .format(minutes ? Math.round(s / 60) : s);
 }
 
-// A clock time of the day, in the language's form.
-function formatTime(tag, date) {
-  return new Intl.DateTimeFormat(tag, {hour : 'numeric', minute : '2-digit', second : '2-digit'})
-      .format(date);
-}
-
 // A text to show in whatever language is current when it is shown: a key with its placeholders, which
 // may themselves be messages, durations or lists. Plain strings stand for themselves.
 function message(key, params) {
@@ -196,7 +190,6 @@ var api = {
   placeholders : placeholders,
   translate : translate,
   formatDuration : formatDuration,
-  formatTime : formatTime,
   message : message,
   duration : duration,
   isMessage : isMessage,

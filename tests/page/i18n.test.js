@@ -191,15 +191,12 @@ test('a message is filled in its language: placeholders, plural forms, numbers, 
          assert.equal(I.translate(tag, key, params), want, tag + ' ' + key);
      });
 
-test('durations and times are written as each language writes them', () => {
+test('durations are written as each language writes them', () => {
   assert.equal(I.formatDuration('en', 6), '6 seconds');
   assert.equal(I.formatDuration('en', 1), '1 second');
   assert.equal(I.formatDuration('en', 600), '10 minutes');
   assert.equal(I.formatDuration('de', 6), '6 Sekunden');
   assert.match(I.formatDuration('ja', 6), /^6\s?秒$/);
-  const noon = new Date(2026, 0, 2, 13, 5, 9);
-  assert.match(I.formatTime('en', noon), /^1:05:09\sPM$/);
-  assert.equal(I.formatTime('de', noon), '13:05:09');
 });
 
 test('a message is rendered in the language it is shown in, with the messages, lists and durations inside',
