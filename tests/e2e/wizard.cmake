@@ -29,10 +29,10 @@ if(LAUNARA_NODE)
     ENVIRONMENT "LAUNARA_BIN_DIR=${LAUNARA_BIN_DIR};LAUNARA_LOGIN_CHECK=$<TARGET_FILE:wizard-login-check>")
 endif()
 
-# The walk in every language but English, taken from the locale, and in German and Japanese also from the
-# page's menu: at every step the layout fits the window and axe-core finds nothing.
+# The walk in every language, taken from the locale, and in German and Japanese also from the page's menu:
+# at every step the layout fits the window and axe-core finds nothing.
 if(LAUNARA_NODE)
-  foreach(walk de:locale de:menu ja:locale ja:menu fr:locale es:locale zh-CN:locale)
+  foreach(walk en:locale de:locale de:menu ja:locale ja:menu fr:locale es:locale zh-CN:locale)
     string(REPLACE ":" ";" walk ${walk})
     list(GET walk 0 language)
     list(GET walk 1 way)

@@ -1,5 +1,5 @@
-// The setup walk in another language, in the real window under a virtual display, against two simulated
-// cameras. Usage: wizard_languages.js LANGUAGE WAY [SHOT-DIR]; WAY "locale" starts the program with
+// The setup walk in one of the page's languages, in the real window under a virtual display, against two
+// simulated cameras. Usage: wizard_languages.js LANGUAGE WAY [SHOT-DIR]; WAY "locale" starts the program with
 // LANGUAGE set, "menu" starts it in English and switches through the page's language menu once the cameras
 // are listed. The batch set-up's screens are looked at up to its plan, then one camera is set up. At every
 // step no element overflows its box or the window, axe-core finds nothing, and a screenshot goes to
@@ -18,6 +18,7 @@ const shotDir = path.resolve(process.argv[4] || 'wizard-' + language + '-' + way
 
 // What each walked language must show, so that a fallback to English cannot pass for a translation.
 const kExpected = {
+  en : {title : 'Find the camera', cameraDetail : /^Address /, done : 'Camera set up'},
   de : {title : 'Kamera suchen', cameraDetail : /^Adresse /, done : 'Kamera eingerichtet'},
   ja : {title : 'カメラの検索', cameraDetail : /^アドレス /, done : 'カメラのセットアップ完了'},
   fr : {title : 'Rechercher la caméra', cameraDetail : /^Adresse /, done : 'Caméra configurée'},
