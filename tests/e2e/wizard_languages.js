@@ -1,9 +1,9 @@
 // The setup walk in one of the page's languages, in the real window under a virtual display, against two
 // simulated cameras. Usage: wizard_languages.js LANGUAGE WAY [SHOT-DIR]; WAY "locale" starts the program with
 // LANGUAGE set, "menu" starts it in English and switches through the page's language menu once the cameras
-// are listed. The batch set-up's screens are looked at up to its plan, then one camera is set up. At every
-// step no element overflows its box or the window, axe-core finds nothing, and a screenshot goes to
-// SHOT-DIR (default: the working directory's wizard-LANGUAGE-WAY/).
+// are listed. The batch set-up's screens are looked at up to its plan, one camera is set up, then a batch of
+// both runs to its results. At every step no element overflows its box or the window, axe-core finds
+// nothing, and a screenshot goes to SHOT-DIR (default: the working directory's wizard-LANGUAGE-WAY/).
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert/strict');
@@ -153,4 +153,25 @@ test('the set-up walk in ' + language + ', chosen through the ' + way, {timeout 
   const state = await sim.status(camera);
   assert.equal(state.ip, newAddress.ip);
   assert.equal(state.wifi, network.name);
+
+  // A batch of both cameras by DHCP with the old password, which only the second still takes: the results
+  // hold one camera set up and one refusal.
+  await page.click('another');
+  await page.waitShown('camera-1', 30000);
+  await page.click('batch-start');
+  await page.waitShown('batch-cam-0');
+  if (!(await (await page.waitShown('batch-all')).isSelected())) // the earlier choice is kept
+    await page.click('batch-all');
+  await page.click('batch-choose-next');
+  await page.type('batch-password', sim.password);
+  await page.type('batch-new-password', newPassword);
+  await page.type('batch-new-password-2', newPassword);
+  await page.click('batch-mode-dhcp');
+  await page.click('batch-plan-next');
+  await page.click('batch-go');
+  await page.waitShown('batch-finish', 120000);
+  await step('batch-finished');
+  const steps = await driver.executeScript(
+      `return Array.from(document.querySelectorAll('#batch-run-table tbody tr'), (tr) => tr.className)`);
+  assert.deepEqual(steps.sort(), [ 'step-done', 'step-failed' ]);
 });
