@@ -1,5 +1,5 @@
 // The page's languages: one catalog of messages per language (the catalog_*.js files register theirs),
-// the choice of language, and the lookup with placeholders, plurals and Intl's numbers and times.
+// the choice of language, and the lookup with placeholders, plurals and Intl's numbers, lists and durations.
 // A classic script, also loadable by node for the unit tests.
 (function(root) {
 'use strict';
