@@ -3,6 +3,7 @@
 #include "platform/browser/browser_control.h"
 
 #include "platform/browser/page_bridge.h"
+#include "platform/browser/preferred_languages.h"
 #include "platform/framework/frame_wnd.h"
 #include "platform/framework/resources.h"
 #include "platform/os/code_page.h"
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -142,6 +144,15 @@ void GtkBrowserControl::CreateView(bool automation) {
   // Ephemeral: the program keeps no files of its own, so the engine keeps no cache or storage on disk.
   context_ = webkit_web_context_new_ephemeral();
   webkit_web_context_set_cache_model(context_, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+  // The page speaks the first of navigator.languages that it has; LANGUAGE counts, as it does for gettext.
+  std::vector<std::string> languages = LocaleLanguageTags();
+  if (!languages.empty()) {
+    std::vector<const gchar *> list;
+    for (const std::string &tag : languages)
+      list.push_back(tag.c_str());
+    list.push_back(nullptr);
+    webkit_web_context_set_preferred_languages(context_, list.data());
+  }
   if (bridge_) {
     auto program = ProgramFilePath();
     g_autofree gchar *directory = program ? g_path_get_dirname(program->c_str()) : g_strdup(".");
