@@ -3,6 +3,7 @@
 #include "platform/browser/browser_control.h"
 
 #include "platform/browser/page_bridge.h"
+#include "platform/browser/preferred_languages.h"
 #include "platform/framework/frame_wnd.h"
 #include "platform/framework/resources.h"
 #include "platform/os/code_page.h"
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -185,6 +187,15 @@ void GtkBrowserControl::CreateView(bool automation) {
   // program does; the engine ignores a path that does not exist.
   if (!pageFolder_.empty())
     webkit_web_context_add_path_to_sandbox(context_, pageFolder_.c_str(), TRUE);
+  // The page speaks the first of navigator.languages that it has; LANGUAGE counts, as it does for gettext.
+  std::vector<std::string> languages = LocaleLanguageTags();
+  if (!languages.empty()) {
+    std::vector<const gchar *> list;
+    for (const std::string &tag : languages)
+      list.push_back(tag.c_str());
+    list.push_back(nullptr);
+    webkit_web_context_set_preferred_languages(context_, list.data());
+  }
   if (bridge_) {
     auto program = ProgramFilePath();
     g_autofree gchar *directory = program ? g_path_get_dirname(program->c_str()) : g_strdup(".");
