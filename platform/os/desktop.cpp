@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 namespace platform {
 
@@ -175,6 +176,24 @@ std::string UriForShellTarget(const std::string &file) {
   g_free(absolute);
   g_free(filename);
   return result;
+}
+
+bool IsWebAddress(const std::string &address) {
+  // A control character could end the address early for whatever reads it next.
+  for (const char c : address) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+      return false;
+  }
+  GUri *uri = g_uri_parse(ToUtf8(address).c_str(), G_URI_FLAGS_NONE, nullptr);
+  if (!uri)
+    return false;
+  const std::string_view scheme = g_uri_get_scheme(uri);
+  const char *host = g_uri_get_host(uri);
+  const bool web = (scheme == "http" || scheme == "https") ? host && *host
+                   : scheme == "mailto"                    ? *g_uri_get_path(uri) != '\0'
+                                                           : false;
+  g_uri_unref(uri);
+  return web;
 }
 
 } // namespace platform
