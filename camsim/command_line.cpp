@@ -1,6 +1,7 @@
-#include "command_line.h"
+#include "camsim/command_line.h"
 
-#include "camera_records.h"
+#include "camsim/camera_records.h"
+#include "sdk/sadp/discovery_net.h"
 
 #include <arpa/inet.h>
 #include <charconv>
@@ -47,12 +48,15 @@ std::string OrDash(const std::string &text) {
 const char kHelpText[] = R"(Usage: launara-camsim [run] [OPTION...]
        launara-camsim status [--state FILE]
        launara-camsim check-wifi-key --camera N [--state FILE]
+       launara-camsim --help
 
-Simulates Kestrova LQ-5810A cameras for the setup wizard: each camera answers logins and configuration
-records on its own address (loopback by default, one 127.0.0.x address each) at port 8000, and keeps its
-state in one file, so that it comes back as it was after a restart.
+Simulates Kestrova LQ-5810A cameras for the setup wizard: each camera answers discovery, logins and
+configuration records on its own address (loopback by default, one 127.0.0.x address each) at port 8000,
+and keeps its state in one file, so that it comes back as it was after a restart. In a network namespace
+of its own, the simulator puts each camera's address on the interface of its subnet and moves it when the
+camera's address changes.
 
-The demo and the page's end-to-end test use two cameras:
+Two new cameras on loopback, with a random password printed once:
   launara-camsim --fresh --cameras 2 --generate-password
 
 run (the default) simulates the cameras of the state file until interrupted. When the file does not exist
@@ -60,7 +64,10 @@ yet (or with --fresh) it makes new cameras first, from these options:
   --cameras N           how many cameras (1 to 250; default 1)
   --address A           address of the first camera; the next ones take the following addresses
                         (default 127.0.0.2)
-  --camera-address A    the address of one camera; give it once per camera instead of --address
+  --camera-address A    the address of one camera, or "dhcp" for a camera that takes its address
+                        from the DHCP pool; give it once per camera instead of --address
+  --mask M              subnet mask of the new cameras' fixed addresses (default 255.0.0.0)
+  --gateway G           default gateway of the new cameras' fixed addresses (default none)
   --port P              login port of every camera (default 8000; 0: a free port each, printed at start)
   --password-file F     the admin password of the new cameras: the first line of file F
   --password-stdin      the admin password: the first line of standard input
@@ -69,6 +76,8 @@ yet (or with --fresh) it makes new cameras first, from these options:
                         (repeat for more; default: three sample networks). SECURITY: 0 open, 1 WEP,
                         2 WPA-PSK, 3 WPA-Enterprise, 4 WPA2-PSK
 There is no built-in password, and none is taken from the command line, where other users can read it.
+The DHCP pool is LAUNARA_CAMSIM_DHCP_POOL, as FIRST-LAST/PREFIX[,GATEWAY]
+(default 127.0.1.100-127.0.1.199/8,127.0.0.1).
 
 Options of run for any state:
   --state FILE          the state file (default $XDG_STATE_HOME/launara-camsim/cameras.json)
@@ -187,12 +196,22 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string> &args
       auto v = value();
       if (!v)
         return std::nullopt;
-      if (!IsDottedIpv4(*v))
+      if (!IsDottedIpv4(*v) && !(arg == "--camera-address" && *v == kDhcpAddress))
         return bad(*v + " is not a dotted IPv4 address");
       if (arg == "--address")
         line.firstAddress = *v, addressGiven = true;
       else
         line.addresses.push_back(*v);
+      line.creationOptionsGiven = true;
+    } else if (arg == "--mask" || arg == "--gateway") {
+      auto v = value();
+      if (!v)
+        return std::nullopt;
+      if (arg == "--mask" && !IsSubnetMask(*v))
+        return bad(*v + " is not a subnet mask");
+      if (arg == "--gateway" && !IsDottedIpv4(*v))
+        return bad(*v + " is not a dotted IPv4 address");
+      (arg == "--mask" ? line.mask : line.gateway) = *v;
       line.creationOptionsGiven = true;
     } else if (arg == "--port") {
       auto v = value();
@@ -300,13 +319,41 @@ std::optional<std::vector<std::string>> CameraAddresses(const CommandLine &line,
   return out;
 }
 
+std::optional<std::vector<Ipv4Settings>> NewCameraSettings(const CommandLine &line, AddressPool &pool,
+                                                           const std::vector<MacAddress> &macs,
+                                                           std::string &error) {
+  auto addresses = CameraAddresses(line, error);
+  if (!addresses)
+    return std::nullopt;
+  std::vector<Ipv4Settings> out;
+  std::vector<std::uint32_t> inUse;
+  for (const auto &address : *addresses)
+    if (auto fixed = sdk::sadp::ParseAddress(address))
+      inUse.push_back(*fixed);
+  for (std::size_t i = 0; i < addresses->size(); ++i) {
+    if ((*addresses)[i] != kDhcpAddress) {
+      out.push_back({(*addresses)[i], line.mask, line.gateway, false, "", ""});
+      continue;
+    }
+    const auto lease = pool.Lease(macs.at(i), inUse);
+    if (!lease) {
+      error = "the DHCP pool has no address left for camera " + std::to_string(i + 1);
+      return std::nullopt;
+    }
+    inUse.push_back(*lease);
+    out.push_back({sdk::sadp::AddressText(*lease), sdk::sadp::AddressText(pool.Mask()),
+                   pool.Gateway() ? sdk::sadp::AddressText(pool.Gateway()) : "", true, "", ""});
+  }
+  return out;
+}
+
 std::string FormatStatus(const std::vector<Camera> &cameras) {
   std::ostringstream out;
   for (std::size_t i = 0; i < cameras.size(); ++i) {
     const Camera &c = cameras[i];
     out << "camera " << i + 1 << "\n";
     out << "  serial      " << Printable(c.serial) << "\n";
-    out << "  MAC         " << MacText(c.mac) << "\n";
+    out << "  MAC         " << FormatMac(c.mac) << "\n";
     out << "  label       " << Printable(c.label) << "\n";
     out << "  address     " << (c.ipv4.dhcp ? "automatic (DHCP), now " : "fixed ") << c.ipv4.address
         << " mask " << c.ipv4.mask << " gateway " << OrDash(c.ipv4.gateway) << "\n";

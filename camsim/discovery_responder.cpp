@@ -1,10 +1,10 @@
-#include "discovery_responder.h"
+#include "camsim/discovery_responder.h"
 
+#include "camsim/simulator.h"
 #include "sdk/protocol/error_codes.h"
 #include "sdk/protocol/session_crypto.h"
 #include "sdk/protocol/srp.h"
 #include "sdk/sadp/sadp_errors.h"
-#include "simulator.h"
 
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -439,8 +439,7 @@ void DiscoveryResponder::Expire(Clock::time_point now) {
 
 std::unique_ptr<DiscoveryResponder> StartDiscovery(Simulator &simulator, std::string &error) {
   DiscoveryOptions options;
-  if (const char *pool = std::getenv("LAUNARA_CAMSIM_DHCP_POOL"))
-    options.dhcpPool = pool;
+  options.dhcpPool = AddressPool::Configured();
   options.loginPortOf = [&simulator](std::size_t index) { return simulator.ListeningPort(index); };
   auto responder = std::make_unique<DiscoveryResponder>(
       simulator.Store(),

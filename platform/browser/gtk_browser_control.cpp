@@ -28,13 +28,6 @@ constexpr int kFrameBordersHeight = 39;
 // The application name that WebDriver sessions ask for as their browserName.
 constexpr const char *kAutomationName = "launara";
 
-std::string ToUtf8(const std::string &text) {
-  return ToCodePage(FromCodePage(text), CP_UTF8);
-}
-std::string FromUtf8(const std::string &text) {
-  return ToCodePage(FromCodePage(text, CP_UTF8));
-}
-
 // The document the view shows, as the program sees it.
 class ViewDocument final : public RefCounted<HtmlDocument> {
 public:
@@ -93,7 +86,6 @@ private:
   static void OnAutomationStarted(WebKitWebContext *, WebKitAutomationSession *session, gpointer self);
   static gboolean OnDecidePolicy(WebKitWebView *, WebKitPolicyDecision *decision,
                                  WebKitPolicyDecisionType type, gpointer self);
-  bool IsOwnPage(const char *uri) const;
   void DecideNavigation(WebKitNavigationPolicyDecision *decision);
   void RequestClose() {
     if (host_)
@@ -150,11 +142,9 @@ void GtkBrowserControl::CreateView(bool automation) {
   webkit_web_context_set_cache_model(context_, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
   if (bridge_) {
     auto program = ProgramFilePath();
-    gchar *directory = program ? g_path_get_dirname(program->c_str()) : g_strdup(".");
-    gchar *extensions = g_build_filename(directory, "webext", nullptr);
+    g_autofree gchar *directory = program ? g_path_get_dirname(program->c_str()) : g_strdup(".");
+    g_autofree gchar *extensions = g_build_filename(directory, "webext", nullptr);
     webkit_web_context_set_web_extensions_directory(context_, extensions);
-    g_free(extensions);
-    g_free(directory);
     webkit_web_context_add_path_to_sandbox(context_, bridge_->Folder().c_str(), FALSE);
     g_signal_connect(context_, "initialize-web-extensions", G_CALLBACK(OnInitializeExtensions), this);
   }
@@ -183,7 +173,7 @@ void GtkBrowserControl::BindAccelerators() {
   const ResourceTable *resources = Resources();
   if (!resources || resources->accelerators.empty())
     return;
-  GtkAccelGroup *group = gtk_accel_group_new();
+  g_autoptr(GtkAccelGroup) group = gtk_accel_group_new();
   for (const Accelerator &accelerator : resources->accelerators) {
     guint key = 0;
     GdkModifierType modifiers{};
@@ -206,7 +196,6 @@ void GtkBrowserControl::BindAccelerators() {
     gtk_accel_group_connect(group, key, modifiers, GTK_ACCEL_VISIBLE, closure);
   }
   gtk_window_add_accel_group(GTK_WINDOW(window_), group);
-  g_object_unref(group);
 }
 
 gboolean GtkBrowserControl::OnDeleteEvent(GtkWidget *, GdkEvent *, gpointer self) {
@@ -252,11 +241,10 @@ void GtkBrowserControl::OnInitializeExtensions(WebKitWebContext *context, gpoint
 
 void GtkBrowserControl::OnAutomationStarted(WebKitWebContext *, WebKitAutomationSession *session,
                                             gpointer self) {
-  WebKitApplicationInfo *info = webkit_application_info_new();
+  g_autoptr(WebKitApplicationInfo) info = webkit_application_info_new();
   webkit_application_info_set_name(info, kAutomationName);
   webkit_application_info_set_version(info, 1, 0, 0);
   webkit_automation_session_set_application_info(session, info);
-  webkit_application_info_unref(info);
   // The session drives the program's one view; it never gets a window of its own.
   g_signal_connect(session, "create-web-view",
                    G_CALLBACK(+[](WebKitAutomationSession *, gpointer control) -> WebKitWebView * {
@@ -289,12 +277,13 @@ void GtkBrowserControl::DecideNavigation(WebKitNavigationPolicyDecision *decisio
   const bool linkClicked =
       webkit_navigation_action_get_navigation_type(action) == WEBKIT_NAVIGATION_TYPE_LINK_CLICKED;
   auto *policy = WEBKIT_POLICY_DECISION(decision);
-  if (uri && (navigatedUri_ == uri || IsOwnPage(uri))) {
+  if (uri && (navigatedUri_ == uri || IsOwnPage(uri, pageFolder_))) {
     webkit_policy_decision_use(policy);
     return;
   }
   const bool handedOut = uri && (g_str_has_prefix(uri, "blob:") || g_str_has_prefix(uri, "data:"));
-  if (handedOut && linkClicked && IsOwnPage(webkit_web_view_get_uri(view_))) {
+  const char *shown = webkit_web_view_get_uri(view_);
+  if (handedOut && linkClicked && shown && IsOwnPage(shown, pageFolder_)) {
     webkit_policy_decision_download(policy);
     return;
   }
@@ -304,16 +293,6 @@ void GtkBrowserControl::DecideNavigation(WebKitNavigationPolicyDecision *decisio
     if (IsWebAddress(address))
       ShellExecuteA(nullptr, "open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
   }
-}
-
-// A file below the page folder, compared as canonical paths.
-bool GtkBrowserControl::IsOwnPage(const char *uri) const {
-  if (!uri || !*uri)
-    return false;
-  auto path = FilePathOfUri(uri);
-  auto canonical = path ? CanonicalPath(*path) : std::nullopt;
-  auto folder = CanonicalPath(pageFolder_);
-  return canonical && folder && *canonical != *folder && IsPathInFolder(*canonical, *folder);
 }
 
 void GtkBrowserControl::SetText(const std::string &text) {
@@ -337,21 +316,20 @@ void GtkBrowserControl::SetPageFolder(const std::string &folder) {
 void GtkBrowserControl::Navigate(const std::string &path) {
   if (!view_)
     return;
-  gchar *absolute = g_canonicalize_filename(path.c_str(), nullptr);
-  gchar *uri = g_filename_to_uri(absolute, nullptr, nullptr);
+  g_autofree gchar *absolute = g_canonicalize_filename(path.c_str(), nullptr);
+  g_autofree gchar *uri = g_filename_to_uri(absolute, nullptr, nullptr);
   if (uri) {
     navigatedUri_ = uri;
     webkit_web_view_load_uri(view_, uri);
   }
-  g_free(uri);
-  g_free(absolute);
 }
 
 ComPtr<HtmlDocument> GtkBrowserControl::CurrentDocument() {
   const char *uri = view_ ? webkit_web_view_get_uri(view_) : nullptr;
   if (!uri || !*uri)
     return nullptr;
-  return ComPtr<HtmlDocument>::Attach(new ViewDocument(FromUtf8(uri), IsOwnPage(uri), bridge_));
+  const bool own = IsOwnPage(uri, pageFolder_);
+  return ComPtr<HtmlDocument>::Attach(new ViewDocument(FromUtf8(uri), own, bridge_));
 }
 
 void GtkBrowserControl::ExecuteEditCommand(EditCommand command) {

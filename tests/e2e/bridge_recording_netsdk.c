@@ -1,7 +1,7 @@
 /* The device network library for the bridge's end-to-end tests: starts, and refuses every login. */
-#include "bridge_recording.h"
+#include "tests/e2e/bridge_recording.h"
 
-#include "hcnetsdk.h"
+#include "sdk/include/hcnetsdk.h"
 
 int NET_DVR_Init(void) {
   RecordCall("NET_DVR_Init");

@@ -1,8 +1,8 @@
 /* The discovery library for the bridge's end-to-end tests: starts, finds no camera, accepts every address
  * change. */
-#include "bridge_recording.h"
+#include "tests/e2e/bridge_recording.h"
 
-#include "sadp.h"
+#include "sdk/include/sadp.h"
 
 int SADP_Start_V30(SadpDeviceCallback callback, int option, void *user) {
   (void)callback;

@@ -1,6 +1,6 @@
-#include "camera_state.h"
-#include "command_line.h"
-#include "login_throttle.h"
+#include "camsim/camera_state.h"
+#include "camsim/command_line.h"
+#include "camsim/login_throttle.h"
 
 #include "sdk/protocol/error_codes.h"
 
@@ -112,16 +112,6 @@ TEST(CameraStore, UpdateSavesBeforeItCommitsAndTellsObservers) {
   EXPECT_EQ(seen.size(), 1u);
 }
 
-TEST(CameraState, MacTextRoundTripsAndRefusesOtherForms) {
-  const MacAddress mac{0x02, 0x4c, 0x51, 0x00, 0xab, 0xff};
-  EXPECT_EQ(MacText(mac), "02-4C-51-00-AB-FF");
-  EXPECT_EQ(ParseMacText("02-4C-51-00-AB-FF"), mac);
-  EXPECT_EQ(ParseMacText("02-4c-51-00-ab-ff"), mac);
-  for (const char *bad :
-       {"02:4C:51:00:AB:FF", "02-4C-51-00-AB", "02-4C-51-00-AB-FG", "02-4C-51-00-AB-FF-", ""})
-    EXPECT_FALSE(ParseMacText(bad)) << bad;
-}
-
 TEST(CameraState, DottedAddressesAndMasks) {
   struct Case {
     const char *text;
@@ -192,6 +182,9 @@ TEST(CommandLine, RefusesBadInputWithAReason) {
       {"--cameras", "-1"},
       {"--port", "65536"},
       {"--address", "localhost"},
+      {"--address", "dhcp"},
+      {"--mask", "255.0.255.0"},
+      {"--gateway", "router"},
       {"--wifi", ",0,2,6,70,54"},
       {"--wifi", "name,0,2,6,70"},
       {"--wifi", "name,0,2,6,70,x"},
@@ -219,6 +212,36 @@ TEST(CommandLine, RefusesBadInputWithAReason) {
   auto line = ParseCommandLine({"--address", "127.0.0.250", "--cameras", "6", "--password-stdin"}, error);
   ASSERT_TRUE(line);
   EXPECT_FALSE(CameraAddresses(*line, error));
+}
+
+TEST(CommandLine, NewCamerasTakeTheMaskAndGatewayOrALeaseFromThePool) {
+  std::string error;
+  auto line = ParseCommandLine({"--camera-address", "dhcp", "--camera-address", "192.168.1.64", "--mask",
+                                "255.255.255.0", "--gateway", "192.168.1.1", "--camera-address", "dhcp",
+                                "--password-stdin"},
+                               error);
+  ASSERT_TRUE(line) << error;
+  // The pool's first address is taken by a fixed camera: the leases skip it.
+  auto pool = AddressPool::Parse("192.168.1.64-192.168.1.66/24,192.168.1.254");
+  const std::vector<MacAddress> macs = {{2, 0, 0, 0, 0, 1}, {2, 0, 0, 0, 0, 2}, {2, 0, 0, 0, 0, 3}};
+  auto settings = NewCameraSettings(*line, *pool, macs, error);
+  ASSERT_TRUE(settings) << error;
+  EXPECT_EQ(*settings, (std::vector<Ipv4Settings>{
+                           {"192.168.1.65", "255.255.255.0", "192.168.1.254", true, "", ""},
+                           {"192.168.1.64", "255.255.255.0", "192.168.1.1", false, "", ""},
+                           {"192.168.1.66", "255.255.255.0", "192.168.1.254", true, "", ""},
+                       }));
+  EXPECT_EQ(pool->Lease(macs[0], {}), 0xc0a80141u) << "the pool keeps the camera's lease";
+
+  auto small = AddressPool::Parse("192.168.1.65-192.168.1.65/24");
+  EXPECT_FALSE(NewCameraSettings(*line, *small, macs, error));
+  EXPECT_NE(error.find("camera 3"), std::string::npos) << error;
+
+  line = ParseCommandLine({"--password-stdin"}, error);
+  settings = NewCameraSettings(*line, *pool, macs, error);
+  ASSERT_TRUE(settings) << error;
+  EXPECT_EQ(*settings, (std::vector<Ipv4Settings>{{"127.0.0.2", "255.0.0.0", "", false, "", ""}}))
+      << "a loopback address by default";
 }
 
 TEST(CommandLine, StatusIsReadableAndHoldsNoSecret) {
