@@ -2,8 +2,11 @@
 
 #include "camsim/camera_records.h"
 #include "sdk/sadp/discovery_net.h"
+#include "sdk/sadp/discovery_wire.h"
 
 #include <arpa/inet.h>
+
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <sstream>
@@ -72,6 +75,8 @@ yet (or with --fresh) it makes new cameras first, from these options:
   --password-file F     the admin password of the new cameras: the first line of file F
   --password-stdin      the admin password: the first line of standard input
   --generate-password   a random admin password, printed once at start
+  --label TEXT          the label of one new camera, in order (repeat for more; 1 to 47 bytes of UTF-8;
+                        the others are named "LQ-5810A N")
   --wifi NETWORK        a network the cameras see, as SSID,MODE,SECURITY,CHANNEL,SIGNAL,SPEED
                         (repeat for more; default: three sample networks). SECURITY: 0 open, 1 WEP,
                         2 WPA-PSK, 3 WPA-Enterprise, 4 WPA2-PSK
@@ -237,6 +242,14 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string> &args
         line.passwordSource = arg == "--password-stdin" ? PasswordSource::kStdin : PasswordSource::kGenerate;
       }
       line.creationOptionsGiven = true;
+    } else if (arg == "--label") {
+      auto v = value();
+      if (!v)
+        return std::nullopt;
+      if (v->empty() || v->size() > sdk::sadp::kMaxLabelSize || !IsValidUtf8(*v))
+        return bad("expected 1 to 47 bytes of UTF-8");
+      line.labels.push_back(*v);
+      line.creationOptionsGiven = true;
     } else if (arg == "--wifi") {
       auto v = value();
       if (!v)
@@ -279,6 +292,10 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string> &args
   }
   if (!line.addresses.empty() && addressGiven) {
     error = "give either --address or --camera-address, not both";
+    return std::nullopt;
+  }
+  if (line.labels.size() > std::max(line.cameras, line.addresses.size())) {
+    error = "more --label options than new cameras";
     return std::nullopt;
   }
   if (!line.addresses.empty()) {
