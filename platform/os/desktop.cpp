@@ -178,16 +178,15 @@ bool IsWebAddress(const std::string &address) {
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
       return false;
   }
-  GUri *uri = g_uri_parse(ToUtf8(address).c_str(), G_URI_FLAGS_NONE, nullptr);
+  g_autoptr(GUri) uri = g_uri_parse(ToUtf8(address).c_str(), G_URI_FLAGS_NONE, nullptr);
   if (!uri)
     return false;
   const std::string_view scheme = g_uri_get_scheme(uri);
-  const char *host = g_uri_get_host(uri);
-  const bool web = (scheme == "http" || scheme == "https") ? host && *host
-                   : scheme == "mailto"                    ? *g_uri_get_path(uri) != '\0'
-                                                           : false;
-  g_uri_unref(uri);
-  return web;
+  if (scheme == "http" || scheme == "https") {
+    const char *host = g_uri_get_host(uri);
+    return host && *host;
+  }
+  return scheme == "mailto" && *g_uri_get_path(uri) != '\0';
 }
 
 } // namespace platform
