@@ -145,11 +145,31 @@ TEST(LoginThrottle, DelayGrowsFromTheFirstToTheCap) {
   for (auto [failures, delay] : table)
     EXPECT_EQ(LoginThrottle::DelayAfter(policy, failures), delay) << failures;
 
+  // One attempt after the other: each refusal waits its grown delay after the attempt.
+  const LoginThrottle::Clock::time_point t{std::chrono::hours(1)};
   LoginThrottle throttle(policy);
-  EXPECT_EQ(throttle.RecordFailure(), 100ms);
-  EXPECT_EQ(throttle.RecordFailure(), 200ms);
-  throttle.RecordSuccess();
-  EXPECT_EQ(throttle.RecordFailure(), 100ms);
+  EXPECT_EQ(throttle.Claim(0, t), t + 100ms);
+  EXPECT_EQ(throttle.Claim(0, t + 1s), t + 1s + 200ms);
+  throttle.RecordSuccess(0);
+  EXPECT_EQ(throttle.Claim(0, t + 2s), t + 2s + 100ms);
+}
+
+TEST(LoginThrottle, ParallelAttemptsQueueOnTheAccountsSchedule) {
+  LoginThrottle throttle(ThrottlePolicy{100ms, 1000ms});
+  const LoginThrottle::Clock::time_point t{std::chrono::hours(1)};
+  // Attempts at the same moment are refused one after the other, never together; one whose turn lies
+  // beyond twice the cap is not checked.
+  EXPECT_EQ(throttle.Claim(0, t), t + 100ms);
+  EXPECT_EQ(throttle.Claim(0, t), t + 300ms);
+  EXPECT_EQ(throttle.Claim(0, t), t + 700ms);
+  EXPECT_EQ(throttle.Claim(0, t), t + 1500ms);
+  EXPECT_EQ(throttle.Claim(0, t), std::nullopt);
+  // Another account has a schedule of its own.
+  EXPECT_EQ(throttle.Claim(1, t), t + 100ms);
+  // Once the queue drains, the account is served again, and a proven password clears its count.
+  EXPECT_EQ(throttle.Claim(0, t + 1500ms), t + 2500ms);
+  throttle.RecordSuccess(0);
+  EXPECT_EQ(throttle.Claim(0, t + 3s), t + 3s + 100ms);
 }
 
 TEST(CommandLine, ReadsOptionsForNewCameras) {
