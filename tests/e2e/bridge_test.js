@@ -317,8 +317,7 @@ function centreOf(id) {
   ];
 }
 
-// A desktop of the test's own: its opener for web addresses notes each address in dir/opened, and its
-// download folder is dir/downloads.
+// A desktop of the test's own: its opener for web addresses notes each address in dir/opened.
 function recordingOpener(dir) {
   const record = path.join(dir, 'record-opened');
   fs.writeFileSync(record, `#!/bin/sh\necho "$1" >> ${JSON.stringify(path.join(dir, 'opened'))}\n`,
@@ -328,10 +327,6 @@ function recordingOpener(dir) {
                    `[Desktop Entry]\nType=Application\nName=Record\nExec=${record} %u\n` +
                        'MimeType=x-scheme-handler/http;x-scheme-handler/https;x-scheme-handler/smb;\n');
   fs.mkdirSync(path.join(dir, 'config'));
-  // Downloads land in the test's folder, never in the user's.
-  fs.mkdirSync(path.join(dir, 'downloads'));
-  fs.writeFileSync(path.join(dir, 'config', 'user-dirs.dirs'),
-                   `XDG_DOWNLOAD_DIR=${JSON.stringify(path.join(dir, 'downloads'))}\n`);
   fs.writeFileSync(
       path.join(dir, 'config', 'mimeapps.list'),
       '[Default Applications]\nx-scheme-handler/http=record-opened.desktop\n' +
@@ -406,15 +401,15 @@ test('a drop, a foreign navigation and a new window leave the wizard in place', 
          await click('https://example.invalid/help');
          await support.waitFor('the opener', () => opener.opened().length > 0, slow);
          assert.deepEqual(opener.opened(), [ 'https://example.invalid/help' ]);
-         // A file the page hands out by a link of its own is downloaded, not shown: the engine saves it to
-         // the download folder, or the program asks where.
+         // A file the page hands out by a link of its own is downloaded, not shown: the program asks where,
+         // in a save chooser named after the file.
          await run(`const a = document.createElement('a');
                     a.href = URL.createObjectURL(new Blob(['results'], {type: 'text/plain'}));
                     a.download = 'results.txt'; document.body.append(a); a.click(); a.remove();`);
-         const downloaded = path.join(dir, 'downloads', 'results.txt');
-         await support.waitFor('the download', () => fs.existsSync(downloaded) || windowNamed('Save As'),
-                               slow);
+         await support.waitFor('the save chooser', () => windowNamed('results.txt'), slow);
          assert.ok(await inPlace(), 'the download loaded ' + (await driver.getCurrentUrl()));
+         execFileSync(closeWindow, [ 'results.txt' ], {env});
+         await support.waitFor('the chooser to go', () => !windowNamed('results.txt'), slow);
          // New windows: none opens, and the wizard stays.
          assert.equal(await run(`return window.open(${JSON.stringify(foreign)}) === null`), true);
          assert.equal(await run(`return window.open(${JSON.stringify(wizard)}) === null`), true);
