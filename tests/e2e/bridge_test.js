@@ -367,19 +367,12 @@ test('a drop, a foreign navigation and a new window leave the wizard in place', 
            const source = support.start(dragSource, [ dropped ], {env});
            const at =
                await support.waitFor('the drag source', () => /ready (\d+) (\d+)/.exec(source.output), slow);
-           execFileSync('xdotool',
-                        [
-                          'mousemove', '--sync',    at[1],
-                          at[2],       'mousedown', '1',
-                          'mousemove', '--sync',    String(Number(at[1]) - 20),
-                          at[2],       'sleep',     '0.2',
-                          'mousemove', '--sync',    String(x),
-                          String(y),   'sleep',     '0.2',
-                          'mousemove', '--sync',    String(x + 10),
-                          String(y),   'sleep',     '0.2',
-                          'mouseup',   '1'
-                        ],
-                        {env});
+           // Pressed on the source, moved past the drag threshold, then over the window and let go there.
+           const moves =
+               `mousemove --sync ${at[1]} ${at[2]} mousedown 1 mousemove --sync ${at[1] - 20} ${at[2]}
+                          sleep 0.2 mousemove --sync ${x} ${y} sleep 0.2 mousemove --sync ${x + 10} ${y}
+                          sleep 0.2 mouseup 1`;
+           execFileSync('xdotool', moves.split(/\s+/), {env});
            await support.waitFor('the drag to end', () => /^ended$/m.test(source.output), slow);
            source.kill();
            await new Promise((r) => setTimeout(r, 500)); // a load the drop started has had its turn
@@ -391,12 +384,11 @@ test('a drop, a foreign navigation and a new window leave the wizard in place', 
          await driver.manage().setTimeouts({pageLoad : 2000});
          await driver.get(foreign).catch(() => {});
          assert.ok(await inPlace(), 'WebDriver loaded ' + (await driver.getCurrentUrl()));
-         await run(`location.href = ${JSON.stringify(foreign)}`);
-         await run(`const a = document.createElement('a'); a.href = ${JSON.stringify(foreign)};
-                    document.body.append(a); a.click(); a.remove();`);
-         // Links to elsewhere: a web address goes to the desktop's opener, nothing else does.
          const click = (href) => run(`const a = document.createElement('a'); a.href = ${JSON.stringify(href)};
                                       document.body.append(a); a.click(); a.remove();`);
+         await run(`location.href = ${JSON.stringify(foreign)}`);
+         await click(foreign);
+         // Links to elsewhere: a web address goes to the desktop's opener, nothing else does.
          await click('smb://server/share');
          await click('https://example.invalid/help');
          await support.waitFor('the opener', () => opener.opened().length > 0, slow);
