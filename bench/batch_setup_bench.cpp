@@ -7,7 +7,8 @@
 // overhead beyond the fixed waits. Needs root for the namespaces. Usage: batch_setup_bench [cameras]
 #include "tests/integration/fault_wizard.h"
 
-#include "netns.h"
+#include "tests/support/child_process.h"
+#include "tests/support/netns/netns.h"
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -45,23 +46,13 @@ public:
     camsim::Camera camera = camsim::MakeCamera(index, address, kLoginPort, kPassword,
                                                {{kSsid, 0, 4, 6, 70, 54}, {"office", 0, 2, 1, 20, 54}});
     camera.ipv4.mask = "255.255.255.0";
-    mac_ = camsim::MacText(camera.mac);
+    mac_ = camsim::FormatMac(camera.mac);
     std::string error;
     if (!camsim::SaveCameras(state_, {camera}, error))
       throw std::runtime_error(error);
     std::vector<std::string> args = {"ip",  "netns",   "exec", ns_.Name(),     CAMSIM_PATH,
                                      "run", "--state", state_, "--fail-delay", "0"};
-    std::vector<char *> argv;
-    for (auto &arg : args)
-      argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      const int null = ::open("/dev/null", O_WRONLY);
-      ::dup2(null, STDOUT_FILENO);
-      ::execvp(argv[0], argv.data());
-      ::_exit(127);
-    }
+    pid_ = testsupport::StartQuietly(args);
   }
   ~CameraHost() {
     if (pid_ > 0) {
