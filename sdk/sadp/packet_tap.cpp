@@ -77,4 +77,24 @@ long PacketTap::Receive(std::uint8_t *buffer, std::size_t size) {
   return static_cast<long>(udpSize - 8);
 }
 
+bool TappedTwins::IsSecondCopy(bool tapped, sdk::protocol::ByteView datagram, Clock::time_point now) {
+  // Both copies arrive within microseconds; a second is far beyond that, and a firewall that drops every
+  // socket copy leaves only first copies, which age out here.
+  constexpr auto kPairingWindow = std::chrono::seconds(1);
+  constexpr std::size_t kMaxWaiting = 256;
+  while (!waiting_.empty() &&
+         (now - waiting_.front().seen > kPairingWindow || waiting_.size() >= kMaxWaiting))
+    waiting_.pop_front();
+  const auto twin = std::find_if(waiting_.begin(), waiting_.end(), [&](const FirstCopy &first) {
+    return first.tapped != tapped &&
+           std::equal(first.bytes.begin(), first.bytes.end(), datagram.begin(), datagram.end());
+  });
+  if (twin != waiting_.end()) {
+    waiting_.erase(twin);
+    return true;
+  }
+  waiting_.push_back({tapped, now, std::vector<std::uint8_t>(datagram.begin(), datagram.end())});
+  return false;
+}
+
 } // namespace sdk::sadp

@@ -3,8 +3,12 @@
 // it the library does with its ordinary sockets alone.
 #pragma once
 
+#include "sdk/protocol/bytes.h"
+
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 namespace sdk::sadp {
@@ -27,6 +31,25 @@ public:
 private:
   int fd_ = -1;
   std::vector<std::uint16_t> destinationPorts_;
+};
+
+// A datagram that both an ordinary socket and the tap see arrives twice. Handled twice, a late copy of an
+// answer would bring back a camera whose goodbye came in between; this pairs each copy with its twin from
+// the other path, so that every datagram is handled once.
+class TappedTwins {
+public:
+  using Clock = std::chrono::steady_clock;
+  // True when datagram, seen by the tap (tapped) or a socket, is the second copy of one that the other path
+  // brought within the last second; otherwise remembers it as a first copy and returns false.
+  bool IsSecondCopy(bool tapped, sdk::protocol::ByteView datagram, Clock::time_point now);
+
+private:
+  struct FirstCopy {
+    bool tapped;
+    Clock::time_point seen;
+    std::vector<std::uint8_t> bytes;
+  };
+  std::deque<FirstCopy> waiting_;
 };
 
 } // namespace sdk::sadp

@@ -79,6 +79,7 @@ private:
   int announceFd_ = -1; // announcements and goodbyes, shared with every other listener on this host
   int wakeFd_ = -1;
   PacketTap tap_;
+  TappedTwins twins_;
   std::uint16_t discoveryPort_ = DiscoveryPort();
 
   std::atomic<bool> stopping_{false};
@@ -211,9 +212,11 @@ void Library::Drain(int fd, bool tapped) {
     }
     if (size < 0)
       return;
+    const ByteView datagram(buffer.data(), static_cast<std::size_t>(size));
     // A datagram that cannot be handled (memory ran out) is lost alone; nothing leaves the thread.
     try {
-      Handle(ByteView(buffer.data(), static_cast<std::size_t>(size)));
+      if (tap_.Fd() < 0 || size == 0 || !twins_.IsSecondCopy(tapped, datagram, Clock::now()))
+        Handle(datagram);
     } catch (...) {
     }
   }
