@@ -4,6 +4,7 @@
 #include "discovery/sadp_binding.h"
 #include "res/resource.h"
 #include "res/resources.h"
+#include "tests/support/device_fixtures.h"
 #include "tests/support/view_harness.h"
 #include "view/launara_view.h"
 
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -48,6 +50,18 @@ protected:
     return static_cast<std::size_t>(found - entries.begin());
   }
   bool Logged(const std::string &prefix) const { return Position(prefix) < TheJournal().Entries().size(); }
+  // The address change leaves its login open for the timer.
+  void OpenLogin() {
+    const DeviceRecord camera = discoverytest::MakeDevice(
+        {.macAddress = "02-00-00-00-00-01", .ipAddress = "192.168.1.64"}, kDeviceAppeared);
+    ASSERT_TRUE(sadp.Deliver(camera.bytes.data()));
+    using testsupport::Text;
+    ASSERT_EQ(Browser().Page().CallExternal("CB_SetNetworkAddressInfo",
+                                            {Text("192.168.1.64"), Text("255.255.255.0"), Text("192.168.1.1"),
+                                             Text(""), Text(""), Text("02-00-00-00-00-01"), Text("0")}),
+              S_OK);
+    ASSERT_EQ(netsdk.OpenHandles().size(), 1u);
+  }
 
   testsupport::TempDir programDir;
   platform::testing::FakeClock clock;
@@ -67,10 +81,12 @@ TEST_F(AppTest, StartsInTheOrderOfEvents) {
   const std::string events[] = {"OpenService NPF", "OpenService SADP_NPF", "CreateWindow",
                                 "NET_DVR_Init",    "SADP_Start_V30",       "Navigate",
                                 "ShowWindow"};
-  for (std::size_t i = 0; i + 1 < std::size(events); ++i) {
+  for (std::size_t i = 0; i < std::size(events); ++i) {
     SCOPED_TRACE(events[i]);
     ASSERT_TRUE(Logged(events[i]));
-    EXPECT_LT(Position(events[i]), Position(events[i + 1]));
+    if (i > 0) {
+      EXPECT_LT(Position(events[i - 1]), Position(events[i]));
+    }
   }
   EXPECT_EQ(Browser().navigations, std::vector<std::string>{Dir() + "HTML/index.html"});
   EXPECT_TRUE(desktop.messageBoxes.empty());
@@ -188,8 +204,8 @@ TEST_F(AppTest, AboutShowsDialog100) {
 }
 
 TEST_F(AppTest, ClosingStopsBothLibrariesWithoutLogoutOrPrompt) {
-  netsdk.onLogin = [](const testsupport::LoginCall &) { return 5; };
   ASSERT_TRUE(Start());
+  OpenLogin();
   Browser().Host()->OnCloseRequest();
   EXPECT_LT(Position("NET_DVR_Cleanup"), Position("SADP_Stop"));
   EXPECT_LT(Position("SADP_Stop"), Position("CloseWindow"));
