@@ -22,11 +22,11 @@ const slow = 30000;
 let env;
 let windowManager = false;
 
-// A program folder: the program, its extension, the recording libraries, and index.html in HTML/ (none
-// when indexHtml is null).
-function programFolder(indexHtml) {
+// A program folder: the program (or another build of it), its extension, the recording libraries, and
+// index.html in HTML/ (none when indexHtml is null).
+function programFolder(indexHtml, program = path.join(binDir, 'launara')) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'bridge-e2e-'));
-  fs.copyFileSync(path.join(binDir, 'launara'), path.join(dir, 'launara'));
+  fs.copyFileSync(program, path.join(dir, 'launara'));
   fs.chmodSync(path.join(dir, 'launara'), 0o755);
   for (const shared of ['webext', 'res'])
     if (fs.existsSync(path.join(binDir, shared)))
@@ -71,6 +71,16 @@ function windows() {
 }
 
 function windowNamed(name) { return windows().find((w) => w.name === name); }
+
+// Types keys into the window as X delivers them (WebDriver's keys go to the page).
+function typeInto(window, keys) {
+  const id = String(parseInt(window.id, 16));
+  // A window manager takes keys as a user types them, to the active window; without one they go straight
+  // to the window.
+  const typing = windowManager ? [ 'windowactivate', '--sync', id, 'key', keys ]
+                               : [ 'key', '--window', id, keys ];
+  execFileSync('xdotool', typing, {env});
+}
 
 // The caption as the window manager reads it.
 function captionOf(id) {
@@ -215,15 +225,10 @@ test('the page drives the program through window.external', {timeout : 120000}, 
     assert.deepEqual(frames.foreign.called, []);
 
     // The window's accelerator keys reach the program: Ctrl+N is the framework's New, whose initial update
-    // shows the page anew. The key goes to the window as X delivers it (WebDriver's keys go to the page).
+    // shows the page anew.
     if (spawnSync('sh', [ '-c', 'command -v xdotool' ]).status === 0) {
       await run('window.marker = "before"');
-      const id = String(parseInt(window.id, 16));
-      // A window manager takes keys as a user types them, to the active window; without one they go
-      // straight to the window.
-      const typing = windowManager ? [ 'windowactivate', '--sync', id, 'key', 'ctrl+n' ]
-                                   : [ 'key', '--window', id, 'ctrl+n' ];
-      execFileSync('xdotool', typing, {env});
+      typeInto(window, 'ctrl+n');
       await support.waitFor(
           'the page shown anew',
           () => run('return window.marker === undefined && document.readyState === "complete"'), slow);
@@ -317,3 +322,4 @@ test('no page calls while the top document is foreign', {timeout : 60000}, async
   execFileSync(closeWindow, [ 'foreign top not called' ], {env});
   assert.equal(await exitOf(program), 0);
 });
+
