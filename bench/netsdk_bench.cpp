@@ -1,12 +1,12 @@
 // What the device network library costs on loopback: a login (TCP connect, SRP-6a with the 2048-bit group,
 // key derivation), the read of the largest record, and a write (which the camera saves to disk before it
 // answers). Usage: netsdk_bench [Google Benchmark options]
-#include "camera_state.h"
-#include "simulator.h"
+#include "camsim/camera_state.h"
+#include "camsim/simulator.h"
 
-#include "discovery/record_bytes.h"
 #include "sdk/include/hcnetsdk.h"
-#include "sdk/protocol/records.h"
+#include "sdk/layout/config_records.h"
+#include "sdk/layout/record_bytes.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,7 +17,7 @@
 
 namespace {
 
-namespace records = sdk::protocol::records;
+namespace records = sdk::layout::records;
 const char kPassword[] = "bench-password-1";
 
 // One camera for the whole run, in a folder of its own.

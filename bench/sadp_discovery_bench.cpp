@@ -2,14 +2,14 @@
 // event costs the library in CPU time. The cameras run in a child process on loopback addresses; every
 // round starts the library afresh, so that only the inquiry's answers count. Prints a small table.
 // Usage: sadp_discovery_bench [ROUNDS]   (default 5 rounds for each N)
-#include "camera_state.h"
-#include "discovery_responder.h"
-#include "login_throttle.h"
+#include "camsim/camera_state.h"
+#include "camsim/discovery_responder.h"
+#include "camsim/login_throttle.h"
 #include "sdk/include/sadp.h"
 #include "sdk/sadp/device_record.h"
 #include "sdk/sadp/discovery_net.h"
 
-#include "discovery/record_bytes.h"
+#include "sdk/layout/record_bytes.h"
 
 #include <signal.h>
 #include <sys/wait.h>

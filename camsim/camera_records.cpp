@@ -1,8 +1,8 @@
-#include "camera_records.h"
+#include "camsim/camera_records.h"
 
-#include "discovery/record_bytes.h"
+#include "sdk/layout/config_records.h"
+#include "sdk/layout/record_bytes.h"
 #include "sdk/protocol/error_codes.h"
-#include "sdk/protocol/records.h"
 
 #include <openssl/rand.h>
 
@@ -13,7 +13,7 @@ namespace camsim {
 
 namespace {
 
-namespace records = sdk::protocol::records;
+namespace records = sdk::layout::records;
 using sdk::protocol::Bytes;
 using sdk::protocol::ByteView;
 using namespace sdk::protocol; // error codes
@@ -245,7 +245,7 @@ std::uint32_t ApplyWirelessConfig(Camera &camera, ByteView record) {
   // The program copies the first six bytes of the camera's MAC text, not the six bytes it spells; both
   // name this camera, and so does the all-zero value.
   const auto mac = record.subspan(wc::kMac, 6);
-  const std::string text = MacText(camera.mac);
+  const std::string text = FormatMac(camera.mac);
   const bool zero = std::all_of(mac.begin(), mac.end(), [](std::uint8_t b) { return b == 0; });
   const bool bytes = std::equal(mac.begin(), mac.end(), camera.mac.begin());
   const bool textPrefix = std::equal(mac.begin(), mac.end(), text.begin());

@@ -3,7 +3,7 @@
 // caller (CameraStore::Update) keeps the camera unchanged on a refusal.
 #pragma once
 
-#include "camera_state.h"
+#include "camsim/camera_state.h"
 
 #include "sdk/protocol/bytes.h"
 

@@ -1,4 +1,4 @@
-#include "camera_state.h"
+#include "camsim/camera_state.h"
 
 #include "sdk/protocol/error_codes.h"
 
@@ -88,7 +88,7 @@ json ToJson(const Camera &camera) {
                         {"speed", n.speed}});
   return {
       {"serial", camera.serial},
-      {"mac", MacText(camera.mac)},
+      {"mac", FormatMac(camera.mac)},
       {"label", camera.label},
       {"ipv4",
        {{"address", camera.ipv4.address},
@@ -123,7 +123,7 @@ Camera FromJson(const json &j) {
   Camera camera;
   camera.serial = j.at("serial").get<std::string>();
   camera.label = j.at("label").get<std::string>();
-  auto mac = ParseMacText(j.at("mac").get<std::string>());
+  auto mac = ParseMac(j.at("mac").get<std::string>());
   Require(mac.has_value(), "bad MAC address");
   camera.mac = *mac;
   const auto &ip = j.at("ipv4");
@@ -188,35 +188,6 @@ std::string Reason(const std::string &what) {
 }
 
 } // namespace
-
-std::string MacText(const MacAddress &mac) {
-  char text[18];
-  std::snprintf(text, sizeof text, "%02X-%02X-%02X-%02X-%02X-%02X", mac[0], mac[1], mac[2], mac[3], mac[4],
-                mac[5]);
-  return text;
-}
-
-std::optional<MacAddress> ParseMacText(std::string_view text) {
-  if (text.size() != 17)
-    return std::nullopt;
-  MacAddress mac{};
-  for (std::size_t i = 0; i < 6; ++i) {
-    if (i > 0 && text[3 * i - 1] != '-')
-      return std::nullopt;
-    unsigned value = 0;
-    for (std::size_t d = 0; d < 2; ++d) {
-      const char c = text[3 * i + d];
-      if (!std::isxdigit(static_cast<unsigned char>(c)))
-        return std::nullopt;
-      value =
-          value * 16 + static_cast<unsigned>(std::isdigit(static_cast<unsigned char>(c))
-                                                 ? c - '0'
-                                                 : std::toupper(static_cast<unsigned char>(c)) - 'A' + 10);
-    }
-    mac[i] = static_cast<std::uint8_t>(value);
-  }
-  return mac;
-}
 
 bool IsDottedIpv4(std::string_view text) {
   // inet_pton takes exactly four decimal parts of at most 255 each, without leading zeros.

@@ -3,6 +3,7 @@
 // each change, so that a camera killed at any moment comes back with its last complete state.
 #pragma once
 
+#include "sdk/protocol/mac_text.h"
 #include "sdk/protocol/srp.h"
 
 #include <array>
@@ -20,11 +21,9 @@ constexpr std::size_t kAccountCount = 32;
 constexpr std::uint16_t kDefaultLoginPort = 8000;
 constexpr std::string_view kAdminAccount = "admin"; // account 0
 
-using MacAddress = std::array<std::uint8_t, 6>;
-
-// "02-00-00-00-00-01": upper-case hexadecimal pairs joined by dashes, as discovery reports it.
-std::string MacText(const MacAddress &mac);
-std::optional<MacAddress> ParseMacText(std::string_view text);
+using sdk::protocol::FormatMac;
+using sdk::protocol::MacAddress;
+using sdk::protocol::ParseMac;
 
 struct Ipv4Settings {
   std::string address; // dotted IPv4 texts; gateway and DNS servers may be empty

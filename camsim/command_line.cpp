@@ -1,6 +1,6 @@
-#include "command_line.h"
+#include "camsim/command_line.h"
 
-#include "camera_records.h"
+#include "camsim/camera_records.h"
 
 #include <arpa/inet.h>
 #include <charconv>
@@ -306,7 +306,7 @@ std::string FormatStatus(const std::vector<Camera> &cameras) {
     const Camera &c = cameras[i];
     out << "camera " << i + 1 << "\n";
     out << "  serial      " << Printable(c.serial) << "\n";
-    out << "  MAC         " << MacText(c.mac) << "\n";
+    out << "  MAC         " << FormatMac(c.mac) << "\n";
     out << "  label       " << Printable(c.label) << "\n";
     out << "  address     " << (c.ipv4.dhcp ? "automatic (DHCP), now " : "fixed ") << c.ipv4.address
         << " mask " << c.ipv4.mask << " gateway " << OrDash(c.ipv4.gateway) << "\n";

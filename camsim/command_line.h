@@ -2,8 +2,8 @@
 // anything runs, so that bad input changes nothing.
 #pragma once
 
-#include "camera_state.h"
-#include "simulator.h"
+#include "camsim/camera_state.h"
+#include "camsim/simulator.h"
 
 #include <filesystem>
 #include <optional>

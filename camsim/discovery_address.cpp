@@ -1,4 +1,4 @@
-#include "discovery_address.h"
+#include "camsim/discovery_address.h"
 
 #include "sdk/sadp/discovery_net.h"
 

@@ -3,7 +3,7 @@
 // runs in a network namespace of its own.
 #pragma once
 
-#include "camera_state.h"
+#include "camsim/camera_state.h"
 
 #include <cstdint>
 #include <map>

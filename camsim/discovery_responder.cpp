@@ -1,10 +1,10 @@
-#include "discovery_responder.h"
+#include "camsim/discovery_responder.h"
 
+#include "camsim/simulator.h"
 #include "sdk/protocol/error_codes.h"
 #include "sdk/protocol/session_crypto.h"
 #include "sdk/protocol/srp.h"
 #include "sdk/sadp/sadp_errors.h"
-#include "simulator.h"
 
 #include <poll.h>
 #include <sys/eventfd.h>

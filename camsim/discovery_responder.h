@@ -3,9 +3,9 @@
 // responder serves every camera of the simulator through one socket on the discovery port.
 #pragma once
 
-#include "camera_state.h"
-#include "discovery_address.h"
-#include "login_throttle.h"
+#include "camsim/camera_state.h"
+#include "camsim/discovery_address.h"
+#include "camsim/login_throttle.h"
 #include "sdk/sadp/discovery_net.h"
 #include "sdk/sadp/discovery_wire.h"
 

@@ -1,11 +1,11 @@
-#include "login_server.h"
+#include "camsim/login_server.h"
 
-#include "camera_records.h"
+#include "camsim/camera_records.h"
 
+#include "sdk/layout/config_records.h"
 #include "sdk/protocol/error_codes.h"
 #include "sdk/protocol/framing.h"
 #include "sdk/protocol/messages.h"
-#include "sdk/protocol/records.h"
 #include "sdk/protocol/session_crypto.h"
 #include "sdk/protocol/srp.h"
 
@@ -26,7 +26,7 @@ namespace camsim {
 namespace {
 
 namespace proto = sdk::protocol;
-namespace records = sdk::protocol::records;
+namespace records = sdk::layout::records;
 using proto::Bytes;
 using proto::Clock;
 using proto::FrameType;

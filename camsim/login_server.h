@@ -2,9 +2,9 @@
 // numbered records, one thread per session. It follows the camera's address when a change moves it.
 #pragma once
 
-#include "camera_records.h"
-#include "camera_state.h"
-#include "login_throttle.h"
+#include "camsim/camera_records.h"
+#include "camsim/camera_state.h"
+#include "camsim/login_throttle.h"
 
 #include "sdk/protocol/messages.h"
 

@@ -1,4 +1,4 @@
-#include "login_throttle.h"
+#include "camsim/login_throttle.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 // launara-camsim: simulated cameras for the setup wizard. See --help.
-#include "camera_state.h"
-#include "command_line.h"
-#include "discovery_responder.h"
-#include "simulator.h"
+#include "camsim/camera_state.h"
+#include "camsim/command_line.h"
+#include "camsim/discovery_responder.h"
+#include "camsim/simulator.h"
 
 #include <openssl/crypto.h>
 #include <openssl/rand.h>
@@ -143,7 +143,7 @@ int Run(const CommandLine &line) {
   for (std::size_t i = 0; i < store.Count(); ++i) {
     const Camera camera = store.Get(i);
     std::printf("camera %zu: %s %s %s listening on %s:%u\n", i + 1, camera.serial.c_str(),
-                MacText(camera.mac).c_str(), camera.label.c_str(), camera.ipv4.address.c_str(),
+                FormatMac(camera.mac).c_str(), camera.label.c_str(), camera.ipv4.address.c_str(),
                 simulator.ListeningPort(i));
   }
   std::printf("ready; state in %s\n", line.statePath.c_str());

@@ -1,6 +1,6 @@
-#include "simulator.h"
+#include "camsim/simulator.h"
 
-#include "login_server.h"
+#include "camsim/login_server.h"
 
 namespace camsim {
 

@@ -3,8 +3,8 @@
 // Store() to read and change cameras and Throttle() when they check the admin password.
 #pragma once
 
-#include "camera_state.h"
-#include "login_throttle.h"
+#include "camsim/camera_state.h"
+#include "camsim/login_throttle.h"
 
 #include <chrono>
 #include <cstdint>

@@ -1,3 +1,4 @@
+#include "config/address_change.h"
 #include "config/listed_devices.h"
 #include "config/netsdk_binding.h"
 #include "discovery/sadp_binding.h"
@@ -7,8 +8,6 @@
 
 namespace {
 
-constexpr UINT_PTR kWirelessTimer = 1;
-constexpr std::string_view kDhcpMask = "255.255.255.0";
 constexpr std::uint16_t kDevicePort = 8000;
 constexpr std::uint16_t kHttpPort = 80;
 

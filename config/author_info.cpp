@@ -37,15 +37,14 @@ void CLaunaraView::CB_SetAuthorInfo(const VARIANT &address, const VARIANT &userN
     return;
   }
   const DeviceRecord camera = m_listedDevices[index];
-  const LoginRecord::Ticket login = m_loginRecord.Login(camera, m_strUserName, m_strPassword);
-  m_lUserID = login.handle;
-  if (m_lUserID < 0) {
-    const bool wrongLogin = NetSdk().NET_DVR_GetLastError() == 1;
-    CallPageFunction("CB_ResultSetAuthorInfo", wrongLogin ? "0" : "-1");
+  const LoginRecord::Attempt login = m_loginRecord.LoginForOperation(camera, m_strUserName, m_strPassword);
+  m_lUserID = login.ticket.handle;
+  if (login.refusal) {
+    CallPageFunction("CB_ResultSetAuthorInfo", login.refusal);
     return;
   }
   // Also when the user name has no string form and ends the call with an error below.
-  ScopedLogout logout(m_loginRecord, login);
+  ScopedLogout logout(m_loginRecord, login.ticket);
 
   bool written = false;
   UserAccountsRecord accounts;

@@ -1,8 +1,11 @@
-// The configuration records exchanged with the two libraries: fixed byte layouts, little-endian, read and
-// written only at the named fields below. Each record checks its size and its fields at compile time.
+// The configuration records exchanged with the two libraries, as the program reads and writes them: only at
+// the named fields below, whose offsets and sizes come from the libraries' layouts in sdk/layout. Each
+// record checks its size and its fields at compile time.
 #pragma once
 
-#include "discovery/record_bytes.h"
+#include "sdk/layout/address_change_record.h"
+#include "sdk/layout/config_records.h"
+#include "sdk/layout/record_bytes.h"
 
 #include <algorithm>
 #include <array>
@@ -67,13 +70,14 @@ struct LoginInfoBlock : ByteRecord<80> {};
 static_assert(sizeof(LoginInfoBlock) == 80);
 
 // The new address settings handed to the discovery library's address change.
-struct AddressChangeRecord : ByteRecord<436> {
-  static constexpr RecordField kIpAddress{0, 16};
-  static constexpr RecordField kSubnetMask{16, 16};
-  static constexpr RecordField kGateway{32, 16};
-  static constexpr RecordField kDevicePort{304, 2}; // u16
-  static constexpr RecordField kDhcp{307, 1};       // u8: 1 automatic addressing
-  static constexpr RecordField kHttpPort{308, 2};   // u16
+namespace layout_address = sdk::layout::address_change;
+struct AddressChangeRecord : ByteRecord<layout_address::kSize> {
+  static constexpr RecordField kIpAddress{layout_address::kAddress, layout_address::kTextWidth};
+  static constexpr RecordField kSubnetMask{layout_address::kMask, layout_address::kTextWidth};
+  static constexpr RecordField kGateway{layout_address::kGateway, layout_address::kTextWidth};
+  static constexpr RecordField kDevicePort{layout_address::kLoginPort, 2}; // u16
+  static constexpr RecordField kDhcp{layout_address::kDhcp, 1};            // u8: 1 automatic addressing
+  static constexpr RecordField kHttpPort{layout_address::kHttpPort, 2};    // u16
 };
 static_assert(sizeof(AddressChangeRecord) == 436);
 static_assert(FieldsFit(AddressChangeRecord::kSize,
@@ -82,11 +86,12 @@ static_assert(FieldsFit(AddressChangeRecord::kSize,
                          AddressChangeRecord::kDhcp, AddressChangeRecord::kHttpPort}));
 
 // The camera's network configuration (read 1000, write 1001); the program owns only the DNS servers.
-struct NetworkConfigRecord : ByteRecord<1956> {
-  static constexpr std::uint32_t kReadCommand = 1000;
-  static constexpr std::uint32_t kWriteCommand = 1001;
-  static constexpr RecordField kDns1{1052, 16};
-  static constexpr RecordField kDns2{1196, 16};
+namespace layout_records = sdk::layout::records;
+struct NetworkConfigRecord : ByteRecord<layout_records::kNetworkConfigSize> {
+  static constexpr std::uint32_t kReadCommand = layout_records::kGetNetworkConfig;
+  static constexpr std::uint32_t kWriteCommand = layout_records::kSetNetworkConfig;
+  static constexpr RecordField kDns1{layout_records::network::kDns1, layout_records::kAddressTextSize};
+  static constexpr RecordField kDns2{layout_records::network::kDns2, layout_records::kAddressTextSize};
 };
 static_assert(sizeof(NetworkConfigRecord) == 1956);
 static_assert(FieldsFit(NetworkConfigRecord::kSize,
@@ -94,18 +99,19 @@ static_assert(FieldsFit(NetworkConfigRecord::kSize,
 
 // One account of the camera: its name (only read) and its password.
 struct UserAccountEntry {
-  static constexpr std::size_t kSize = 792;
-  static constexpr RecordField kName{0, 32};
-  static constexpr RecordField kPassword{32, 16};
+  static constexpr std::size_t kSize = layout_records::accounts::kEntrySize;
+  static constexpr RecordField kName{layout_records::accounts::kName, layout_records::accounts::kNameSize};
+  static constexpr RecordField kPassword{layout_records::accounts::kPassword,
+                                         layout_records::accounts::kPasswordSize};
 };
 static_assert(FieldsFit(UserAccountEntry::kSize, {UserAccountEntry::kName, UserAccountEntry::kPassword}));
 
 // The camera's accounts (read 1006, write 1007): a leading field, then 32 entries.
-struct UserAccountsRecord : ByteRecord<25348> {
-  static constexpr std::uint32_t kReadCommand = 1006;
-  static constexpr std::uint32_t kWriteCommand = 1007;
-  static constexpr std::size_t kEntryCount = 32;
-  static constexpr std::size_t kFirstEntry = 4;
+struct UserAccountsRecord : ByteRecord<layout_records::kUserAccountsSize> {
+  static constexpr std::uint32_t kReadCommand = layout_records::kGetUserAccounts;
+  static constexpr std::uint32_t kWriteCommand = layout_records::kSetUserAccounts;
+  static constexpr std::size_t kEntryCount = layout_records::accounts::kCount;
+  static constexpr std::size_t kFirstEntry = layout_records::accounts::kFirstEntry;
   // The field of entry k, which starts at entry k's offset.
   static constexpr RecordField EntryField(std::size_t k, RecordField field) {
     return {kFirstEntry + UserAccountEntry::kSize * k + field.offset, field.width};
@@ -116,14 +122,16 @@ static_assert(UserAccountsRecord::kFirstEntry + UserAccountEntry::kSize * UserAc
               UserAccountsRecord::kSize);
 
 // One wireless network that the camera sees.
+namespace layout_wifilist = layout_records::wifilist;
 struct WirelessNetworkEntry {
-  static constexpr std::size_t kSize = 52;
-  static constexpr RecordField kName{0, 32}; // UTF-8, all 32 bytes when it holds no zero
-  static constexpr RecordField kFirstValue{32, 4};
-  static constexpr RecordField kSecurityMode{36, 4};
-  static constexpr RecordField kThirdValue{40, 4};
-  static constexpr RecordField kFourthValue{44, 4};
-  static constexpr RecordField kFifthValue{48, 4};
+  static constexpr std::size_t kSize = layout_wifilist::kEntrySize;
+  // UTF-8, all 32 bytes when it holds no zero
+  static constexpr RecordField kName{layout_wifilist::kName, layout_wifilist::kNameSize};
+  static constexpr RecordField kFirstValue{layout_wifilist::kMode, 4};
+  static constexpr RecordField kSecurityMode{layout_wifilist::kSecurity, 4};
+  static constexpr RecordField kThirdValue{layout_wifilist::kChannel, 4};
+  static constexpr RecordField kFourthValue{layout_wifilist::kSignal, 4};
+  static constexpr RecordField kFifthValue{layout_wifilist::kSpeed, 4};
 };
 static_assert(FieldsFit(WirelessNetworkEntry::kSize,
                         {WirelessNetworkEntry::kName, WirelessNetworkEntry::kFirstValue,
@@ -132,11 +140,12 @@ static_assert(FieldsFit(WirelessNetworkEntry::kSize,
 static_assert(WirelessNetworkEntry::kFifthValue.End() == WirelessNetworkEntry::kSize);
 
 // The wireless networks that the camera sees (read 305): a count, then at most 20 entries.
-struct WirelessNetworkList : ByteRecord<1048> {
-  static constexpr std::uint32_t kReadCommand = 305;
-  static constexpr RecordField kCount{4, 4}; // u32: valid entries; only the first 20 count
-  static constexpr std::size_t kMaxEntries = 20;
-  static constexpr std::size_t kFirstEntry = 8;
+struct WirelessNetworkList : ByteRecord<layout_records::kWirelessListSize> {
+  static constexpr std::uint32_t kReadCommand = layout_records::kGetWirelessList;
+  static constexpr RecordField kCount{layout_wifilist::kCount,
+                                      4}; // u32: valid entries; only the first 20 count
+  static constexpr std::size_t kMaxEntries = layout_wifilist::kMaxEntries;
+  static constexpr std::size_t kFirstEntry = layout_wifilist::kFirstEntry;
   static constexpr RecordField EntryField(std::size_t k, RecordField field) {
     return {kFirstEntry + WirelessNetworkEntry::kSize * k + field.offset, field.width};
   }
@@ -150,27 +159,29 @@ static_assert(WirelessNetworkList::kFirstEntry +
 static_assert(WirelessNetworkList::kCount.End() <= WirelessNetworkList::kFirstEntry);
 
 // The address settings and the chosen network with its key, written at once (306).
-struct WirelessConfigRecord : ByteRecord<296> {
-  static constexpr std::uint32_t kWriteCommand = 306;
-  static constexpr RecordField kSizeField{0, 4}; // u32: 296
-  static constexpr RecordField kIpAddress{4, 16};
-  static constexpr RecordField kSubnetMask{20, 16};
-  static constexpr RecordField kMacAddress{36, 6};
-  static constexpr RecordField kDhcp{44, 4};      // u32: 1 automatic addressing
-  static constexpr RecordField kDhcpAgain{48, 4}; // u32: the same value
-  static constexpr RecordField kDns1{52, 16};
-  static constexpr RecordField kDns2{68, 16};
-  static constexpr RecordField kGateway{84, 16};
-  static constexpr RecordField kWifiName{108, 32};
-  static constexpr RecordField kFirstValue{140, 4};
-  static constexpr RecordField kSecurityMode{144, 4};
-  // Security mode 1: four numbers (0, 0, 1, 0) from 148, then the key and its zero.
-  static constexpr RecordField kWepFlag{156, 4};
-  static constexpr RecordField kWepKey{164, 34};
+namespace layout_wificonfig = layout_records::wificonfig;
+struct WirelessConfigRecord : ByteRecord<layout_records::kWirelessConfigSize> {
+  static constexpr std::uint32_t kWriteCommand = layout_records::kSetWirelessConfig;
+  static constexpr std::size_t kText = layout_records::kAddressTextSize;
+  static constexpr RecordField kSizeField{layout_wificonfig::kSize, 4}; // u32: 296
+  static constexpr RecordField kIpAddress{layout_wificonfig::kAddress, kText};
+  static constexpr RecordField kSubnetMask{layout_wificonfig::kMask, kText};
+  static constexpr RecordField kMacAddress{layout_wificonfig::kMac, 6};
+  static constexpr RecordField kDhcp{layout_wificonfig::kDhcp, 4};           // u32: 1 automatic addressing
+  static constexpr RecordField kDhcpAgain{layout_wificonfig::kDhcpAgain, 4}; // u32: the same value
+  static constexpr RecordField kDns1{layout_wificonfig::kDns1, kText};
+  static constexpr RecordField kDns2{layout_wificonfig::kDns2, kText};
+  static constexpr RecordField kGateway{layout_wificonfig::kGateway, kText};
+  static constexpr RecordField kWifiName{layout_wificonfig::kName, layout_wificonfig::kNameSize};
+  static constexpr RecordField kFirstValue{layout_wificonfig::kMode, 4};
+  static constexpr RecordField kSecurityMode{layout_wificonfig::kSecurity, 4};
+  // Security mode 1: four numbers (0, 0, 1, 0), then the key and its zero.
+  static constexpr RecordField kWepFlag{layout_wificonfig::kWepFields + 8, 4};
+  static constexpr RecordField kWepKey{layout_wificonfig::kWepKey, layout_wificonfig::kWepMaxKey + 1};
   // Security modes 2 and 4: the key's length, the key in 63 bytes, and a flag of 1.
-  static constexpr RecordField kPskLength{148, 4};
-  static constexpr RecordField kPskKey{152, 63};
-  static constexpr RecordField kPskFlag{215, 1};
+  static constexpr RecordField kPskLength{layout_wificonfig::kPskLength, 4};
+  static constexpr RecordField kPskKey{layout_wificonfig::kPskKey, layout_wificonfig::kPskKeySize};
+  static constexpr RecordField kPskFlag{layout_wificonfig::kPskFlag, 1};
 };
 static_assert(sizeof(WirelessConfigRecord) == 296);
 static_assert(FieldsFit(WirelessConfigRecord::kSize,

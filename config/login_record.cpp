@@ -17,6 +17,18 @@ LoginRecord::Ticket LoginRecord::Login(const DeviceRecord &camera, const std::st
   return open_;
 }
 
+LoginRecord::Attempt LoginRecord::LoginForOperation(const DeviceRecord &camera, const std::string &user,
+                                                    const std::string &password) {
+  const Ticket ticket = Login(camera, user, password);
+  if (ticket.handle >= 0)
+    return Attempt{ticket, nullptr};
+  return Attempt{ticket, RefusedForPassword() ? "0" : "-1"};
+}
+
+bool LoginRecord::RefusedForPassword() {
+  return NetSdk().NET_DVR_GetLastError() == 1;
+}
+
 void LoginRecord::Logout(Ticket ticket) {
   if (!IsOpen(ticket))
     return;

@@ -19,8 +19,19 @@ public:
     std::uint64_t serial = 0; // 0: no login
   };
 
+  // A login at the head of a configuration operation. refusal is null when the login is open, else the
+  // result the page is told: "0" when the camera refused the user name or password, "-1" otherwise.
+  struct Attempt {
+    Ticket ticket;
+    const char *refusal = nullptr;
+  };
+
   // Logs in to camera, first logging out the open login; the ticket's handle is negative when refused.
   Ticket Login(const DeviceRecord &camera, const std::string &user, const std::string &password);
+  // Login, and when refused, why.
+  Attempt LoginForOperation(const DeviceRecord &camera, const std::string &user, const std::string &password);
+  // True when the camera refused the last login for its user name or password, not for anything else.
+  static bool RefusedForPassword();
   // Logs ticket's login out, only while it is still the open one. By value: it may be Open() itself,
   // which the logout clears.
   void Logout(Ticket ticket);

@@ -2,7 +2,7 @@
 // bound to a double in tests. The program calls them as NetSdk().NET_DVR_Login_V30(...).
 #pragma once
 
-#include "hcnetsdk.h"
+#include "sdk/include/hcnetsdk.h"
 
 #include <optional>
 #include <string>

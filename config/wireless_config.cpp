@@ -1,3 +1,4 @@
+#include "config/address_change.h"
 #include "config/netsdk_binding.h"
 #include "config/wireless_networks.h"
 #include "view/launara_view.h"
@@ -8,9 +9,6 @@
 #include <string_view>
 
 namespace {
-
-constexpr UINT_PTR kWirelessTimer = 1;
-constexpr std::string_view kDhcpMask = "255.255.255.0";
 
 std::optional<std::uint8_t> HexDigit(char c) {
   if (c >= '0' && c <= '9')
@@ -65,7 +63,7 @@ void CLaunaraView::OnTimer(UINT_PTR id) {
     return;
   }
   if (m_lUserID < 0) {
-    const bool wrongLogin = NetSdk().NET_DVR_GetLastError() == 1;
+    const bool wrongLogin = LoginRecord::RefusedForPassword();
     CallPageFunction("CB_ResultAddCameraToWifi", wrongLogin ? "0" : "-1",
                      wrongLogin ? "Device Password Error" : "Device Not Found");
     return;

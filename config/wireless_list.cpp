@@ -43,14 +43,13 @@ void CLaunaraView::CB_GetWirelessInfoList(const VARIANT &address) {
   }
 
   const DeviceRecord camera = m_listedDevices[index];
-  const LoginRecord::Ticket login = m_loginRecord.Login(camera, m_strUserName, m_strPassword);
-  m_lUserID = login.handle;
-  if (m_lUserID < 0) {
-    const bool wrongLogin = NetSdk().NET_DVR_GetLastError() == 1;
-    CallPageFunction("CB_ResultGetWirelessInfoList", wrongLogin ? "0" : "-1", "");
+  const LoginRecord::Attempt login = m_loginRecord.LoginForOperation(camera, m_strUserName, m_strPassword);
+  m_lUserID = login.ticket.handle;
+  if (login.refusal) {
+    CallPageFunction("CB_ResultGetWirelessInfoList", login.refusal, "");
     return;
   }
-  ScopedLogout logout(m_loginRecord, login);
+  ScopedLogout logout(m_loginRecord, login.ticket);
 
   m_apList.Clear();
   std::uint32_t returned = 0;

@@ -1,6 +1,6 @@
 #include "discovery/device_record.h"
 
-#include "discovery/record_bytes.h"
+#include "sdk/layout/record_bytes.h"
 
 #include <algorithm>
 #include <cstring>

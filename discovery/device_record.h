@@ -4,6 +4,8 @@
 // have no zero at all, so a text may run on past its own field into the ones after it.
 #pragma once
 
+#include "sdk/layout/device_record.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -19,31 +21,33 @@ enum DeviceResultKind : std::int32_t {
 };
 
 struct DeviceRecord {
-  static constexpr std::size_t kSize = 500;
+  static constexpr std::size_t kSize = sdk::layout::device_record::kSize;
 
-  // Offsets of the fields the program reads; every other byte is carried along unread.
-  static constexpr std::size_t kIdentityOffset = 12;        // text: first half of the device key
-  static constexpr std::size_t kMacAddressOffset = 60;      // text: second half of the device key
-  static constexpr std::size_t kIpAddressOffset = 80;       // text: dotted IPv4 address, the login address
-  static constexpr std::size_t kNetworkDetail1Offset = 96;  // text
-  static constexpr std::size_t kLoginPortOffset = 116;      // unsigned 16-bit
-  static constexpr std::size_t kResultKindOffset = 272;     // signed 32-bit DeviceResultKind
-  static constexpr std::size_t kCameraLabelOffset = 276;    // text
-  static constexpr std::size_t kNetworkDetail2Offset = 324; // text, to the record's end
+  // Offsets of the fields the program reads (sdk/layout says what each holds); every other byte is carried
+  // along unread.
+  static constexpr std::size_t kIdentityOffset = sdk::layout::device_record::kIdentity;
+  static constexpr std::size_t kMacAddressOffset = sdk::layout::device_record::kMac;
+  static constexpr std::size_t kIpAddressOffset = sdk::layout::device_record::kAddress;
+  static constexpr std::size_t kNetworkDetail1Offset = sdk::layout::device_record::kMask;
+  static constexpr std::size_t kLoginPortOffset = sdk::layout::device_record::kLoginPort;
+  static constexpr std::size_t kResultKindOffset = sdk::layout::device_record::kResultKind;
+  static constexpr std::size_t kCameraLabelOffset = sdk::layout::device_record::kLabel;
+  static constexpr std::size_t kNetworkDetail2Offset = sdk::layout::device_record::kGateway;
 
   // Width of each text field, for those who build records: the distance to the next field read.
-  static constexpr std::size_t kIdentityWidth = 48;
-  static constexpr std::size_t kMacAddressWidth = 20;
-  static constexpr std::size_t kIpAddressWidth = 16;
-  static constexpr std::size_t kNetworkDetail1Width = 16;
-  static constexpr std::size_t kCameraLabelWidth = 48;
-  static constexpr std::size_t kNetworkDetail2Width = kSize - kNetworkDetail2Offset;
+  static constexpr std::size_t kIdentityWidth = sdk::layout::device_record::kIdentityWidth;
+  static constexpr std::size_t kMacAddressWidth = sdk::layout::device_record::kMacWidth;
+  static constexpr std::size_t kIpAddressWidth = sdk::layout::device_record::kAddressWidth;
+  static constexpr std::size_t kNetworkDetail1Width = sdk::layout::device_record::kMaskWidth;
+  static constexpr std::size_t kCameraLabelWidth = sdk::layout::device_record::kLabelWidth;
+  static constexpr std::size_t kNetworkDetail2Width = sdk::layout::device_record::kGatewayWidth;
 
   // The eight texts of the validity test: a record passes when one of them ends within its first
   // kValidityTextLimit bytes. The test reads no byte from kValidityTestSpan on.
-  static constexpr std::array<std::size_t, 8> kValidityTextOffsets{0, 12, 60, 80, 96, 128, 176, 224};
-  static constexpr std::size_t kValidityTextLimit = 64;
-  static constexpr std::size_t kValidityTestSpan = kValidityTextOffsets.back() + kValidityTextLimit;
+  static constexpr std::array<std::size_t, 8> kValidityTextOffsets =
+      sdk::layout::device_record::kValidityTextOffsets;
+  static constexpr std::size_t kValidityTextLimit = sdk::layout::device_record::kValidityTextLimit;
+  static constexpr std::size_t kValidityTestSpan = sdk::layout::device_record::kValidityTestSpan;
 
   std::array<std::uint8_t, kSize> bytes{};
 
@@ -77,18 +81,3 @@ struct DeviceRecord {
 };
 
 static_assert(sizeof(DeviceRecord) == DeviceRecord::kSize);
-static_assert(DeviceRecord::kIdentityOffset + DeviceRecord::kIdentityWidth ==
-              DeviceRecord::kMacAddressOffset);
-static_assert(DeviceRecord::kMacAddressOffset + DeviceRecord::kMacAddressWidth ==
-              DeviceRecord::kIpAddressOffset);
-static_assert(DeviceRecord::kIpAddressOffset + DeviceRecord::kIpAddressWidth ==
-              DeviceRecord::kNetworkDetail1Offset);
-static_assert(DeviceRecord::kNetworkDetail1Offset + DeviceRecord::kNetworkDetail1Width + 4 ==
-              DeviceRecord::kLoginPortOffset);
-static_assert(DeviceRecord::kLoginPortOffset + 2 <= DeviceRecord::kValidityTextOffsets[5]);
-static_assert(DeviceRecord::kValidityTextOffsets[7] + 48 == DeviceRecord::kResultKindOffset);
-static_assert(DeviceRecord::kValidityTestSpan == 288);
-static_assert(DeviceRecord::kResultKindOffset + 4 == DeviceRecord::kCameraLabelOffset);
-static_assert(DeviceRecord::kCameraLabelOffset + DeviceRecord::kCameraLabelWidth ==
-              DeviceRecord::kNetworkDetail2Offset);
-static_assert(DeviceRecord::kNetworkDetail2Width == 176);

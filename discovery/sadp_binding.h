@@ -2,7 +2,7 @@
 // bound to a double in tests. The program calls them as Sadp().SADP_SendInquiry().
 #pragma once
 
-#include "sadp.h"
+#include "sdk/include/sadp.h"
 
 #include <optional>
 #include <string>

@@ -5,6 +5,7 @@
 #include "platform/automation/variant.h"
 #include "platform/browser/bridge_protocol.h"
 #include "platform/browser/page_bridge.h"
+#include "platform/os/code_page.h"
 #include "platform/testing/journal.h"
 #include "tests/support/view_harness.h"
 

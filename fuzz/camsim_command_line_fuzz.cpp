@@ -1,6 +1,6 @@
 // The simulator's command line: arguments split at zero bytes, parsed, and the cameras' addresses worked
 // out; any input must give a command line or an error, and an accepted one stays within its limits.
-#include "command_line.h"
+#include "camsim/command_line.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -2,7 +2,7 @@
 // account record and the wireless configuration, each checked and applied to a copy of one camera. The
 // first byte picks the record; the rest is its bytes, cut or zero-padded to the record's size. A refused
 // record may leave the copy half-changed: the camera's store applies every record to a copy and drops it.
-#include "camera_records.h"
+#include "camsim/camera_records.h"
 
 #include "sdk/protocol/error_codes.h"
 

@@ -1,5 +1,5 @@
 // The simulator's state file, as it reads it back at start: any bytes must give cameras or a reason.
-#include "camera_state.h"
+#include "camsim/camera_state.h"
 
 #include <unistd.h>
 

@@ -1,8 +1,8 @@
 // Writes the seed corpus of the protocol targets: one well-formed message of each kind, encoded by the
 // same code that sends it. Run once after a format change: make_seeds <fuzz/corpus folder>.
-#include "camera_records.h"
-#include "camera_state.h"
-#include "command_line.h"
+#include "camsim/camera_records.h"
+#include "camsim/camera_state.h"
+#include "camsim/command_line.h"
 #include "sdk/protocol/framing.h"
 #include "sdk/protocol/messages.h"
 #include "sdk/sadp/discovery_wire.h"

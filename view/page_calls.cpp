@@ -26,10 +26,7 @@ ComPtr<IDispatch> CLaunaraView::GetPageScript() {
   if (!document)
     return nullptr;
   // Only the program's own page is told anything: a foreign document gets no call.
-  const std::string url = document->Url();
-  const std::optional<std::string> path =
-      url.rfind("file:", 0) == 0 ? platform::FilePathOfUri(url) : std::optional<std::string>(url);
-  if (!path || !platform::IsPathInFolder(*path, PageFolder()))
+  if (!platform::IsOwnPage(document->Url(), PageFolder()))
     return nullptr;
   IDispatch *script = nullptr;
   if (FAILED(document->get_Script(&script)) || !script)

@@ -2,6 +2,10 @@
 
 #include <json-glib/json-glib.h>
 
+#include <sys/socket.h>
+
+#include <cerrno>
+
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -293,6 +297,21 @@ std::optional<Message> Decode(const std::string &line) {
   if (*type == "done")
     return DecodeDone(object);
   return std::nullopt;
+}
+
+bool WriteMessage(int fd, const Message &message) {
+  const std::string line = Encode(message);
+  std::size_t written = 0;
+  while (written < line.size()) {
+    // MSG_NOSIGNAL: a peer that went away is a failed write, not the end of the process.
+    const ssize_t n = send(fd, line.data() + written, line.size() - written, MSG_NOSIGNAL);
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0)
+      return false;
+    written += static_cast<std::size_t>(n);
+  }
+  return true;
 }
 
 std::optional<std::string> LineBuffer::NextLine() {

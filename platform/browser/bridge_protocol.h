@@ -71,6 +71,9 @@ using Message = std::variant<Hello, ExternalCall, ExternalEnd, PageRequest, Page
 std::string Encode(const Message &message);
 // The message of one line (without its newline); nullopt when it is not a well-formed message.
 std::optional<Message> Decode(const std::string &line);
+// Writes the message's whole line to the socket fd, across interruptions and short writes; false when the
+// socket failed, which leaves it for the caller to close.
+bool WriteMessage(int fd, const Message &message);
 
 // Collects bytes from the socket and hands out whole lines.
 class LineBuffer {

@@ -27,13 +27,6 @@ constexpr int kFrameBordersHeight = 39;
 // The application name that WebDriver sessions ask for as their browserName.
 constexpr const char *kAutomationName = "launara";
 
-std::string ToUtf8(const std::string &text) {
-  return ToCodePage(FromCodePage(text), CP_UTF8);
-}
-std::string FromUtf8(const std::string &text) {
-  return ToCodePage(FromCodePage(text, CP_UTF8));
-}
-
 // The document the view shows, as the program sees it.
 class ViewDocument final : public RefCounted<HtmlDocument> {
 public:
@@ -143,11 +136,9 @@ void GtkBrowserControl::CreateView(bool automation) {
   webkit_web_context_set_cache_model(context_, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
   if (bridge_) {
     auto program = ProgramFilePath();
-    gchar *directory = program ? g_path_get_dirname(program->c_str()) : g_strdup(".");
-    gchar *extensions = g_build_filename(directory, "webext", nullptr);
+    g_autofree gchar *directory = program ? g_path_get_dirname(program->c_str()) : g_strdup(".");
+    g_autofree gchar *extensions = g_build_filename(directory, "webext", nullptr);
     webkit_web_context_set_web_extensions_directory(context_, extensions);
-    g_free(extensions);
-    g_free(directory);
     webkit_web_context_add_path_to_sandbox(context_, bridge_->Folder().c_str(), FALSE);
     g_signal_connect(context_, "initialize-web-extensions", G_CALLBACK(OnInitializeExtensions), this);
   }
@@ -173,7 +164,7 @@ void GtkBrowserControl::BindAccelerators() {
   const ResourceTable *resources = Resources();
   if (!resources || resources->accelerators.empty())
     return;
-  GtkAccelGroup *group = gtk_accel_group_new();
+  g_autoptr(GtkAccelGroup) group = gtk_accel_group_new();
   for (const Accelerator &accelerator : resources->accelerators) {
     guint key = 0;
     GdkModifierType modifiers{};
@@ -196,7 +187,6 @@ void GtkBrowserControl::BindAccelerators() {
     gtk_accel_group_connect(group, key, modifiers, GTK_ACCEL_VISIBLE, closure);
   }
   gtk_window_add_accel_group(GTK_WINDOW(window_), group);
-  g_object_unref(group);
 }
 
 gboolean GtkBrowserControl::OnDeleteEvent(GtkWidget *, GdkEvent *, gpointer self) {
@@ -242,11 +232,10 @@ void GtkBrowserControl::OnInitializeExtensions(WebKitWebContext *context, gpoint
 
 void GtkBrowserControl::OnAutomationStarted(WebKitWebContext *, WebKitAutomationSession *session,
                                             gpointer self) {
-  WebKitApplicationInfo *info = webkit_application_info_new();
+  g_autoptr(WebKitApplicationInfo) info = webkit_application_info_new();
   webkit_application_info_set_name(info, kAutomationName);
   webkit_application_info_set_version(info, 1, 0, 0);
   webkit_automation_session_set_application_info(session, info);
-  webkit_application_info_unref(info);
   // The session drives the program's one view; it never gets a window of its own.
   g_signal_connect(session, "create-web-view",
                    G_CALLBACK(+[](WebKitAutomationSession *, gpointer control) -> WebKitWebView * {
@@ -276,22 +265,17 @@ void GtkBrowserControl::SetPageFolder(const std::string &folder) {
 void GtkBrowserControl::Navigate(const std::string &path) {
   if (!view_)
     return;
-  gchar *absolute = g_canonicalize_filename(path.c_str(), nullptr);
-  gchar *uri = g_filename_to_uri(absolute, nullptr, nullptr);
+  g_autofree gchar *absolute = g_canonicalize_filename(path.c_str(), nullptr);
+  g_autofree gchar *uri = g_filename_to_uri(absolute, nullptr, nullptr);
   if (uri)
     webkit_web_view_load_uri(view_, uri);
-  g_free(uri);
-  g_free(absolute);
 }
 
 ComPtr<HtmlDocument> GtkBrowserControl::CurrentDocument() {
   const char *uri = view_ ? webkit_web_view_get_uri(view_) : nullptr;
   if (!uri || !*uri)
     return nullptr;
-  auto path = FilePathOfUri(uri);
-  auto canonical = path ? CanonicalPath(*path) : std::nullopt;
-  auto folder = CanonicalPath(pageFolder_);
-  bool own = canonical && folder && *canonical != *folder && IsPathInFolder(*canonical, *folder);
+  const bool own = IsOwnPage(uri, pageFolder_);
   return ComPtr<HtmlDocument>::Attach(new ViewDocument(FromUtf8(uri), own, bridge_));
 }
 

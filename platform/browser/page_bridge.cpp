@@ -1,6 +1,7 @@
 #include "platform/browser/page_bridge.h"
 
 #include "platform/browser/browser_control.h"
+#include "platform/os/code_page.h"
 
 #include <glib-unix.h>
 #include <glib/gstdio.h>
@@ -286,17 +287,9 @@ void PageBridge::RunExternalCall(const std::shared_ptr<Connection> &connection, 
 bool PageBridge::Send(const std::shared_ptr<Connection> &connection, const Message &message) {
   if (connection->fd < 0)
     return false;
-  std::string line = Encode(message);
-  std::size_t written = 0;
-  while (written < line.size()) {
-    ssize_t n = send(connection->fd, line.data() + written, line.size() - written, MSG_NOSIGNAL);
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n <= 0) {
-      Drop(connection);
-      return false;
-    }
-    written += static_cast<std::size_t>(n);
+  if (!WriteMessage(connection->fd, message)) {
+    Drop(connection);
+    return false;
   }
   return true;
 }
@@ -329,51 +322,6 @@ PageOutcome PageBridge::Request(const std::string &function, std::vector<std::st
   auto outcome = pending_[id].value_or(PageOutcome::Refused);
   pending_.erase(id);
   return outcome;
-}
-
-std::string Utf16ToUtf8(std::u16string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    gunichar c = text[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-      ++i;
-    } else if (c >= 0xD800 && c <= 0xDFFF) {
-      c = 0xFFFD;
-    }
-    char encoded[6];
-    out.append(encoded, static_cast<std::size_t>(g_unichar_to_utf8(c, encoded)));
-  }
-  return out;
-}
-
-std::u16string Utf8ToUtf16(std::string_view text) {
-  std::u16string out;
-  out.reserve(text.size());
-  const char *p = text.data();
-  const char *end = p + text.size();
-  while (p < end) {
-    if (*p == '\0') { // GLib's validator counts a zero byte as malformed
-      out.push_back(u'\0');
-      ++p;
-      continue;
-    }
-    gunichar c = g_utf8_get_char_validated(p, end - p);
-    if (c == static_cast<gunichar>(-1) || c == static_cast<gunichar>(-2)) {
-      out.push_back(u'\uFFFD');
-      ++p;
-      continue;
-    }
-    if (c >= 0x10000) {
-      out.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
-      out.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
-    } else {
-      out.push_back(static_cast<char16_t>(c));
-    }
-    p = g_utf8_next_char(p);
-  }
-  return out;
 }
 
 ScriptValue ToScriptValue(const WireValue &value) {

@@ -76,10 +76,6 @@ private:
 // when the page has none. One reference for the caller.
 IDispatch *CreatePageScript(std::weak_ptr<PageBridge> bridge);
 
-// UTF-16 to UTF-8, with U+FFFD for a lone surrogate.
-std::string Utf16ToUtf8(std::u16string_view text);
-// UTF-8 to UTF-16, with U+FFFD for a malformed sequence.
-std::u16string Utf8ToUtf16(std::string_view text);
 // The value an external method receives for a JavaScript argument.
 ScriptValue ToScriptValue(const bridge::WireValue &value);
 

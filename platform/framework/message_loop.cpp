@@ -1,5 +1,7 @@
 #include "platform/framework/message_loop.h"
 
+#include "platform/os/replaceable.h"
+
 #include <glib.h>
 
 #include <map>
@@ -80,20 +82,17 @@ private:
   std::map<std::pair<const void *, UINT_PTR>, std::unique_ptr<Timer>> timers_;
 };
 
-GlibMessageLoop glibLoop;
-MessageLoop *installed = nullptr;
-
 int operationsInProgress = 0;
 std::vector<std::function<void()>> whenIdle;
 
 } // namespace
 
 MessageLoop &CurrentMessageLoop() {
-  return installed ? *installed : glibLoop;
+  return Replaceable<MessageLoop, GlibMessageLoop>::Current();
 }
 
 void InstallMessageLoop(MessageLoop *loop) {
-  installed = loop;
+  Replaceable<MessageLoop, GlibMessageLoop>::Install(loop);
 }
 
 OperationScope::OperationScope() {

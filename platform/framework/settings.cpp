@@ -1,5 +1,7 @@
 #include "platform/framework/settings.h"
 
+#include "platform/os/replaceable.h"
+
 #include <glib.h>
 #include <glib/gstdio.h>
 
@@ -44,7 +46,7 @@ public:
     if (g_mkdir_with_parents(folder_.c_str(), 0700) == 0) {
       GError *error = nullptr;
       if (!g_key_file_save_to_file(keys, path_.c_str(), &error)) {
-        g_log("launara", G_LOG_LEVEL_DEBUG, "settings not saved: %s", error->message);
+        g_debug("settings not saved: %s", error->message);
         g_error_free(error);
       }
     }
@@ -56,17 +58,14 @@ private:
   std::string path_;
 };
 
-FileSettings fileSettings;
-SettingsStore *installed = nullptr;
-
 } // namespace
 
 SettingsStore &CurrentSettings() {
-  return installed ? *installed : fileSettings;
+  return Replaceable<SettingsStore, FileSettings>::Current();
 }
 
 void InstallSettings(SettingsStore *store) {
-  installed = store;
+  Replaceable<SettingsStore, FileSettings>::Install(store);
 }
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/os/clock.h"
 
-#include <atomic>
+#include "platform/os/replaceable.h"
+
 #include <chrono>
 #include <thread>
 
@@ -19,18 +20,14 @@ public:
   }
 };
 
-SystemClock systemClock;
-std::atomic<Clock *> installed{nullptr};
-
 } // namespace
 
 Clock &CurrentClock() {
-  Clock *clock = installed.load();
-  return clock ? *clock : systemClock;
+  return Replaceable<Clock, SystemClock>::Current();
 }
 
 void InstallClock(Clock *clock) {
-  installed = clock;
+  Replaceable<Clock, SystemClock>::Install(clock);
 }
 
 } // namespace platform

@@ -283,6 +283,23 @@ std::u16string FromCodePage(std::string_view text, UINT codePage) {
   return out;
 }
 
+std::string Utf16ToUtf8(std::u16string_view text) {
+  bool replaced = false;
+  return WideToUtf8(text, replaced);
+}
+
+std::u16string Utf8ToUtf16(std::string_view text) {
+  return Utf8ToWide(text);
+}
+
+std::string ToUtf8(const std::string &text) {
+  return ToCodePage(FromCodePage(text), CP_UTF8);
+}
+
+std::string FromUtf8(const std::string &text) {
+  return ToCodePage(FromCodePage(text, CP_UTF8));
+}
+
 } // namespace platform
 
 int WideCharToMultiByte(UINT codePage, DWORD, const char16_t *wide, int wideLength, char *out, int outSize,

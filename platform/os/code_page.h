@@ -41,4 +41,12 @@ std::size_t FindLastSeparator(std::string_view text, char separator, UINT codePa
 std::string ToCodePage(std::u16string_view text, UINT codePage = CP_THREAD_ACP);
 std::u16string FromCodePage(std::string_view text, UINT codePage = CP_THREAD_ACP);
 
+// UTF-16 to UTF-8, with U+FFFD for a lone surrogate.
+std::string Utf16ToUtf8(std::u16string_view text);
+// UTF-8 to UTF-16, with U+FFFD for each byte that starts no valid sequence.
+std::u16string Utf8ToUtf16(std::string_view text);
+// A text of the thread code page as UTF-8, the toolkit's encoding, and back.
+std::string ToUtf8(const std::string &text);
+std::string FromUtf8(const std::string &text);
+
 } // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/os/desktop.h"
 
 #include "platform/os/code_page.h"
+#include "platform/os/replaceable.h"
 #include "platform/os/user_interface.h"
 
 #include <gio/gio.h>
@@ -15,10 +16,6 @@ namespace platform {
 namespace {
 
 std::atomic<bool> userInterfaceUp{false};
-
-std::string ToUtf8(const std::string &text) {
-  return ToCodePage(FromCodePage(text), CP_UTF8);
-}
 
 GtkWindow *ParentOf(HWND owner) {
   return owner ? GTK_WINDOW(owner->NativeHandle()) : nullptr;
@@ -68,7 +65,7 @@ public:
     GError *error = nullptr;
     const gboolean opened = g_app_info_launch_default_for_uri(uri.c_str(), nullptr, &error);
     if (error) {
-      g_log("launara", G_LOG_LEVEL_DEBUG, "opening a link failed: %s", error->message);
+      g_debug("opening a link failed: %s", error->message);
       g_error_free(error);
     }
     return opened;
@@ -133,9 +130,6 @@ private:
   }
 };
 
-SystemDesktop systemDesktop;
-Desktop *installed = nullptr;
-
 } // namespace
 
 bool UserInterfaceUp() {
@@ -146,11 +140,11 @@ void SetUserInterfaceUp(bool up) {
 }
 
 Desktop &CurrentDesktop() {
-  return installed ? *installed : systemDesktop;
+  return Replaceable<Desktop, SystemDesktop>::Current();
 }
 
 void InstallDesktop(Desktop *desktop) {
-  installed = desktop;
+  Replaceable<Desktop, SystemDesktop>::Install(desktop);
 }
 
 std::string UriForShellTarget(const std::string &file) {

@@ -26,18 +26,24 @@ bool IsPathInFolder(const std::string &path, const std::string &folder) {
 }
 
 std::optional<std::string> FilePathOfUri(const std::string &uri) {
-  GError *error = nullptr;
-  gchar *hostname = nullptr;
-  gchar *path = g_filename_from_uri(uri.c_str(), &hostname, &error);
-  if (error)
-    g_error_free(error);
-  const bool local = path && (!hostname || g_strcmp0(hostname, "localhost") == 0);
-  std::optional<std::string> result;
-  if (local)
-    result = std::string(path);
-  g_free(path);
-  g_free(hostname);
-  return result;
+  g_autoptr(GUri) parsed = g_uri_parse(uri.c_str(), G_URI_FLAGS_NONE, nullptr);
+  if (!parsed)
+    return std::nullopt;
+  const char *host = g_uri_get_host(parsed);
+  const bool local = g_ascii_strcasecmp(g_uri_get_scheme(parsed), "file") == 0 &&
+                     (!host || !*host || g_ascii_strcasecmp(host, "localhost") == 0);
+  if (!local || !*g_uri_get_path(parsed))
+    return std::nullopt;
+  return std::string(g_uri_get_path(parsed));
+}
+
+bool IsOwnPage(const std::string &url, const std::string &folder) {
+  const auto path = url.starts_with('/') ? std::optional<std::string>(url) : FilePathOfUri(url);
+  const auto canonical = path ? CanonicalPath(*path) : std::nullopt;
+  const auto canonicalFolder = CanonicalPath(folder);
+  // The folder itself is no page.
+  return canonical && canonicalFolder && *canonical != *canonicalFolder &&
+         IsPathInFolder(*canonical, *canonicalFolder);
 }
 
 } // namespace platform

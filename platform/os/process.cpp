@@ -1,5 +1,7 @@
 #include "platform/os/process.h"
 
+#include "platform/os/replaceable.h"
+
 #include <glib.h>
 #include <unistd.h>
 
@@ -28,22 +30,17 @@ public:
     }
     return std::nullopt;
   }
-  void DebugOutput(const std::string &text) override {
-    g_log("launara", G_LOG_LEVEL_DEBUG, "%s", text.c_str());
-  }
+  void DebugOutput(const std::string &text) override { g_debug("%s", text.c_str()); }
 };
-
-SystemProcess systemProcess;
-Process *installed = nullptr;
 
 } // namespace
 
 Process &CurrentProcess() {
-  return installed ? *installed : systemProcess;
+  return Replaceable<Process, SystemProcess>::Current();
 }
 
 void InstallProcess(Process *process) {
-  installed = process;
+  Replaceable<Process, SystemProcess>::Install(process);
 }
 
 std::optional<std::string> ProgramFilePath() {

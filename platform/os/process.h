@@ -14,7 +14,7 @@ constexpr DWORD ERROR_INSUFFICIENT_BUFFER = 122;
 // ERROR_INSUFFICIENT_BUFFER. 0 when the path cannot be had.
 DWORD GetModuleFileNameA(HMODULE module, char *buffer, DWORD size);
 DWORD GetLastError();
-// Writes text to the debug log (GLib's, domain "launara"; G_MESSAGES_DEBUG=all shows it).
+// Writes text to the debug log (GLib's, domain "launara-os"; G_MESSAGES_DEBUG=all shows it).
 void OutputDebugStringA(const char *text);
 
 namespace platform {

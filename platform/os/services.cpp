@@ -1,5 +1,7 @@
 #include "platform/os/services.h"
 
+#include "platform/os/replaceable.h"
+
 namespace platform {
 
 namespace {
@@ -19,17 +21,14 @@ private:
   int manager_ = 0;
 };
 
-SystemServiceManager systemManager;
-ServiceManager *installed = nullptr;
-
 } // namespace
 
 ServiceManager &CurrentServiceManager() {
-  return installed ? *installed : systemManager;
+  return Replaceable<ServiceManager, SystemServiceManager>::Current();
 }
 
 void InstallServiceManager(ServiceManager *manager) {
-  installed = manager;
+  Replaceable<ServiceManager, SystemServiceManager>::Install(manager);
 }
 
 } // namespace platform

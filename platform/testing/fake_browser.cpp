@@ -196,9 +196,7 @@ void FakeBrowser::ShowDocument(std::optional<std::string> url) {
   if (!documentUrl_ || !host_)
     return;
   // As the real control does: only a document of the page folder gets window.external.
-  std::string path =
-      documentUrl_->rfind("file://", 0) == 0 ? FilePathOfUri(*documentUrl_).value_or("") : *documentUrl_;
-  if (pageFolder.empty() || !IsPathInFolder(path, pageFolder))
+  if (!IsOwnPage(*documentUrl_, pageFolder))
     return;
   IDispatch *external = nullptr;
   if (SUCCEEDED(host_->GetExternal(&external)) && external)

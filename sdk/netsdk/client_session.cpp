@@ -1,4 +1,4 @@
-#include "client_session.h"
+#include "sdk/netsdk/client_session.h"
 
 #include "sdk/protocol/error_codes.h"
 #include "sdk/protocol/framing.h"

@@ -1,11 +1,11 @@
 // The seven C functions of the device network library. Handles count up from 0 and are never issued twice
 // in the library's lifetime; the error code is kept per thread. No exception leaves these functions.
-#include "hcnetsdk.h"
+#include "sdk/include/hcnetsdk.h"
 
-#include "client_session.h"
+#include "sdk/netsdk/client_session.h"
 
+#include "sdk/layout/config_records.h"
 #include "sdk/protocol/error_codes.h"
-#include "sdk/protocol/records.h"
 
 #include <charconv>
 #include <cstdlib>
@@ -17,7 +17,7 @@
 namespace {
 
 namespace proto = sdk::protocol;
-namespace records = sdk::protocol::records;
+namespace records = sdk::layout::records;
 using sdk::netsdk::ClientOptions;
 using sdk::netsdk::ClientSession;
 

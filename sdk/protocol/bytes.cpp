@@ -1,4 +1,4 @@
-#include "bytes.h"
+#include "sdk/protocol/bytes.h"
 
 #include <algorithm>
 

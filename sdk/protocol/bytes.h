@@ -1,5 +1,5 @@
 // Byte strings and the big-endian readers and writers of the protocol's own messages. Records keep their
-// little-endian layouts (discovery/record_bytes.h); these helpers are only for the framing around them.
+// little-endian layouts (sdk/layout/record_bytes.h); these helpers are only for the framing around them.
 #pragma once
 
 #include <cstddef>

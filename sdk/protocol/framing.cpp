@@ -1,4 +1,4 @@
-#include "framing.h"
+#include "sdk/protocol/framing.h"
 
 #include <cerrno>
 #include <poll.h>

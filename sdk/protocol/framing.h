@@ -3,7 +3,7 @@
 // the clear (they hold nothing secret); afterwards every frame is kSealed.
 #pragma once
 
-#include "bytes.h"
+#include "sdk/protocol/bytes.h"
 
 #include <chrono>
 #include <cstdint>

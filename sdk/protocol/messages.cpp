@@ -1,6 +1,6 @@
-#include "messages.h"
+#include "sdk/protocol/messages.h"
 
-#include "srp.h"
+#include "sdk/protocol/srp.h"
 
 namespace sdk::protocol {
 

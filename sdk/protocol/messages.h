@@ -2,8 +2,8 @@
 // nullopt for anything malformed; nothing is trusted before it is checked.
 #pragma once
 
-#include "bytes.h"
-#include "framing.h"
+#include "sdk/protocol/bytes.h"
+#include "sdk/protocol/framing.h"
 
 #include <cstdint>
 #include <optional>

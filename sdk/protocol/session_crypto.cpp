@@ -1,4 +1,4 @@
-#include "session_crypto.h"
+#include "sdk/protocol/session_crypto.h"
 
 #include <openssl/core_names.h>
 #include <openssl/crypto.h>

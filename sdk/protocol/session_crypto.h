@@ -3,7 +3,7 @@
 // fails to open. Any failure to open ends the session; there is no resynchronisation.
 #pragma once
 
-#include "bytes.h"
+#include "sdk/protocol/bytes.h"
 
 #include <array>
 #include <cstdint>

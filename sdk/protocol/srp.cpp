@@ -1,4 +1,4 @@
-#include "srp.h"
+#include "sdk/protocol/srp.h"
 
 // The group constants of the published SRP groups come from OpenSSL's own table; its SRP helper functions
 // are deprecated, but the table is the one trusted copy of the primes on this system.

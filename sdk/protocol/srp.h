@@ -3,7 +3,7 @@
 // that the published test vectors can be checked; the product uses the 2048-bit group with SHA-256.
 #pragma once
 
-#include "bytes.h"
+#include "sdk/protocol/bytes.h"
 
 #include <memory>
 #include <optional>

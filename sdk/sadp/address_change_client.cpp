@@ -1,8 +1,8 @@
-#include "address_change_client.h"
+#include "sdk/sadp/address_change_client.h"
 
-#include "sadp_errors.h"
 #include "sdk/protocol/session_crypto.h"
 #include "sdk/protocol/srp.h"
+#include "sdk/sadp/sadp_errors.h"
 
 #include <openssl/rand.h>
 

@@ -3,7 +3,7 @@
 // its own. The receive thread hands the camera's messages over through an ExchangeRegistry.
 #pragma once
 
-#include "discovery_wire.h"
+#include "sdk/sadp/discovery_wire.h"
 
 #include <chrono>
 #include <condition_variable>

@@ -1,7 +1,7 @@
-#include "device_record.h"
+#include "sdk/sadp/device_record.h"
 
-#include "discovery/record_bytes.h"
-#include "discovery_net.h"
+#include "sdk/layout/record_bytes.h"
+#include "sdk/sadp/discovery_net.h"
 
 namespace sdk::sadp {
 
@@ -13,20 +13,20 @@ DeviceRecordBytes MakeDeviceRecord(const CameraDescription &camera, DeviceEventK
   auto text = [&](std::size_t offset, std::size_t width, std::string_view value) {
     WriteText(record, offset, width, value.substr(0, width - 1));
   };
-  text(kDeviceTypeOffset, 12, camera.deviceType);
-  text(kIdentityOffset, 48, camera.identity);
-  text(kMacOffset, 20, FormatMac(camera.mac));
-  text(kAddressOffset, 16, AddressText(camera.address));
-  text(kMaskOffset, 16, AddressText(camera.mask));
+  text(kDeviceTypeOffset, device_layout::kDeviceTypeWidth, camera.deviceType);
+  text(kIdentityOffset, device_layout::kIdentityWidth, camera.identity);
+  text(kMacOffset, device_layout::kMacWidth, FormatMac(camera.mac));
+  text(kAddressOffset, device_layout::kAddressWidth, AddressText(camera.address));
+  text(kMaskOffset, device_layout::kMaskWidth, AddressText(camera.mask));
   WriteU16(record, kLoginPortOffset, camera.loginPort);
   WriteU16(record, kHttpPortOffset, camera.httpPort);
   WriteU8(record, kDhcpOffset, camera.dhcp ? 1 : 0);
-  text(kModelOffset, 48, camera.model);
-  text(kFirmwareOffset, 48, camera.firmware);
-  text(kAddressingOffset, 48, camera.dhcp ? "DHCP" : "static");
+  text(kModelOffset, device_layout::kModelWidth, camera.model);
+  text(kFirmwareOffset, device_layout::kFirmwareWidth, camera.firmware);
+  text(kAddressingOffset, device_layout::kAddressingWidth, camera.dhcp ? "DHCP" : "static");
   WriteU32(record, kResultKindOffset, static_cast<std::uint32_t>(kind));
-  text(kLabelOffset, 48, camera.label);
-  text(kGatewayOffset, kDeviceRecordSize - kGatewayOffset, AddressText(camera.gateway));
+  text(kLabelOffset, device_layout::kLabelWidth, camera.label);
+  text(kGatewayOffset, device_layout::kGatewayWidth, AddressText(camera.gateway));
   return record;
 }
 

@@ -1,14 +1,15 @@
 // The 500-byte DeviceRecord that the callback receives, built from what a camera told.
 #pragma once
 
-#include "discovery_wire.h"
+#include "sdk/layout/device_record.h"
+#include "sdk/sadp/discovery_wire.h"
 
 #include <array>
 #include <cstdint>
 
 namespace sdk::sadp {
 
-constexpr std::size_t kDeviceRecordSize = 500;
+constexpr std::size_t kDeviceRecordSize = sdk::layout::device_record::kSize;
 using DeviceRecordBytes = std::array<std::uint8_t, kDeviceRecordSize>;
 
 // The event kinds in resultKind.
@@ -19,20 +20,21 @@ enum DeviceEventKind : std::int32_t {
 };
 
 // Offsets of every field the library fills.
-constexpr std::size_t kDeviceTypeOffset = 0;   // 12 bytes
-constexpr std::size_t kIdentityOffset = 12;    // 48
-constexpr std::size_t kMacOffset = 60;         // 20
-constexpr std::size_t kAddressOffset = 80;     // 16
-constexpr std::size_t kMaskOffset = 96;        // 16, networkDetail1
-constexpr std::size_t kLoginPortOffset = 116;  // unsigned 16
-constexpr std::size_t kHttpPortOffset = 118;   // unsigned 16
-constexpr std::size_t kDhcpOffset = 120;       // 1 when the address came from DHCP
-constexpr std::size_t kModelOffset = 128;      // 48
-constexpr std::size_t kFirmwareOffset = 176;   // 48
-constexpr std::size_t kAddressingOffset = 224; // 48: "DHCP" or "static"
-constexpr std::size_t kResultKindOffset = 272; // signed 32
-constexpr std::size_t kLabelOffset = 276;      // 48, cameraLabel
-constexpr std::size_t kGatewayOffset = 324;    // to the end, networkDetail2
+namespace device_layout = sdk::layout::device_record;
+constexpr std::size_t kDeviceTypeOffset = device_layout::kDeviceType;
+constexpr std::size_t kIdentityOffset = device_layout::kIdentity;
+constexpr std::size_t kMacOffset = device_layout::kMac;
+constexpr std::size_t kAddressOffset = device_layout::kAddress;
+constexpr std::size_t kMaskOffset = device_layout::kMask;
+constexpr std::size_t kLoginPortOffset = device_layout::kLoginPort;
+constexpr std::size_t kHttpPortOffset = device_layout::kHttpPort;
+constexpr std::size_t kDhcpOffset = device_layout::kDhcp;
+constexpr std::size_t kModelOffset = device_layout::kModel;
+constexpr std::size_t kFirmwareOffset = device_layout::kFirmware;
+constexpr std::size_t kAddressingOffset = device_layout::kAddressing;
+constexpr std::size_t kResultKindOffset = device_layout::kResultKind;
+constexpr std::size_t kLabelOffset = device_layout::kLabel;
+constexpr std::size_t kGatewayOffset = device_layout::kGateway;
 
 DeviceRecordBytes MakeDeviceRecord(const CameraDescription &camera, DeviceEventKind kind);
 

@@ -1,4 +1,4 @@
-#include "discovery_net.h"
+#include "sdk/sadp/discovery_net.h"
 
 #include <algorithm>
 #include <arpa/inet.h>

@@ -2,7 +2,7 @@
 // that tells on which interface and to which address a datagram came.
 #pragma once
 
-#include "discovery_wire.h"
+#include "sdk/sadp/discovery_wire.h"
 
 #include <cstdint>
 #include <string>

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "sdk/protocol/bytes.h"
+#include "sdk/protocol/mac_text.h"
 
 #include <array>
 #include <cstdint>
@@ -22,11 +23,9 @@ constexpr std::uint16_t kDefaultDiscoveryPort = 37020;
 std::uint16_t DiscoveryPort();
 std::uint16_t AnnouncePort();
 
-using MacAddress = std::array<std::uint8_t, 6>;
-// "02-00-00-00-00-01": upper-case hexadecimal pairs joined by dashes.
-std::string FormatMac(const MacAddress &mac);
-// The text form above; lower-case digits are accepted too.
-std::optional<MacAddress> ParseMac(std::string_view text);
+using sdk::protocol::FormatMac;
+using sdk::protocol::MacAddress;
+using sdk::protocol::ParseMac;
 
 // Widths of the texts as they travel, terminating zero excluded.
 constexpr std::size_t kMaxIdentitySize = 47;

@@ -1,4 +1,4 @@
-#include "known_cameras.h"
+#include "sdk/sadp/known_cameras.h"
 
 #include <algorithm>
 

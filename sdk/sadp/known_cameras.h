@@ -2,8 +2,8 @@
 // that a flood of forged answers neither repeats a first sighting nor grows without bound.
 #pragma once
 
-#include "device_record.h"
-#include "discovery_wire.h"
+#include "sdk/sadp/device_record.h"
+#include "sdk/sadp/discovery_wire.h"
 
 #include <cstddef>
 #include <map>

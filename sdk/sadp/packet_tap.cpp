@@ -1,4 +1,4 @@
-#include "packet_tap.h"
+#include "sdk/sadp/packet_tap.h"
 
 #include <arpa/inet.h>
 #include <linux/filter.h>

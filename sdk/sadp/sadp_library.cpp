@@ -2,14 +2,15 @@
 // known cameras, sends the repeats of every inquiry, and is the only caller of the program's callback.
 #include "sdk/include/sadp.h"
 
-#include "address_change_client.h"
-#include "device_record.h"
-#include "discovery/record_bytes.h"
-#include "discovery_net.h"
-#include "discovery_wire.h"
-#include "known_cameras.h"
-#include "packet_tap.h"
-#include "sadp_errors.h"
+#include "sdk/layout/address_change_record.h"
+#include "sdk/layout/record_bytes.h"
+#include "sdk/sadp/address_change_client.h"
+#include "sdk/sadp/device_record.h"
+#include "sdk/sadp/discovery_net.h"
+#include "sdk/sadp/discovery_wire.h"
+#include "sdk/sadp/known_cameras.h"
+#include "sdk/sadp/packet_tap.h"
+#include "sdk/sadp/sadp_errors.h"
 
 #include <cerrno>
 #include <poll.h>
@@ -34,14 +35,8 @@ constexpr std::array kInquiryRepeats = {250ms, 700ms};
 // Datagrams read in one go from one socket before the others get their turn.
 constexpr int kReadBurst = 256;
 
-// Offsets of the AddressChangeRecord that the program hands over.
-constexpr std::size_t kChangeRecordSize = 436;
-constexpr std::size_t kChangeAddressOffset = 0;
-constexpr std::size_t kChangeMaskOffset = 16;
-constexpr std::size_t kChangeGatewayOffset = 32;
-constexpr std::size_t kChangeLoginPortOffset = 304;
-constexpr std::size_t kChangeDhcpOffset = 307;
-constexpr std::size_t kChangeHttpPortOffset = 308;
+// The AddressChangeRecord that the program hands over.
+namespace change = sdk::layout::address_change;
 
 thread_local std::int32_t t_lastError = kSadpNoError;
 
@@ -345,14 +340,14 @@ extern "C" int SADP_ModifyDeviceNetParam(const char *mac, const char *password, 
     const auto address = ParseMac(mac);
     if (!address)
       return Fail(kSadpInvalidParameter);
-    std::span<const std::uint8_t> bytes(static_cast<const std::uint8_t *>(record), kChangeRecordSize);
+    std::span<const std::uint8_t> bytes(static_cast<const std::uint8_t *>(record), change::kSize);
     AddressSettings settings;
-    settings.address = record_bytes::ReadText(bytes, kChangeAddressOffset, 16);
-    settings.mask = record_bytes::ReadText(bytes, kChangeMaskOffset, 16);
-    settings.gateway = record_bytes::ReadText(bytes, kChangeGatewayOffset, 16);
-    settings.loginPort = record_bytes::ReadU16(bytes, kChangeLoginPortOffset);
-    settings.dhcp = bytes[kChangeDhcpOffset] == 1;
-    settings.httpPort = record_bytes::ReadU16(bytes, kChangeHttpPortOffset);
+    settings.address = record_bytes::ReadText(bytes, change::kAddress, change::kTextWidth);
+    settings.mask = record_bytes::ReadText(bytes, change::kMask, change::kTextWidth);
+    settings.gateway = record_bytes::ReadText(bytes, change::kGateway, change::kTextWidth);
+    settings.loginPort = record_bytes::ReadU16(bytes, change::kLoginPort);
+    settings.dhcp = bytes[change::kDhcp] == 1;
+    settings.httpPort = record_bytes::ReadU16(bytes, change::kHttpPort);
 
     // The exchange takes seconds; it holds no lock that the receive thread or an inquiry needs.
     std::lock_guard changes(g_changes);

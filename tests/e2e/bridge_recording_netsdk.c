@@ -1,8 +1,8 @@
 /* The device network library for the bridge's end-to-end tests: starts, refuses every login (with
  * BRIDGE_RECORDING_LOGIN set, accepts it), reads nothing and refuses every write. */
-#include "bridge_recording.h"
+#include "tests/e2e/bridge_recording.h"
 
-#include "hcnetsdk.h"
+#include "sdk/include/hcnetsdk.h"
 
 #include <stdlib.h>
 

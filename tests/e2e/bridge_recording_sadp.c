@@ -1,10 +1,9 @@
 /* The discovery library for the bridge's end-to-end tests: starts, accepts every address change, and finds
  * no camera; with BRIDGE_RECORDING_CAMERA set, one camera answers each inquiry. */
-#include "bridge_recording.h"
+#include "tests/e2e/bridge_recording.h"
 
-#include "sadp.h"
+#include "sdk/include/sadp.h"
 
-#include <stdint.h>
 #include <stdlib.h>
 
 static SadpDeviceCallback deviceCallback;

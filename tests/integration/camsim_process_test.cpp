@@ -1,5 +1,5 @@
 // launara-camsim as a process: its command line, and its state across a kill in the middle of writes.
-#include "netsdk_harness.h"
+#include "tests/integration/netsdk_harness.h"
 
 #include <fcntl.h>
 #include <signal.h>

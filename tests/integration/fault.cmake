@@ -2,7 +2,7 @@
 # their own, with nftables rules that cut, drop or slow the camera's traffic.
 add_executable(fault_setup_tests ${CMAKE_CURRENT_LIST_DIR}/fault_setup_test.cpp)
 target_include_directories(fault_setup_tests PRIVATE ${CMAKE_SOURCE_DIR})
-target_link_libraries(fault_setup_tests PRIVATE launara_test_support launara_test_netns launara_camsim_core Sadp
+target_link_libraries(fault_setup_tests PRIVATE launara_view_harness launara_test_netns launara_camsim_core Sadp
                                                 HCNetSDK GTest::gtest)
 target_link_libraries(fault_setup_tests PRIVATE GTest::gtest_main)
 target_compile_definitions(fault_setup_tests PRIVATE CAMSIM_PATH="$<TARGET_FILE:launara-camsim>")

@@ -4,7 +4,7 @@
 // and the camera must keep either its old record or the new one, never a mixture.
 #include "tests/integration/fault_wizard.h"
 
-#include "netns.h"
+#include "tests/support/netns/netns.h"
 
 #include <gtest/gtest.h>
 

@@ -3,15 +3,15 @@
 // tests and the set-up benchmark. Everything runs in the calling thread's network namespace.
 #pragma once
 
-#include "camera_state.h"
+#include "camsim/camera_state.h"
 #include "sdk/protocol/srp.h"
 #include "tests/support/view_harness.h"
 
 #include "config/netsdk_binding.h"
 #include "discovery/sadp_binding.h"
-#include "hcnetsdk.h"
 #include "platform/os/code_page.h"
-#include "sadp.h"
+#include "sdk/include/hcnetsdk.h"
+#include "sdk/include/sadp.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

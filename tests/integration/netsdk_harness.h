@@ -2,14 +2,14 @@
 // records and tampers with the bytes between library and camera, and record builders.
 #pragma once
 
-#include "camera_state.h"
-#include "simulator.h"
+#include "camsim/camera_state.h"
+#include "camsim/simulator.h"
 
-#include "discovery/record_bytes.h"
 #include "sdk/include/hcnetsdk.h"
+#include "sdk/layout/config_records.h"
+#include "sdk/layout/record_bytes.h"
 #include "sdk/protocol/bytes.h"
 #include "sdk/protocol/framing.h"
-#include "sdk/protocol/records.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +32,7 @@
 namespace netsdk_test {
 
 using sdk::protocol::Bytes;
-namespace records = sdk::protocol::records;
+namespace records = sdk::layout::records;
 inline const std::string kPassword = "initial-Pass-41";
 
 // A fresh folder for one test's state file.

@@ -1,4 +1,4 @@
-#include "netsdk_harness.h"
+#include "tests/integration/netsdk_harness.h"
 
 #include "sdk/protocol/error_codes.h"
 

@@ -1,4 +1,4 @@
-#include "netsdk_harness.h"
+#include "tests/integration/netsdk_harness.h"
 
 #include "sdk/protocol/error_codes.h"
 
@@ -149,7 +149,7 @@ TEST_F(NetsdkRecords, WirelessConfigAppliesAddressAndNetwork) {
 
   // A WEP key, with the MAC field as the program fills it (the first six bytes of the MAC text).
   record = WirelessRecord("127.0.0.1", "home", "wep-key-13chr", 1);
-  const std::string macText = camsim::MacText(cam.mac);
+  const std::string macText = camsim::FormatMac(cam.mac);
   std::copy_n(macText.begin(), 6, record.begin() + records::wificonfig::kMac);
   ASSERT_TRUE(Write(handle, records::kSetWirelessConfig, record)) << NET_DVR_GetLastError();
   EXPECT_EQ(camera.Camera().wifi, (camsim::WifiConfig{true, "home", 0, 1, "wep-key-13chr"}));

@@ -20,10 +20,6 @@ add_test(NAME sadp_exports
           sh $<TARGET_FILE:Sadp>)
 set_tests_properties(sadp_exports PROPERTIES LABELS unit)
 
-add_library(launara_test_netns STATIC ${CMAKE_SOURCE_DIR}/tests/support/netns/netns.cpp)
-target_include_directories(launara_test_netns PUBLIC ${CMAKE_SOURCE_DIR}/tests/support/netns)
-target_link_libraries(launara_test_netns PUBLIC Threads::Threads)
-
 add_executable(sadp_netns_test ${CMAKE_CURRENT_LIST_DIR}/sadp_netns_test.cpp)
 target_link_libraries(sadp_netns_test PRIVATE Sadp launara_camsim_core launara_test_netns launara_sdk_headers
                                               GTest::gtest_main)

@@ -2,15 +2,15 @@
 // collects the library's events for the test to wait on.
 #pragma once
 
-#include "camera_state.h"
-#include "discovery_responder.h"
-#include "login_throttle.h"
+#include "camsim/camera_state.h"
+#include "camsim/discovery_responder.h"
+#include "camsim/login_throttle.h"
 #include "sdk/include/sadp.h"
 #include "sdk/sadp/device_record.h"
 #include "sdk/sadp/discovery_net.h"
 #include "sdk/sadp/discovery_wire.h"
 
-#include "discovery/record_bytes.h"
+#include "sdk/layout/record_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -152,7 +152,7 @@ public:
   }
   void Stop() { responder_->Stop(); }
   camsim::CameraStore &Store() { return *store_; }
-  std::string Mac(std::size_t index) { return camsim::MacText(store_->Get(index).mac); }
+  std::string Mac(std::size_t index) { return camsim::FormatMac(store_->Get(index).mac); }
 
 private:
   std::filesystem::path directory_;

@@ -5,7 +5,7 @@
 #include "sdk/sadp/discovery_wire.h"
 #include "sdk/sadp/known_cameras.h"
 
-#include "discovery/record_bytes.h"
+#include "sdk/layout/record_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -129,15 +129,6 @@ TEST(DiscoveryWire, AnswerRoundTripsAndDamageIsRefused) {
   EXPECT_FALSE(DecodeAnswer(Encode(Answer{MessageType::kAnswer, 7, control})));
   auto noIdentity = Camera("", 1);
   EXPECT_FALSE(DecodeAnswer(Encode(Answer{MessageType::kAnswer, 7, noIdentity})));
-}
-
-TEST(DiscoveryWire, MacText) {
-  const MacAddress mac = {0x02, 0x4c, 0x51, 0x00, 0x0a, 0xff};
-  EXPECT_EQ(FormatMac(mac), "02-4C-51-00-0A-FF");
-  EXPECT_EQ(ParseMac("02-4c-51-00-0a-ff"), mac);
-  for (const char *bad :
-       {"02:4C:51:00:0A:FF", "02-4C-51-00-0A", "02-4C-51-00-0A-FF-", "02-4C-51-00-0A-FG", ""})
-    EXPECT_FALSE(ParseMac(bad)) << bad;
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // libSadp.so against simulated cameras on plain loopback: the event kinds, the address change and its
 // refusals, replays, and the guarantees of SADP_Stop.
-#include "sadp_harness.h"
+#include "tests/integration/sadp_harness.h"
 
 #include "sdk/sadp/known_cameras.h"
 #include "sdk/sadp/sadp_errors.h"

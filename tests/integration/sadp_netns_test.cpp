@@ -1,9 +1,9 @@
 // libSadp.so and the cameras' responders across real Ethernet segments, in network namespaces that the
 // tests make: a camera in a foreign subnet, a computer with two network cards, and a host firewall.
-#include "sadp_harness.h"
+#include "tests/integration/sadp_harness.h"
 
-#include "netns.h"
 #include "sdk/sadp/sadp_errors.h"
+#include "tests/support/netns/netns.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

@@ -1,6 +1,6 @@
 // The simulator as a process: launara-camsim announces its cameras, answers inquiries, applies an address
 // change, and says goodbye when it is told to stop.
-#include "sadp_harness.h"
+#include "tests/integration/sadp_harness.h"
 
 #include <fcntl.h>
 #include <signal.h>

@@ -2,7 +2,7 @@
 // lives.
 #pragma once
 
-#include "hcnetsdk.h"
+#include "sdk/include/hcnetsdk.h"
 
 #include <cstdint>
 #include <functional>

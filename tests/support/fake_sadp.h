@@ -1,7 +1,7 @@
 // A scriptable, recording double of the discovery library's five functions; binds itself while it lives.
 #pragma once
 
-#include "sadp.h"
+#include "sdk/include/sadp.h"
 
 #include <array>
 #include <cstdint>

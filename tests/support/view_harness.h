@@ -13,6 +13,7 @@
 #include "platform/testing/journal.h"
 #include "tests/support/fake_netsdk.h"
 #include "tests/support/fake_sadp.h"
+#include "tests/support/temp_dir.h"
 #include "view/launara_view.h"
 
 #include <memory>
@@ -20,19 +21,6 @@
 #include <vector>
 
 namespace testsupport {
-
-// A temporary folder, removed with everything in it by the destructor.
-class TempDir {
-public:
-  TempDir();
-  ~TempDir();
-  const std::string &Path() const { return path_; } // no trailing "/"
-  // Writes a file below the folder (creating its folders).
-  void Write(const std::string &relativePath, const std::string &content = {}) const;
-
-private:
-  std::string path_;
-};
 
 class ViewHarness {
 public:

@@ -3,6 +3,7 @@
 // method, and runs the page functions that the program asks for meanwhile, nested, as the program's own
 // script engine would.
 #include "platform/browser/bridge_protocol.h"
+#include "platform/os/paths.h"
 
 #include <glib-unix.h>
 #include <webkit2/webkit-web-extension.h>
@@ -13,10 +14,8 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
 #include <cstring>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -51,7 +50,7 @@ constexpr const char *kExternalShim = R"js(
 
 struct Bridge {
   int fd = -1;
-  std::string pageFolder; // canonical, no trailing '/'
+  std::string pageFolder;
   LineBuffer incoming;
   std::uint64_t nextCallId = 1;
   // The top frame of the page, learnt as its first document starts; the engine has no other way to ask.
@@ -81,17 +80,9 @@ bool Send(const Message &message) {
   Bridge &bridge = State();
   if (bridge.fd < 0)
     return false;
-  std::string line = Encode(message);
-  std::size_t written = 0;
-  while (written < line.size()) {
-    ssize_t n = send(bridge.fd, line.data() + written, line.size() - written, MSG_NOSIGNAL);
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n <= 0) {
-      Disconnect();
-      return false;
-    }
-    written += static_cast<std::size_t>(n);
+  if (!WriteMessage(bridge.fd, message)) {
+    Disconnect();
+    return false;
   }
   return true;
 }
@@ -132,29 +123,8 @@ std::optional<Message> NextMessage() {
   }
 }
 
-// True when uri is a file below the page folder, judged by canonical paths so that links and ".." cannot
-// lead out of it.
 bool IsOwnDocument(const char *uri) {
-  const std::string &folder = State().pageFolder;
-  if (!uri || folder.empty())
-    return false;
-  GUri *parsed = g_uri_parse(uri, G_URI_FLAGS_NONE, nullptr);
-  if (!parsed)
-    return false;
-  bool local = g_strcmp0(g_uri_get_scheme(parsed), "file") == 0 &&
-               (!g_uri_get_host(parsed) || !*g_uri_get_host(parsed) ||
-                g_strcmp0(g_uri_get_host(parsed), "localhost") == 0);
-  std::string path = local ? g_uri_get_path(parsed) : "";
-  g_uri_unref(parsed);
-  if (path.empty())
-    return false;
-  char *canonical = realpath(path.c_str(), nullptr);
-  if (!canonical)
-    return false;
-  std::string real = canonical;
-  free(canonical);
-  return real.size() > folder.size() && real.compare(0, folder.size(), folder) == 0 &&
-         real[folder.size()] == '/';
+  return uri && platform::IsOwnPage(uri, State().pageFolder);
 }
 
 WebKitFrame *OwnMainFrame() {
@@ -166,23 +136,19 @@ WebKitFrame *OwnMainFrame() {
 void RunPageRequest(const PageRequest &request) {
   PageDone done{request.id, PageOutcome::Refused};
   if (WebKitFrame *frame = OwnMainFrame()) {
-    JSCContext *context = webkit_frame_get_js_context(frame);
-    JSCValue *function = jsc_context_get_value(context, request.function.c_str());
+    g_autoptr(JSCContext) context = webkit_frame_get_js_context(frame);
+    g_autoptr(JSCValue) function = jsc_context_get_value(context, request.function.c_str());
     if (jsc_context_get_exception(context) || !jsc_value_is_function(function)) {
       done.outcome = PageOutcome::Missing;
     } else {
-      std::vector<JSCValue *> args;
+      g_autoptr(GPtrArray) args = g_ptr_array_new_with_free_func(g_object_unref);
       for (const auto &text : request.texts)
-        args.push_back(jsc_value_new_string(context, text.c_str()));
-      JSCValue *result = jsc_value_function_callv(function, static_cast<guint>(args.size()), args.data());
+        g_ptr_array_add(args, jsc_value_new_string(context, text.c_str()));
+      g_autoptr(JSCValue) result =
+          jsc_value_function_callv(function, args->len, reinterpret_cast<JSCValue **>(args->pdata));
       done.outcome = jsc_context_get_exception(context) ? PageOutcome::Threw : PageOutcome::Done;
-      g_clear_object(&result);
-      for (JSCValue *arg : args)
-        g_object_unref(arg);
     }
     jsc_context_clear_exception(context);
-    g_clear_object(&function);
-    g_object_unref(context);
   }
   Send(done);
 }
@@ -241,15 +207,13 @@ std::optional<WireValue> ToWire(JSCValue *value) {
   } else {
     wire.kind = jsc_value_is_string(value) ? WireValue::Kind::String : WireValue::Kind::Other;
     JSCContext *context = jsc_value_get_context(value);
-    char *text = jsc_value_to_string(value);
+    g_autofree char *text = jsc_value_to_string(value);
     // An object whose string form throws (or a symbol) has no text to send.
     if (!text || jsc_context_get_exception(context)) {
       jsc_context_clear_exception(context);
-      g_free(text);
       return std::nullopt;
     }
     wire.text = text;
-    g_free(text);
   }
   return wire;
 }
@@ -262,9 +226,8 @@ gint OnExternalCall(GPtrArray *values, gpointer) {
   if (values->len == 0)
     return kProtocolError;
   ExternalCall call;
-  char *name = jsc_value_to_string(static_cast<JSCValue *>(values->pdata[0]));
+  g_autofree char *name = jsc_value_to_string(static_cast<JSCValue *>(values->pdata[0]));
   call.method = name ? name : "";
-  g_free(name);
   for (guint i = 1; i < values->len; ++i) {
     auto wire = ToWire(static_cast<JSCValue *>(values->pdata[i]));
     if (!wire)
@@ -301,19 +264,15 @@ void OnWindowObjectCleared(WebKitScriptWorld *world, WebKitWebPage *, WebKitFram
   }
   if (bridge.fd < 0 || !IsOwnDocument(webkit_frame_get_uri(frame)))
     return;
-  JSCContext *context = webkit_frame_get_js_context_for_script_world(frame, world);
-  JSCValue *install = jsc_context_evaluate(context, kExternalShim, -1);
-  JSCValue *call = jsc_value_new_function_variadic(context, nullptr, G_CALLBACK(OnExternalCall), nullptr,
-                                                   nullptr, G_TYPE_INT);
-  JSCValue *result = jsc_value_function_call(install, JSC_TYPE_VALUE, call, G_TYPE_NONE);
+  g_autoptr(JSCContext) context = webkit_frame_get_js_context_for_script_world(frame, world);
+  g_autoptr(JSCValue) install = jsc_context_evaluate(context, kExternalShim, -1);
+  g_autoptr(JSCValue) call = jsc_value_new_function_variadic(context, nullptr, G_CALLBACK(OnExternalCall),
+                                                             nullptr, nullptr, G_TYPE_INT);
+  g_autoptr(JSCValue) result = jsc_value_function_call(install, JSC_TYPE_VALUE, call, G_TYPE_NONE);
   if (JSCException *exception = jsc_context_get_exception(context)) {
     g_warning("window.external could not be defined: %s", jsc_exception_get_message(exception));
     jsc_context_clear_exception(context);
   }
-  g_clear_object(&result);
-  g_object_unref(call);
-  g_object_unref(install);
-  g_object_unref(context);
 }
 
 bool Connect(const char *socketPath, const char *token) {
@@ -352,9 +311,7 @@ extern "C" G_MODULE_EXPORT void webkit_web_extension_initialize_with_user_data(W
     return;
   }
   g_variant_get(settings, "(&s&s^&ay)", &socketPath, &token, &folder);
-  char *canonical = realpath(folder, nullptr);
-  State().pageFolder = canonical ? canonical : "";
-  free(canonical);
+  State().pageFolder = folder;
   if (!Connect(socketPath, token)) {
     g_warning("the page bridge could not reach the program: %s", g_strerror(errno));
     return;

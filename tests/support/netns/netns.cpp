@@ -1,4 +1,4 @@
-#include "netns.h"
+#include "tests/support/netns/netns.h"
 
 #include <fcntl.h>
 #include <sched.h>

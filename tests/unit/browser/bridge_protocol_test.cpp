@@ -5,8 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <limits>
+#include <thread>
 
 namespace {
 
@@ -112,15 +116,29 @@ TEST(BridgeProtocol, LinesArriveWholeWhateverTheChunks) {
   EXPECT_EQ(buffer.Size(), 1u);
 }
 
-TEST(BridgeText, ConversionsReplaceWhatCannotBeCarried) {
-  EXPECT_EQ(Utf16ToUtf8(u"A\u00e9\U0001F600"), "A\xc3\xa9\xf0\x9f\x98\x80");
-  EXPECT_EQ(Utf16ToUtf8(std::u16string(1, u'\xD800') + u"x"), "\xef\xbf\xbdx");
-  EXPECT_EQ(Utf16ToUtf8(u"x" + std::u16string(1, u'\xDC00')), "x\xef\xbf\xbd");
-  EXPECT_EQ(Utf8ToUtf16("A\xc3\xa9\xf0\x9f\x98\x80"), u"A\u00e9\U0001F600");
-  EXPECT_EQ(Utf8ToUtf16("a\xff"
-                        "b"),
-            u"a\uFFFDb");
-  EXPECT_EQ(Utf8ToUtf16(std::string("a\0b", 3)), std::u16string(u"a\0b", 3));
+// A line longer than the socket's buffer goes out in several writes and still arrives whole; a peer that
+// has gone is a failed write, not a signal that ends the process.
+TEST(BridgeProtocol, WriteMessageSendsTheWholeLine) {
+  int fds[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
+  const int small = 4096;
+  setsockopt(fds[0], SOL_SOCKET, SO_SNDBUF, &small, sizeof small);
+  const Message message = PageRequest{7, "CB_Result", {std::string(1 << 20, 'x')}};
+  std::string received;
+  std::thread reader([&] {
+    char chunk[8192];
+    ssize_t n;
+    while ((n = read(fds[1], chunk, sizeof chunk)) > 0)
+      received.append(chunk, static_cast<std::size_t>(n));
+  });
+  EXPECT_TRUE(WriteMessage(fds[0], message));
+  shutdown(fds[0], SHUT_WR);
+  reader.join();
+  EXPECT_EQ(received, Encode(message));
+
+  close(fds[1]);
+  EXPECT_FALSE(WriteMessage(fds[0], Hello{"token"}));
+  close(fds[0]);
 }
 
 // What an external method receives for each kind of JavaScript argument.

@@ -27,6 +27,17 @@ const TextCase kRoundTrips[] = {
     {"astral in 65001", CP_UTF8, u"\U0001F600", "\xf0\x9f\x98\x80"},
 };
 
+TEST(Utf8AndUtf16, ReplaceWhatCannotBeCarried) {
+  EXPECT_EQ(platform::Utf16ToUtf8(u"A\u00e9\U0001F600"), "A\xc3\xa9\xf0\x9f\x98\x80");
+  EXPECT_EQ(platform::Utf16ToUtf8(std::u16string(1, u'\xD800') + u"x"), "\xef\xbf\xbdx");
+  EXPECT_EQ(platform::Utf16ToUtf8(u"x" + std::u16string(1, u'\xDC00')), "x\xef\xbf\xbd");
+  EXPECT_EQ(platform::Utf8ToUtf16("A\xc3\xa9\xf0\x9f\x98\x80"), u"A\u00e9\U0001F600");
+  EXPECT_EQ(platform::Utf8ToUtf16("a\xff"
+                                  "b"),
+            u"a\uFFFDb");
+  EXPECT_EQ(platform::Utf8ToUtf16(std::string("a\0b", 3)), std::u16string(u"a\0b", 3));
+}
+
 TEST(CodePages, ConvertBothWays) {
   for (const auto &c : kRoundTrips) {
     SCOPED_TRACE(c.what);

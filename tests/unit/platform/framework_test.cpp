@@ -1,7 +1,8 @@
 #include "platform/framework/afxwin.h"
+#include "platform/framework/settings.h"
 #include "platform/testing/fake_browser.h"
 #include "platform/testing/fake_message_loop.h"
-#include "tests/support/view_harness.h"
+#include "tests/support/temp_dir.h"
 
 #include <sys/stat.h>
 

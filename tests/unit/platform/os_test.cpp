@@ -3,7 +3,7 @@
 #include "platform/os/process.h"
 #include "platform/testing/fake_desktop.h"
 #include "platform/testing/fake_process.h"
-#include "tests/support/view_harness.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -82,6 +82,46 @@ TEST(FilePathOfUri, OnlyLocalFileUris) {
   EXPECT_EQ(platform::FilePathOfUri("file://localhost/opt/x"), "/opt/x");
   EXPECT_FALSE(platform::FilePathOfUri("file://elsewhere/opt/x"));
   EXPECT_FALSE(platform::FilePathOfUri("https://example.com/index.html"));
+  EXPECT_EQ(platform::FilePathOfUri("file:///opt/index.html?lang=en#top"), "/opt/index.html");
+}
+
+// The program, the view and the web extension all ask IsOwnPage: whichever way a document's path and the
+// page folder are spelt (with "..", through a link, as a URI), the answer is the canonical one.
+TEST(IsOwnPage, JudgesTheCanonicalFileWhateverItsSpelling) {
+  testsupport::TempDir dir;
+  dir.Write("HTML/index.html");
+  dir.Write("HTML/frames/inner.html");
+  dir.Write("other/page.html");
+  std::filesystem::create_symlink(dir.Path() + "/other", dir.Path() + "/HTML/escape");
+  std::filesystem::create_symlink(dir.Path() + "/HTML", dir.Path() + "/inward");
+  struct {
+    const char *path;
+    bool ours;
+  } const cases[] = {
+      {"HTML/index.html", true},
+      {"HTML/frames/../index.html", true},
+      {"inward/frames/inner.html", true}, // a link leading in
+      {"HTML/../other/page.html", false},
+      {"HTML/escape/page.html", false}, // a link leading out
+      {"HTML", false},                  // the folder itself
+      {"HTML/missing.html", false},
+      {"HTMLX/page.html", false},
+  };
+  const std::string folders[] = {dir.Path() + "/HTML", dir.Path() + "/other/../HTML", dir.Path() + "/inward"};
+  for (const auto &c : cases) {
+    const std::string path = dir.Path() + "/" + c.path;
+    const std::string spellings[] = {path, "file://" + path, "file://" + path + "#top",
+                                     "file://localhost" + path};
+    for (const auto &folder : folders) {
+      for (const auto &spelling : spellings) {
+        SCOPED_TRACE(spelling + " in " + folder);
+        EXPECT_EQ(platform::IsOwnPage(spelling, folder), c.ours);
+      }
+    }
+  }
+  EXPECT_FALSE(platform::IsOwnPage("HTML/index.html", dir.Path() + "/HTML")); // relative: no document
+  EXPECT_FALSE(platform::IsOwnPage("https://example.com/index.html", dir.Path() + "/HTML"));
+  EXPECT_FALSE(platform::IsOwnPage(dir.Path() + "/HTML/index.html", ""));
 }
 
 } // namespace

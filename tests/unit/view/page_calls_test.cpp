@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,9 @@ TEST_F(PageCallsTest, WithoutADocumentItSaysCannotGetScript) {
 TEST_F(PageCallsTest, AForeignDocumentIsToldNothing) {
   harness.programDir.Write("elsewhere/index.html");
   harness.programDir.Write("HTML/frames/inner.html");
+  const std::string dir = harness.programDir.Path();
+  std::filesystem::create_symlink(dir + "/elsewhere", dir + "/HTML/escape");
+  std::filesystem::create_symlink(dir + "/HTML", dir + "/inward");
   Page().Define("CB_ResultSearchIPCam");
   struct {
     std::string url;
@@ -83,6 +87,9 @@ TEST_F(PageCallsTest, AForeignDocumentIsToldNothing) {
       {harness.programDir.Path() + "/HTML/missing.html", false},
       {"file://" + harness.programDir.Path() + "/HTML/frames/inner.html", true},
       {harness.programDir.Path() + "/HTML/index.html", true},
+      {dir + "/HTML/escape/index.html", false}, // a link leading out
+      {"file://" + dir + "/HTML", false},       // the folder itself
+      {"file://" + dir + "/inward/frames/../index.html#top", true},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.url);
@@ -90,7 +97,7 @@ TEST_F(PageCallsTest, AForeignDocumentIsToldNothing) {
     EXPECT_EQ(View().CallPageFunction("CB_ResultSearchIPCam", "1", ";Hall"), c.ours);
     EXPECT_EQ(static_cast<bool>(View().GetPageScript()), c.ours);
   }
-  EXPECT_EQ(Page().Calls().size(), 2u);
+  EXPECT_EQ(Page().Calls().size(), 3u);
 }
 
 TEST_F(PageCallsTest, NestedCallsRunToTheirEndBeforeTheirCallersReturn) {

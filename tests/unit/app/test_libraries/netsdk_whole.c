@@ -1,5 +1,5 @@
 /* A device network library with every function, that does nothing. */
-#include "hcnetsdk.h"
+#include "sdk/include/hcnetsdk.h"
 
 int NET_DVR_Init(void) {
   return 1;

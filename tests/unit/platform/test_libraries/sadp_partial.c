@@ -1,5 +1,5 @@
 /* A discovery library that lacks SADP_SendInquiry and what follows it. */
-#include "sadp.h"
+#include "sdk/include/sadp.h"
 
 int SADP_Start_V30(SadpDeviceCallback callback, int option, void *user) {
   (void)callback;

@@ -1,5 +1,5 @@
 /* A discovery library with every function, that does nothing. */
-#include "sadp.h"
+#include "sdk/include/sadp.h"
 
 int SADP_Start_V30(SadpDeviceCallback callback, int option, void *user) {
   (void)callback;

@@ -1,16 +1,16 @@
-#include "camera_records.h"
-#include "command_line.h"
+#include "camsim/camera_records.h"
+#include "camsim/command_line.h"
 
-#include "discovery/record_bytes.h"
+#include "sdk/layout/config_records.h"
+#include "sdk/layout/record_bytes.h"
 #include "sdk/protocol/error_codes.h"
-#include "sdk/protocol/records.h"
 
 #include <gtest/gtest.h>
 
 namespace camsim {
 namespace {
 
-namespace records = sdk::protocol::records;
+namespace records = sdk::layout::records;
 namespace wc = records::wificonfig;
 using sdk::protocol::Bytes;
 using namespace sdk::protocol; // error codes
@@ -76,7 +76,7 @@ TEST(CameraRecords, WirelessNameMayFillItsField) {
 
 TEST(CameraRecords, WirelessMacFieldNamesThisCamera) {
   const Camera original = SampleCamera();
-  const std::string text = MacText(original.mac);
+  const std::string text = FormatMac(original.mac);
   struct Case {
     Bytes mac;
     std::uint32_t code;

@@ -1,6 +1,6 @@
-#include "camera_state.h"
-#include "command_line.h"
-#include "login_throttle.h"
+#include "camsim/camera_state.h"
+#include "camsim/command_line.h"
+#include "camsim/login_throttle.h"
 
 #include "sdk/protocol/error_codes.h"
 
@@ -110,16 +110,6 @@ TEST(CameraStore, UpdateSavesBeforeItCommitsAndTellsObservers) {
   EXPECT_EQ(unsaveable.Get(0).label, SampleCamera().label);
   EXPECT_EQ(store.Get(0).label, "Hall");
   EXPECT_EQ(seen.size(), 1u);
-}
-
-TEST(CameraState, MacTextRoundTripsAndRefusesOtherForms) {
-  const MacAddress mac{0x02, 0x4c, 0x51, 0x00, 0xab, 0xff};
-  EXPECT_EQ(MacText(mac), "02-4C-51-00-AB-FF");
-  EXPECT_EQ(ParseMacText("02-4C-51-00-AB-FF"), mac);
-  EXPECT_EQ(ParseMacText("02-4c-51-00-ab-ff"), mac);
-  for (const char *bad :
-       {"02:4C:51:00:AB:FF", "02-4C-51-00-AB", "02-4C-51-00-AB-FG", "02-4C-51-00-AB-FF-", ""})
-    EXPECT_FALSE(ParseMacText(bad)) << bad;
 }
 
 TEST(CameraState, DottedAddressesAndMasks) {

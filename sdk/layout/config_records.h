@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace sdk::protocol::records {
+namespace sdk::layout::records {
 
 constexpr std::uint32_t kGetNetworkConfig = 1000;
 constexpr std::uint32_t kSetNetworkConfig = 1001;
@@ -127,4 +127,4 @@ constexpr std::size_t kPskFlag = 215; // u8: 1
 constexpr std::size_t kPskMinKey = 8;
 } // namespace wificonfig
 
-} // namespace sdk::protocol::records
+} // namespace sdk::layout::records
