@@ -8,6 +8,7 @@
 #include "platform/framework/resources.h"
 #include "platform/framework/settings.h"
 #include "platform/os/desktop.h"
+#include "platform/os/nested_loop.h"
 #include "platform/os/user_interface.h"
 
 #include <glib-unix.h>
@@ -22,12 +23,8 @@ namespace {
 CWinApp *theApplication = nullptr;
 bool terminationRequested = false;
 
-// A termination request closes the window as its close button does, so that both libraries stop and the
-// page bridge's folder goes; before the window exists, it is kept for Run.
 gboolean OnTerminationSignal(gpointer) {
-  terminationRequested = true;
-  if (auto *frame = dynamic_cast<CFrameWnd *>(AfxGetMainWnd()))
-    frame->OnClose();
+  platform::RequestTermination();
   return G_SOURCE_CONTINUE;
 }
 constexpr const char *kRecentFiles = "Recent File List";
@@ -57,6 +54,7 @@ CWinApp::CWinApp(const char *appName) {
   if (appName)
     m_pszAppName = appName;
   theApplication = this;
+  terminationRequested = false;
 }
 
 CWinApp::~CWinApp() {
@@ -193,6 +191,15 @@ BOOL AfxOleInit() {
 void AfxEnableControlContainer() {}
 
 namespace platform {
+
+void RequestTermination() {
+  terminationRequested = true;
+  // No one may be there to answer what waits: every box is answered with OK and every chooser cancelled,
+  // also those that open on the way out, until the close has been carried out.
+  NestedLoop::EndAll();
+  if (auto *frame = dynamic_cast<CFrameWnd *>(AfxGetMainWnd()))
+    frame->OnClose();
+}
 
 bool InitUserInterface(int *argc, char ***argv) {
   const bool up = gtk_init_check(argc, argv);

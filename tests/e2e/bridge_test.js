@@ -13,6 +13,7 @@ const support = require('./wizard_support.js');
 const binDir = process.env.LAUNARA_BIN_DIR;
 const libDir = process.env.BRIDGE_LIB_DIR;
 const closeWindow = process.env.BRIDGE_CLOSE_WINDOW;
+const aboutKey = process.env.BRIDGE_ABOUT_KEY;
 const outDir = process.env.BRIDGE_OUT_DIR || fs.mkdtempSync(path.join(os.tmpdir(), 'bridge-out-'));
 const caption = 'Kestrova LQ-5810A';
 const DISP_E_BADPARAMCOUNT = -2147352562;
@@ -81,6 +82,8 @@ function typeInto(window, keys) {
                                : [ 'key', '--window', id, keys ];
   execFileSync('xdotool', typing, {env});
 }
+// What neither the toolkit nor a sanitizer may say on the way out.
+const complaint = /CRITICAL|ERROR: AddressSanitizer|runtime error:|WARNING: ThreadSanitizer/;
 
 // The caption as the window manager reads it.
 function captionOf(id) {
@@ -274,9 +277,11 @@ test('a close during a message box waits for the call to return', {timeout : 600
   assert.equal(program.exitCode, null);
   assert.ok(!calls(dir).includes('SADP_Stop'));
   screenshot('bridge-message-box');
+  // The box's own close button answers it as OK does.
   execFileSync(closeWindow, [ 'Box caption' ], {env});
   assert.equal(await exitOf(program), 0);
   assert.deepEqual(calls(dir).slice(-2), [ 'NET_DVR_Cleanup', 'SADP_Stop' ]);
+  assert.doesNotMatch(program.output, complaint);
 });
 
 test('a termination request closes the window as its close button does', {timeout : 60000}, async () => {
@@ -323,3 +328,61 @@ test('no page calls while the top document is foreign', {timeout : 60000}, async
   assert.equal(await exitOf(program), 0);
 });
 
+// Termination requests while a modal loop is open: the box ends as if OK were pressed, a chooser as if
+// cancelled, and the close runs as the close button's does.
+const boxPage = `<!doctype html><body><h1>Box test</h1><script>
+  setTimeout(() => window.external.CB_PopupTextOut('Box caption', 'Box text'), 0);</script></body>`;
+// The address change finds the recording library's camera again (after the search's 6 s) and logs in; the
+// timer's write is refused, so its error box opens, and the timer's logout follows it.
+const addressChangePage = `<!doctype html><body><h1>Timer test</h1><script>
+  setTimeout(() => window.external.CB_SetNetworkAddressInfo('192.168.1.70', '255.255.255.0',
+      '192.168.1.1', '', '', '02-00-00-00-00-01', '0'), 0);</script></body>`;
+const emptyPage = '<!doctype html><body><h1>Modal test</h1></body>';
+const modalLoops = {
+  box : {what : 'a CB_PopupTextOut box', window : 'Box caption', page : boxPage},
+  timerBox : {
+    what : 'the timer\'s error box',
+    window : 'Launara',
+    page : addressChangePage,
+    env : {BRIDGE_RECORDING_CAMERA : '1', BRIDGE_RECORDING_LOGIN : '1'},
+    lastCalls : [ 'NET_DVR_Logout_V30', 'NET_DVR_Cleanup', 'SADP_Stop' ],
+  },
+  chooser : {what : 'the Open chooser', window : 'Open', page : emptyPage, key : 'ctrl+o'},
+  about : {what : 'the About box', window : 'About Launara', page : emptyPage, key : 'F1', program : aboutKey},
+};
+const terminations = [
+  [ 'SIGTERM', 'box' ],
+  [ 'SIGINT', 'box' ],
+  [ 'SIGHUP', 'box' ],
+  [ 'SIGTERM', 'timerBox' ],
+  [ 'SIGTERM', 'chooser' ],
+  [ 'SIGTERM', 'about' ],
+];
+for (const [signal, name] of terminations) {
+  const loop = modalLoops[name];
+  test(`${signal} during ${loop.what} ends the program within 2 s`, {timeout : 90000}, async (t) => {
+    if (loop.key && spawnSync('sh', [ '-c', 'command -v xdotool' ]).status !== 0)
+      return t.skip('no xdotool');
+    const dir = programFolder(loop.page, loop.program);
+    const tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'bridge-tmp-'));
+    support.atStop(() => fs.rmSync(tmp, {recursive : true, force : true}));
+    const bridgeFolders = () => fs.readdirSync(tmp).filter((entry) => entry.startsWith('launara-'));
+    const program = support.start(path.join(dir, 'launara'), [], {env : {...env, ...loop.env, TMPDIR : tmp}});
+    const window = await support.waitFor('the window', () => windowNamed(caption), slow);
+    if (loop.key) {
+      await support.waitFor('the page', () => calls(dir).includes('SADP_Start_V30'), slow);
+      typeInto(window, loop.key);
+    }
+    await support.waitFor(loop.window, () => windowNamed(loop.window), slow);
+    const asked = Date.now();
+    program.kill(signal);
+    assert.equal(await exitOf(program, 10000), 0, program.output);
+    assert.ok(Date.now() - asked <= 2000, `ended ${Date.now() - asked} ms after ${signal}`);
+    const made = calls(dir);
+    const last = loop.lastCalls || [ 'NET_DVR_Cleanup', 'SADP_Stop' ];
+    assert.deepEqual(made.slice(-last.length), last);
+    assert.equal(made.filter((call) => call === 'NET_DVR_Cleanup').length, 1);
+    assert.deepEqual(bridgeFolders(), []);
+    assert.doesNotMatch(program.output, complaint);
+  });
+}
