@@ -216,10 +216,14 @@ int AfxWinMain(CWinApp &app, int argc, char **argv) {
   for (int signal : {SIGTERM, SIGINT, SIGHUP})
     signalSources.push_back(g_unix_signal_add(signal, OnTerminationSignal, nullptr));
   int status = 1;
-  if (app.InitInstance())
+  if (app.InitInstance()) {
     status = app.Run();
-  else
+  } else {
+    // A window the failed start left is closed as its close button would close it.
+    if (auto *frame = dynamic_cast<CFrameWnd *>(app.m_pMainWnd))
+      frame->DestroyWindow();
     app.ExitInstance();
+  }
   for (guint source : signalSources)
     g_source_remove(source);
   return status;

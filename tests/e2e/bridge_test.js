@@ -328,6 +328,22 @@ test('no page calls while the top document is foreign', {timeout : 60000}, async
   assert.equal(await exitOf(program), 0);
 });
 
+test('a document on the command line that cannot be opened is named, then the program ends as a close does',
+     {timeout : 60000}, async () => {
+       const dir = programFolder('<!doctype html><body><h1>Document test</h1></body>');
+       const tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'bridge-tmp-'));
+       support.atStop(() => fs.rmSync(tmp, {recursive : true, force : true}));
+       const program =
+           support.start(path.join(dir, 'launara'), [ path.join(dir, 'missing.lnr') ], {env : {...env, TMPDIR : tmp}});
+       await support.waitFor('the box', () => windowNamed('Launara'), slow);
+       // Closed by its title bar, as a person may.
+       execFileSync(closeWindow, [ 'Launara' ], {env});
+       assert.equal(await exitOf(program), 1);
+       assert.deepEqual(calls(dir).slice(-2), [ 'NET_DVR_Cleanup', 'SADP_Stop' ]);
+       assert.deepEqual(fs.readdirSync(tmp), []);
+       assert.doesNotMatch(program.output, complaint);
+     });
+
 // Termination requests while a modal loop is open: the box ends as if OK were pressed, a chooser as if
 // cancelled, and the close runs as the close button's does.
 const boxPage = `<!doctype html><body><h1>Box test</h1><script>

@@ -141,6 +141,17 @@ TEST_F(AppTest, AnUnknownOptionEndsTheStart) {
   EXPECT_FALSE(Start({"--bogus"}));
 }
 
+TEST_F(AppTest, ADocumentOnTheCommandLineThatCannotBeOpenedSaysWhyAndEndsAsACloseDoes) {
+  EXPECT_FALSE(Start({Dir() + "missing.lnr"}));
+  ASSERT_EQ(desktop.messageBoxes.size(), 1u);
+  EXPECT_EQ(desktop.messageBoxes[0].text, "Cannot open the document " + Dir() + "missing.lnr.");
+  EXPECT_LT(Position("SADP_Start_V30"), Position("NET_DVR_Cleanup"));
+  EXPECT_LT(Position("NET_DVR_Cleanup"), Position("SADP_Stop"));
+  EXPECT_LT(Position("SADP_Stop"), Position("CloseWindow"));
+  EXPECT_TRUE(Logged("CloseWindow"));
+  EXPECT_EQ(AfxGetMainWnd(), nullptr);
+}
+
 TEST_F(AppTest, NewReloadsThePageAndKeepsTheCaption) {
   ASSERT_TRUE(Start());
   Browser().SetText("Set by the page");
