@@ -103,10 +103,15 @@ void CFrameWnd::OnClose() {
   if (closePending_)
     return;
   closePending_ = true;
-  platform::NestedLoop::WhenNoneOpen([this] {
+  // The frame may go first (a start that fails): then there is nothing left to close.
+  platform::NestedLoop::WhenNoneOpen([this, alive = std::weak_ptr<int>(lifetime_)] {
+    if (alive.expired())
+      return;
     // From the loop, so that the caller of the outermost unwinds first; a loop opened meanwhile that
     // dispatches this is waited for in turn.
-    platform::CurrentMessageLoop().Post([this] {
+    platform::CurrentMessageLoop().Post([this, alive] {
+      if (alive.expired())
+        return;
       closePending_ = false;
       OnClose();
     });

@@ -86,4 +86,5 @@ private:
   std::unique_ptr<CView> view_;
   platform::WindowParameters parameters_;
   bool closePending_ = false;
+  std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
 };

@@ -152,6 +152,18 @@ TEST_F(AppTest, ADocumentOnTheCommandLineThatCannotBeOpenedSaysWhyAndEndsAsAClos
   EXPECT_EQ(AfxGetMainWnd(), nullptr);
 }
 
+TEST_F(AppTest, ATerminationDuringTheStartsBoxEndsTheStartOnce) {
+  desktop.whileMessageBoxOpen = [](const platform::testing::ShownMessageBox &) {
+    platform::RequestTermination();
+  };
+  EXPECT_FALSE(Start({Dir() + "missing.lnr"}));
+  EXPECT_EQ(desktop.endedModals, 1);
+  loop.RunPosted(); // the close asked for during the box finds the window gone
+  const auto entries = TheJournal().Entries();
+  EXPECT_EQ(std::count(entries.begin(), entries.end(), "NET_DVR_Cleanup"), 1);
+  EXPECT_EQ(std::count(entries.begin(), entries.end(), "CloseWindow"), 1);
+}
+
 TEST_F(AppTest, NewReloadsThePageAndKeepsTheCaption) {
   ASSERT_TRUE(Start());
   Browser().SetText("Set by the page");
