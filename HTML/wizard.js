@@ -252,6 +252,7 @@ function renderCameras() {
   $('search-empty').hidden = !state.searched || state.cameras.length !== 0;
   $('search-intro').hidden = state.searched;
   $('search-next').hidden = state.cameras.length === 0;
+  $('batch-start').hidden = state.cameras.length === 0;
   $('search-button').textContent = state.searched ? 'Search again' : 'Search for cameras';
   $('search-button').className = state.cameras.length ? 'secondary' : 'primary';
 }
@@ -288,11 +289,13 @@ function chooseCamera() {
     return setText($('camera-error'), 'Choose a camera first.', 'error');
   var cam = state.cameras[Number(checked.value)];
   if (cam.reachedInstead) {
-    return setText($('camera-error'),
-                   'The login would reach ' + cameraName(cam.reachedInstead) +
-                       ' instead, which is listed first with the ' +
-                       'same address. Set that one up first (it gets a new address), then search again.',
-                   'error');
+    return setText(
+        $('camera-error'),
+        'The login would reach ' + cameraName(cam.reachedInstead) +
+            ' instead, which is listed first with the ' +
+            'same address. Set that one up first (it gets a new address), then search again, or set them ' +
+            'up together with \u201cSet up several\u2026\u201d.',
+        'error');
   }
   setText($('camera-error'), '');
   if (!state.camera || state.camera.mac !== cam.mac)

@@ -1,6 +1,7 @@
 #include "camsim/command_line.h"
 
 #include "camsim/camera_records.h"
+#include "sdk/sadp/discovery_net.h"
 
 #include <arpa/inet.h>
 #include <charconv>
@@ -47,12 +48,15 @@ std::string OrDash(const std::string &text) {
 const char kHelpText[] = R"(Usage: launara-camsim [run] [OPTION...]
        launara-camsim status [--state FILE]
        launara-camsim check-wifi-key --camera N [--state FILE]
+       launara-camsim --help
 
-Simulates Kestrova LQ-5810A cameras for the setup wizard: each camera answers logins and configuration
-records on its own address (loopback by default, one 127.0.0.x address each) at port 8000, and keeps its
-state in one file, so that it comes back as it was after a restart.
+Simulates Kestrova LQ-5810A cameras for the setup wizard: each camera answers discovery, logins and
+configuration records on its own address (loopback by default, one 127.0.0.x address each) at port 8000,
+and keeps its state in one file, so that it comes back as it was after a restart. In a network namespace
+of its own, the simulator puts each camera's address on the interface of its subnet and moves it when the
+camera's address changes.
 
-The demo and the page's end-to-end test use two cameras:
+Two new cameras on loopback, with a random password printed once:
   launara-camsim --fresh --cameras 2 --generate-password
 
 run (the default) simulates the cameras of the state file until interrupted. When the file does not exist
@@ -60,7 +64,10 @@ yet (or with --fresh) it makes new cameras first, from these options:
   --cameras N           how many cameras (1 to 250; default 1)
   --address A           address of the first camera; the next ones take the following addresses
                         (default 127.0.0.2)
-  --camera-address A    the address of one camera; give it once per camera instead of --address
+  --camera-address A    the address of one camera, or "dhcp" for a camera that takes its address
+                        from the DHCP pool; give it once per camera instead of --address
+  --mask M              subnet mask of the new cameras' fixed addresses (default 255.0.0.0)
+  --gateway G           default gateway of the new cameras' fixed addresses (default none)
   --port P              login port of every camera (default 8000; 0: a free port each, printed at start)
   --password-file F     the admin password of the new cameras: the first line of file F
   --password-stdin      the admin password: the first line of standard input
@@ -69,14 +76,18 @@ yet (or with --fresh) it makes new cameras first, from these options:
                         (repeat for more; default: three sample networks). SECURITY: 0 open, 1 WEP,
                         2 WPA-PSK, 3 WPA-Enterprise, 4 WPA2-PSK
 There is no built-in password, and none is taken from the command line, where other users can read it.
+The DHCP pool is LAUNARA_CAMSIM_DHCP_POOL, as FIRST-LAST/PREFIX[,GATEWAY]
+(default 127.0.1.100-127.0.1.199/8,127.0.0.1).
 
 Options of run for any state:
   --state FILE          the state file (default $XDG_STATE_HOME/launara-camsim/cameras.json)
   --fresh               replace the cameras of an existing state file with new ones
   --idle-timeout MS     close a session after MS milliseconds without a request (default 60000)
   --fail-delay MS       delay before refusing a wrong password (default 100), doubled for each further
-                        failure in a row, up to --fail-delay-cap MS (default 1000)
-  --max-sessions N      open sessions per camera (default 4)
+                        failure in a row, up to --fail-delay-cap MS (default 1000); one schedule per
+                        account, shared by every connection and the address change
+  --max-sessions N      logged-in sessions per camera (default 4); twice as many connections may be
+                        logging in, at most 2 from one address
 
 status prints every camera's settings, without secrets.
 check-wifi-key reads a key from standard input and prints "match" (exit status 0) or "no match" (1) for
@@ -124,8 +135,170 @@ std::vector<VisibleNetwork> SampleNetworks() {
           {"Workshop WEP", 0, 1, 1, 40, 11}};
 }
 
-std::optional<CommandLine> ParseCommandLine(const std::vector<std::string> &args, std::string &error) {
+namespace {
+
+// The state of one parse: the line so far and what the checks after the last option need.
+struct Parsing {
   CommandLine line;
+  bool addressGiven = false;
+};
+
+// Why a value was refused, as the text after "bad value for OPTION: "; nullopt when it was taken.
+using Refusal = std::optional<std::string>;
+
+enum class Scope { kAnyAction, kRun, kCheckWifiKey };
+
+struct Option {
+  const char *name;
+  Scope scope;
+  bool takesValue;
+  bool createsCameras; // an option for new cameras
+  Refusal (*apply)(Parsing &parsing, const std::string &value);
+};
+
+template <typename T>
+Refusal Store(T &field, const std::string &text, T min, T max, const std::string &range = "") {
+  auto value = Number<T>(text, min, max);
+  if (!value)
+    return text + range;
+  field = *value;
+  return std::nullopt;
+}
+
+Refusal StoreMilliseconds(std::chrono::milliseconds &field, const std::string &text, long min) {
+  long ms = 0;
+  if (auto refusal = Store<long>(ms, text, min, 3'600'000))
+    return refusal;
+  field = std::chrono::milliseconds(ms);
+  return std::nullopt;
+}
+
+Refusal StoreAddress(std::string &field, const std::string &text) {
+  if (!IsDottedIpv4(text))
+    return text + " is not a dotted IPv4 address";
+  field = text;
+  return std::nullopt;
+}
+
+// The password options exclude one another; the loop checks that before it reads a value.
+bool IsPasswordSource(const std::string &name) {
+  return name == "--password-file" || name == "--password-stdin" || name == "--generate-password";
+}
+
+const Option kOptions[] = {
+    {"--state", Scope::kAnyAction, true, false,
+     [](Parsing &p, const std::string &v) -> Refusal {
+       if (v.empty())
+         return "empty file name";
+       p.line.statePath = v;
+       return std::nullopt;
+     }},
+    {"--camera", Scope::kCheckWifiKey, true, false,
+     [](Parsing &p, const std::string &v) { return Store(p.line.camera, v, std::size_t{1}, kMaxCameras); }},
+    {"--fresh", Scope::kRun, false, false,
+     [](Parsing &p, const std::string &) -> Refusal {
+       p.line.fresh = true;
+       return std::nullopt;
+     }},
+    {"--cameras", Scope::kRun, true, true,
+     [](Parsing &p, const std::string &v) {
+       return Store(p.line.cameras, v, std::size_t{1}, kMaxCameras, " (1 to 250)");
+     }},
+    {"--address", Scope::kRun, true, true,
+     [](Parsing &p, const std::string &v) {
+       p.addressGiven = true;
+       return StoreAddress(p.line.firstAddress, v);
+     }},
+    {"--camera-address", Scope::kRun, true, true,
+     [](Parsing &p, const std::string &v) -> Refusal {
+       if (v == kDhcpAddress) {
+         p.line.addresses.push_back(v);
+         return std::nullopt;
+       }
+       return StoreAddress(p.line.addresses.emplace_back(), v);
+     }},
+    {"--mask", Scope::kRun, true, true,
+     [](Parsing &p, const std::string &v) -> Refusal {
+       if (!IsSubnetMask(v))
+         return v + " is not a subnet mask";
+       p.line.mask = v;
+       return std::nullopt;
+     }},
+    {"--gateway", Scope::kRun, true, true,
+     [](Parsing &p, const std::string &v) { return StoreAddress(p.line.gateway, v); }},
+    {"--port", Scope::kRun, true, true,
+     [](Parsing &p, const std::string &v) { return Store<std::uint16_t>(p.line.port, v, 0, 65535); }},
+    {"--password-file", Scope::kRun, true, true,
+     [](Parsing &p, const std::string &v) -> Refusal {
+       p.line.passwordFile = v;
+       p.line.passwordSource = PasswordSource::kFile;
+       return std::nullopt;
+     }},
+    {"--password-stdin", Scope::kRun, false, true,
+     [](Parsing &p, const std::string &) -> Refusal {
+       p.line.passwordSource = PasswordSource::kStdin;
+       return std::nullopt;
+     }},
+    {"--generate-password", Scope::kRun, false, true,
+     [](Parsing &p, const std::string &) -> Refusal {
+       p.line.passwordSource = PasswordSource::kGenerate;
+       return std::nullopt;
+     }},
+    {"--wifi", Scope::kRun, true, true,
+     [](Parsing &p, const std::string &v) -> Refusal {
+       auto network = ParseNetwork(v);
+       if (!network)
+         return "expected SSID,MODE,SECURITY,CHANNEL,SIGNAL,SPEED with a name of 1 to 32 bytes of UTF-8";
+       p.line.networks.push_back(*network);
+       return std::nullopt;
+     }},
+    {"--idle-timeout", Scope::kRun, true, false,
+     [](Parsing &p, const std::string &v) { return StoreMilliseconds(p.line.simulator.idleTimeout, v, 1); }},
+    {"--fail-delay", Scope::kRun, true, false,
+     [](Parsing &p, const std::string &v) {
+       return StoreMilliseconds(p.line.simulator.throttle.first, v, 0);
+     }},
+    {"--fail-delay-cap", Scope::kRun, true, false,
+     [](Parsing &p, const std::string &v) { return StoreMilliseconds(p.line.simulator.throttle.cap, v, 0); }},
+    {"--max-sessions", Scope::kRun, true, false,
+     [](Parsing &p, const std::string &v) {
+       return Store(p.line.simulator.maxSessionsPerCamera, v, std::size_t{1}, std::size_t{64}, " (1 to 64)");
+     }},
+};
+
+const Option *FindOption(const std::string &name, Action action) {
+  for (const Option &option : kOptions) {
+    const bool inScope = option.scope == Scope::kAnyAction ||
+                         (option.scope == Scope::kRun && action == Action::kRun) ||
+                         (option.scope == Scope::kCheckWifiKey && action == Action::kCheckWifiKey);
+    if (name == option.name && inScope)
+      return &option;
+  }
+  return nullptr;
+}
+
+// The checks that span options, once all are read; an empty text when the line holds together.
+std::string CheckTogether(Parsing &parsing) {
+  CommandLine &line = parsing.line;
+  if (line.action == Action::kCheckWifiKey && line.camera == 0)
+    return "check-wifi-key needs --camera N";
+  if (!line.addresses.empty() && parsing.addressGiven)
+    return "give either --address or --camera-address, not both";
+  if (!line.addresses.empty()) {
+    if (line.cameras != 1 && line.cameras != line.addresses.size())
+      return "--cameras does not match the number of --camera-address options";
+    line.cameras = line.addresses.size();
+  }
+  if (line.simulator.throttle.cap < line.simulator.throttle.first)
+    return "--fail-delay-cap is below --fail-delay";
+  return {};
+}
+
+} // namespace
+
+std::optional<CommandLine> ParseCommandLine(const std::vector<std::string> &args, std::string &error) {
+  Parsing parsing;
+  CommandLine &line = parsing.line;
   line.statePath = DefaultStatePath();
   std::size_t i = 0;
   if (!args.empty()) {
@@ -136,141 +309,38 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string> &args
     else if (args[0] == "check-wifi-key")
       line.action = Action::kCheckWifiKey, i = 1;
   }
-  bool addressGiven = false;
   for (; i < args.size(); ++i) {
     const std::string &arg = args[i];
-    auto value = [&]() -> std::optional<std::string> {
+    if (arg == "--help" || arg == "-h") {
+      line.action = Action::kHelp;
+      return line;
+    }
+    const Option *option = FindOption(arg, line.action);
+    if (!option) {
+      error = line.action == Action::kRun ? "unknown argument: " + arg + " (see --help)"
+                                          : "unknown option for this command: " + arg;
+      return std::nullopt;
+    }
+    if (IsPasswordSource(arg) && line.passwordSource != PasswordSource::kNone) {
+      error = "give only one of --password-file, --password-stdin and --generate-password";
+      return std::nullopt;
+    }
+    std::string value;
+    if (option->takesValue) {
       if (i + 1 >= args.size()) {
         error = arg + " needs a value";
         return std::nullopt;
       }
-      return args[++i];
-    };
-    auto bad = [&](const std::string &what) {
-      error = "bad value for " + arg + ": " + what;
-      return std::nullopt;
-    };
-    const bool runOnly = line.action == Action::kRun;
-    if (arg == "--help" || arg == "-h") {
-      line.action = Action::kHelp;
-      return line;
-    } else if (arg == "--state") {
-      auto v = value();
-      if (!v)
-        return std::nullopt;
-      if (v->empty())
-        return bad("empty file name");
-      line.statePath = *v;
-    } else if (arg == "--camera" && line.action == Action::kCheckWifiKey) {
-      auto v = value();
-      if (!v)
-        return std::nullopt;
-      auto n = Number<std::size_t>(*v, 1, kMaxCameras);
-      if (!n)
-        return bad(*v);
-      line.camera = *n;
-    } else if (!runOnly) {
-      error = "unknown option for this command: " + arg;
-      return std::nullopt;
-    } else if (arg == "--fresh") {
-      line.fresh = true;
-    } else if (arg == "--cameras") {
-      auto v = value();
-      if (!v)
-        return std::nullopt;
-      auto n = Number<std::size_t>(*v, 1, kMaxCameras);
-      if (!n)
-        return bad(*v + " (1 to 250)");
-      line.cameras = *n;
-      line.creationOptionsGiven = true;
-    } else if (arg == "--address" || arg == "--camera-address") {
-      auto v = value();
-      if (!v)
-        return std::nullopt;
-      if (!IsDottedIpv4(*v))
-        return bad(*v + " is not a dotted IPv4 address");
-      if (arg == "--address")
-        line.firstAddress = *v, addressGiven = true;
-      else
-        line.addresses.push_back(*v);
-      line.creationOptionsGiven = true;
-    } else if (arg == "--port") {
-      auto v = value();
-      if (!v)
-        return std::nullopt;
-      auto n = Number<std::uint16_t>(*v, 0, 65535);
-      if (!n)
-        return bad(*v);
-      line.port = *n;
-      line.creationOptionsGiven = true;
-    } else if (arg == "--password-file" || arg == "--password-stdin" || arg == "--generate-password") {
-      if (line.passwordSource != PasswordSource::kNone) {
-        error = "give only one of --password-file, --password-stdin and --generate-password";
-        return std::nullopt;
-      }
-      if (arg == "--password-file") {
-        auto v = value();
-        if (!v)
-          return std::nullopt;
-        line.passwordFile = *v;
-        line.passwordSource = PasswordSource::kFile;
-      } else {
-        line.passwordSource = arg == "--password-stdin" ? PasswordSource::kStdin : PasswordSource::kGenerate;
-      }
-      line.creationOptionsGiven = true;
-    } else if (arg == "--wifi") {
-      auto v = value();
-      if (!v)
-        return std::nullopt;
-      auto network = ParseNetwork(*v);
-      if (!network)
-        return bad("expected SSID,MODE,SECURITY,CHANNEL,SIGNAL,SPEED with a name of 1 to 32 bytes of UTF-8");
-      line.networks.push_back(*network);
-      line.creationOptionsGiven = true;
-    } else if (arg == "--idle-timeout" || arg == "--fail-delay" || arg == "--fail-delay-cap") {
-      auto v = value();
-      if (!v)
-        return std::nullopt;
-      auto ms = Number<long>(*v, arg == "--idle-timeout" ? 1 : 0, 3'600'000);
-      if (!ms)
-        return bad(*v);
-      const std::chrono::milliseconds duration(*ms);
-      if (arg == "--idle-timeout")
-        line.simulator.idleTimeout = duration;
-      else if (arg == "--fail-delay")
-        line.simulator.throttle.first = duration;
-      else
-        line.simulator.throttle.cap = duration;
-    } else if (arg == "--max-sessions") {
-      auto v = value();
-      if (!v)
-        return std::nullopt;
-      auto n = Number<std::size_t>(*v, 1, 64);
-      if (!n)
-        return bad(*v + " (1 to 64)");
-      line.simulator.maxSessionsPerCamera = *n;
-    } else {
-      error = "unknown argument: " + arg + " (see --help)";
+      value = args[++i];
+    }
+    if (auto refusal = option->apply(parsing, value)) {
+      error = "bad value for " + arg + ": " + *refusal;
       return std::nullopt;
     }
+    line.creationOptionsGiven |= option->createsCameras;
   }
-  if (line.action == Action::kCheckWifiKey && line.camera == 0) {
-    error = "check-wifi-key needs --camera N";
-    return std::nullopt;
-  }
-  if (!line.addresses.empty() && addressGiven) {
-    error = "give either --address or --camera-address, not both";
-    return std::nullopt;
-  }
-  if (!line.addresses.empty()) {
-    if (line.cameras != 1 && line.cameras != line.addresses.size()) {
-      error = "--cameras does not match the number of --camera-address options";
-      return std::nullopt;
-    }
-    line.cameras = line.addresses.size();
-  }
-  if (line.simulator.throttle.cap < line.simulator.throttle.first) {
-    error = "--fail-delay-cap is below --fail-delay";
+  if (std::string reason = CheckTogether(parsing); !reason.empty()) {
+    error = reason;
     return std::nullopt;
   }
   if (line.networks.empty())
@@ -296,6 +366,34 @@ std::optional<std::vector<std::string>> CameraAddresses(const CommandLine &line,
     char text[INET_ADDRSTRLEN];
     ::inet_ntop(AF_INET, &next, text, sizeof text);
     out.emplace_back(text);
+  }
+  return out;
+}
+
+std::optional<std::vector<Ipv4Settings>> NewCameraSettings(const CommandLine &line, AddressPool &pool,
+                                                           const std::vector<MacAddress> &macs,
+                                                           std::string &error) {
+  auto addresses = CameraAddresses(line, error);
+  if (!addresses)
+    return std::nullopt;
+  std::vector<Ipv4Settings> out;
+  std::vector<std::uint32_t> inUse;
+  for (const auto &address : *addresses)
+    if (auto fixed = sdk::sadp::ParseAddress(address))
+      inUse.push_back(*fixed);
+  for (std::size_t i = 0; i < addresses->size(); ++i) {
+    if ((*addresses)[i] != kDhcpAddress) {
+      out.push_back({(*addresses)[i], line.mask, line.gateway, false, "", ""});
+      continue;
+    }
+    const auto lease = pool.Lease(macs.at(i), inUse);
+    if (!lease) {
+      error = "the DHCP pool has no address left for camera " + std::to_string(i + 1);
+      return std::nullopt;
+    }
+    inUse.push_back(*lease);
+    out.push_back({sdk::sadp::AddressText(*lease), sdk::sadp::AddressText(pool.Mask()),
+                   pool.Gateway() ? sdk::sadp::AddressText(pool.Gateway()) : "", true, "", ""});
   }
   return out;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "camsim/camera_state.h"
+#include "camsim/discovery_address.h"
 #include "camsim/simulator.h"
 
 #include <filesystem>
@@ -15,6 +16,9 @@ namespace camsim {
 enum class Action { kRun, kStatus, kCheckWifiKey, kHelp };
 enum class PasswordSource { kNone, kFile, kStdin, kGenerate };
 
+// The --camera-address of a camera that takes its address from the DHCP pool.
+constexpr std::string_view kDhcpAddress = "dhcp";
+
 struct CommandLine {
   Action action = Action::kRun;
   std::filesystem::path statePath;
@@ -23,7 +27,9 @@ struct CommandLine {
   bool creationOptionsGiven = false;
   std::size_t cameras = 1;
   std::string firstAddress = "127.0.0.2";
-  std::vector<std::string> addresses; // explicit addresses, one per camera
+  std::vector<std::string> addresses; // explicit addresses, one per camera, or kDhcpAddress
+  std::string mask = "255.0.0.0";     // of the fixed addresses
+  std::string gateway;
   std::uint16_t port = kDefaultLoginPort;
   PasswordSource passwordSource = PasswordSource::kNone;
   std::filesystem::path passwordFile;
@@ -40,6 +46,11 @@ std::optional<VisibleNetwork> ParseNetwork(const std::string &text);
 std::filesystem::path DefaultStatePath();
 // The addresses of new cameras: the explicit ones, or consecutive addresses from the first.
 std::optional<std::vector<std::string>> CameraAddresses(const CommandLine &line, std::string &error);
+// The address settings of new cameras, one per MAC: the fixed addresses with the line's mask and gateway,
+// and leases from pool for the cameras given as kDhcpAddress.
+std::optional<std::vector<Ipv4Settings>> NewCameraSettings(const CommandLine &line, AddressPool &pool,
+                                                           const std::vector<MacAddress> &macs,
+                                                           std::string &error);
 // The networks new cameras see when no --wifi is given.
 std::vector<VisibleNetwork> SampleNetworks();
 

@@ -10,6 +10,7 @@
 
 #include <bit>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fstream>
@@ -58,6 +59,11 @@ bool ChangeAddress(int type, std::uint32_t address, int prefix, unsigned interfa
 }
 
 } // namespace
+
+std::string AddressPool::Configured() {
+  const char *pool = std::getenv("LAUNARA_CAMSIM_DHCP_POOL");
+  return pool ? pool : std::string(kDefault);
+}
 
 std::optional<AddressPool> AddressPool::Parse(std::string_view text) {
   const auto dash = text.find('-');

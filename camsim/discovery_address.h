@@ -22,6 +22,7 @@ public:
   static std::optional<AddressPool> Parse(std::string_view text);
   // LAUNARA_CAMSIM_DHCP_POOL, or else a pool on the loopback, which is reachable everywhere.
   static constexpr std::string_view kDefault = "127.0.1.100-127.0.1.199/8,127.0.0.1";
+  static std::string Configured();
 
   // The camera's lease, or the first address that no other camera uses; nullopt when all are taken.
   std::optional<std::uint32_t> Lease(const MacAddress &mac, const std::vector<std::uint32_t> &inUse);

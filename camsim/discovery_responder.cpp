@@ -29,6 +29,8 @@ constexpr int kReadBurst = 256;
 constexpr std::size_t kMaxPendingPerCamera = 4;
 constexpr std::size_t kMaxPending = 64;
 constexpr std::size_t kMaxFinished = 256;
+// The address change proves the password of account 0, admin: its schedule on the login throttle.
+constexpr std::size_t kAdminSchedule = 0;
 // Each inquiry makes every camera answer, so a forged sender could turn the cameras on a victim; a
 // program's search asks three times, far below this.
 constexpr int kMaxInquiriesPerSecond = 50;
@@ -44,6 +46,15 @@ bool UsableAddress(std::uint32_t address, std::uint32_t mask) {
     return false;
   const auto host = address & ~mask;
   return mask >= 0xfffffffeu || (host != 0 && host != ~mask);
+}
+
+// Whether a camera answers an inquiry: only one that came to a broadcast address, which no router passes
+// on, so from the camera's own segment; or one from this very host. Nobody beyond a router can then aim
+// the cameras' answers at a victim.
+bool AnswersInquiry(const Camera &camera, const Peer &from) {
+  const auto mask = AddressOr(camera.ipv4.mask, 0xffffffff);
+  const bool broadcast = from.localAddress == 0xffffffff || (from.localAddress & ~mask) == ~mask;
+  return broadcast || from.address >> 24 == 127;
 }
 
 void Wake(int fd) {
@@ -97,7 +108,6 @@ bool DiscoveryResponder::Start(std::string &error) {
     error = "discovery: cannot open UDP port " + std::to_string(options_.port) + ": " + std::strerror(errno);
     return false;
   }
-  refusingUntil_.assign(store_.Count(), Clock::time_point{});
   {
     std::lock_guard lock(inbox_->mutex);
     inbox_->owner = this;
@@ -192,7 +202,7 @@ void DiscoveryResponder::Handle(ByteView datagram, const Peer &from) {
   switch (PeekType(datagram).value_or(MessageType::kAnswer)) {
   case MessageType::kInquiry:
     if (auto inquiry = DecodeInquiry(datagram))
-      OnInquiry(*inquiry, from);
+      OnInquiry(*inquiry, datagram.size(), from);
     break;
   case MessageType::kChangeBegin:
     if (auto begin = DecodeChangeBegin(datagram))
@@ -207,7 +217,7 @@ void DiscoveryResponder::Handle(ByteView datagram, const Peer &from) {
   }
 }
 
-void DiscoveryResponder::OnInquiry(const Inquiry &inquiry, const Peer &from) {
+void DiscoveryResponder::OnInquiry(const Inquiry &inquiry, std::size_t inquirySize, const Peer &from) {
   const auto now = Clock::now();
   if (now - inquiryWindow_ >= 1s) {
     inquiryWindow_ = now;
@@ -217,15 +227,19 @@ void DiscoveryResponder::OnInquiry(const Inquiry &inquiry, const Peer &from) {
     return;
   std::uniform_int_distribution<long> spread(0, options_.answerSpread.count());
   for (std::size_t index = 0; index < store_.Count(); ++index) {
+    if (!AnswersInquiry(store_.Get(index), from))
+      continue;
     // The repeats of one inquiry that come while its answer still waits need no second answer.
     const auto key = std::make_tuple(inquiry.id, from.address, from.port, index);
     if (!scheduledAnswers_.insert(key).second)
       continue;
-    After(std::chrono::milliseconds(spread(random_)), [this, key, index, from, id = inquiry.id] {
+    After(std::chrono::milliseconds(spread(random_)), [this, key, index, from, inquirySize, id = inquiry.id] {
       scheduledAnswers_.erase(key);
       const auto camera = store_.Get(index);
-      Answer answer{MessageType::kAnswer, id, Describe(index, camera)};
-      SendTo(camera, Encode(answer), from);
+      const auto answer = Encode(Answer{MessageType::kAnswer, id, Describe(index, camera)});
+      // Never more than the inquiry's own bytes, whoever it claims to come from.
+      if (answer.size() <= inquirySize)
+        SendTo(camera, answer, from);
     });
   }
 }
@@ -247,12 +261,10 @@ void DiscoveryResponder::OnChangeBegin(const ChangeBegin &begin, const Peer &fro
       SendTo(*index, pending->second->challenge, from);
     return;
   }
-  // After a failed proof the camera takes no new attempt until its delay is over; the library repeats.
   const auto now = Clock::now();
   const auto ofCamera = std::count_if(pending_.begin(), pending_.end(),
                                       [&](const auto &entry) { return entry.second->index == *index; });
-  if (now < refusingUntil_.at(*index) || pending_.size() >= kMaxPending ||
-      static_cast<std::size_t>(ofCamera) >= kMaxPendingPerCamera)
+  if (pending_.size() >= kMaxPending || static_cast<std::size_t>(ofCamera) >= kMaxPendingPerCamera)
     return;
   const auto camera = store_.Get(*index);
   const auto &admin = camera.accounts[0];
@@ -284,23 +296,28 @@ void DiscoveryResponder::OnChangeProof(const ChangeProof &proof, const Peer &fro
   auto entry = pending_.find(transaction);
   if (entry == pending_.end() || entry->second->mac != proof.mac)
     return;
+  const auto index = entry->second->index;
+  auto &throttle = throttleOf_(index);
+  // The admin account's turn, shared with every login: without one soon enough the proof stays unchecked
+  // and the exchange open, for the library's repeat.
+  const auto turn = throttle.Claim(kAdminSchedule, Clock::now());
+  if (!turn)
+    return;
   // One proof per exchange, right or wrong: a replay finds no exchange to answer.
   auto change = std::move(entry->second);
   pending_.erase(entry);
-  const auto index = change->index;
-  auto &throttle = throttleOf_(index);
 
   auto serverProof = change->server->VerifyClient(change->clientPublic, proof.clientProof);
   if (!serverProof) {
-    const auto delay = throttle.RecordFailure();
-    refusingUntil_.at(index) = Clock::now() + delay;
-    After(delay, [this, index, from,
-                  result = Encode(ChangeResult{transaction, proof.mac, kSadpWrongPassword, {}, {}})] {
-      SendTo(index, result, from);
-    });
+    const auto delay = std::chrono::ceil<std::chrono::milliseconds>(*turn - Clock::now());
+    After(std::max(delay, 0ms),
+          [this, index, from,
+           result = Encode(ChangeResult{transaction, proof.mac, kSadpWrongPassword, {}, {}})] {
+            SendTo(index, result, from);
+          });
     return;
   }
-  throttle.RecordSuccess();
+  throttle.RecordSuccess(kAdminSchedule);
 
   sdk::protocol::SessionCipher cipher(
       change->server->SessionKey(),
@@ -439,8 +456,7 @@ void DiscoveryResponder::Expire(Clock::time_point now) {
 
 std::unique_ptr<DiscoveryResponder> StartDiscovery(Simulator &simulator, std::string &error) {
   DiscoveryOptions options;
-  if (const char *pool = std::getenv("LAUNARA_CAMSIM_DHCP_POOL"))
-    options.dhcpPool = pool;
+  options.dhcpPool = AddressPool::Configured();
   options.loginPortOf = [&simulator](std::size_t index) { return simulator.ListeningPort(index); };
   auto responder = std::make_unique<DiscoveryResponder>(
       simulator.Store(),

@@ -71,7 +71,7 @@ private:
 
   void Run();
   void Handle(sdk::sadp::ByteView datagram, const sdk::sadp::Peer &from);
-  void OnInquiry(const sdk::sadp::Inquiry &inquiry, const sdk::sadp::Peer &from);
+  void OnInquiry(const sdk::sadp::Inquiry &inquiry, std::size_t inquirySize, const sdk::sadp::Peer &from);
   void OnChangeBegin(const sdk::sadp::ChangeBegin &begin, const sdk::sadp::Peer &from);
   void OnChangeProof(const sdk::sadp::ChangeProof &proof, const sdk::sadp::Peer &from);
   std::int32_t ApplyChange(std::size_t index, const sdk::sadp::AddressSettings &settings);
@@ -101,7 +101,6 @@ private:
   std::set<std::tuple<std::uint32_t, std::uint32_t, std::uint16_t, std::size_t>> scheduledAnswers_;
   std::map<sdk::sadp::TransactionId, std::unique_ptr<PendingChange>> pending_;
   std::map<sdk::sadp::TransactionId, FinishedChange> finished_;
-  std::vector<std::chrono::steady_clock::time_point> refusingUntil_; // after a failed proof, per camera
   std::uint32_t boot_ = std::random_device{}();
   std::chrono::steady_clock::time_point inquiryWindow_;
   int inquiriesInWindow_ = 0;

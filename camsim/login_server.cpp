@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -32,21 +33,44 @@ using proto::Clock;
 using proto::FrameType;
 using proto::IoStatus;
 
-// Stands in for the verifier of a user the camera doesn't have, so that the exchange looks the same as
-// for a real account up to the refusal: the salt is stable per name, the verifier random.
-proto::SrpVerifier UnknownUserVerifier(const std::string &user) {
+// The camera's own secret for what it makes up about names it doesn't have.
+const Bytes &CameraSecret() {
   static const Bytes secret = [] {
     Bytes bytes(32);
     if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1)
       throw std::bad_alloc();
     return bytes;
   }();
-  Bytes salt = proto::Sha256({secret, proto::AsBytes(user)});
+  return secret;
+}
+
+// Stands in for the verifier of a user the camera doesn't have, so that the exchange looks the same as
+// for a real account up to the refusal: the salt is stable per name, the verifier random.
+proto::SrpVerifier UnknownUserVerifier(const std::string &user) {
+  Bytes salt = proto::Sha256({CameraSecret(), proto::AsBytes(user)});
   salt.resize(proto::kSrpSaltSize);
   Bytes verifier(256);
   if (RAND_bytes(verifier.data(), static_cast<int>(verifier.size())) != 1)
     throw std::bad_alloc();
   return {salt, verifier};
+}
+
+// The slot of the account with that name and a password, if the camera has one.
+std::optional<std::size_t> AccountSlot(const Camera &camera, const std::string &user) {
+  for (std::size_t k = 0; k < kAccountCount; ++k)
+    if (!camera.accounts[k].name.empty() && camera.accounts[k].name == user && camera.accounts[k].verifier)
+      return k;
+  return std::nullopt;
+}
+
+// The throttle's schedule for a name: its account's own, or one of those shared by the names the camera
+// doesn't have, chosen by a keyed hash so that nobody can aim many names at one schedule on purpose.
+std::size_t ScheduleOf(const std::string &user, std::optional<std::size_t> slot) {
+  if (slot)
+    return *slot;
+  static_assert(LoginThrottle::kSchedules >= 2 * kAccountCount);
+  const Bytes hash = proto::Sha256({CameraSecret(), proto::AsBytes("throttle"), proto::AsBytes(user)});
+  return kAccountCount + hash[0] % (LoginThrottle::kSchedules - kAccountCount);
 }
 
 void Wake(int fd) {
@@ -58,7 +82,11 @@ void Wake(int fd) {
 
 struct LoginServer::Session {
   int fd = -1;
-  bool refuseOnly = false; // over the cap: answers the hello with "busy" and closes
+  std::uint32_t peer = 0; // the peer's IPv4 address
+  Clock::time_point accepted = Clock::now();
+  // Under the server's mutex: whether the peer proved a password, and whether it was closed to make room.
+  bool proven = false;
+  bool evicted = false;
   std::atomic<bool> done{false};
   std::thread thread;
 };
@@ -206,108 +234,177 @@ void LoginServer::AcceptLoop() {
     }
     if (ready <= 0 || !(fds[1].revents & POLLIN))
       continue;
-    const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
-    if (fd < 0)
-      continue;
-    std::lock_guard lock(mutex_);
-    std::size_t active = 0;
-    for (const auto &session : sessions_)
-      active += session->done ? 0 : 1;
-    if (active >= 2 * options_.maxSessions) {
-      ::close(fd);
-      continue;
-    }
-    auto session = std::make_unique<Session>();
-    session->fd = fd;
-    session->refuseOnly = active >= options_.maxSessions;
-    Session &ref = *session;
-    sessions_.push_back(std::move(session));
-    ref.thread = std::thread([this, &ref] { Serve(ref); });
+    sockaddr_in peer{};
+    socklen_t size = sizeof peer;
+    const int fd = ::accept4(listenFd_, reinterpret_cast<sockaddr *>(&peer), &size, SOCK_CLOEXEC);
+    if (fd >= 0)
+      Admit(fd, ntohl(peer.sin_addr.s_addr));
   }
 }
 
-bool LoginServer::Pause(std::chrono::milliseconds delay) {
+void LoginServer::Admit(int fd, std::uint32_t peer) {
+  std::lock_guard lock(mutex_);
+  // What peers hold before they prove a password is bounded: a few connections per address and a few in
+  // all. When all are taken, a newcomer gets in at the cost of the address that holds the most, and there
+  // of its oldest connection; so a peer that floods from a few addresses displaces itself rather than a
+  // login on its way, which takes a few milliseconds. Proven sessions have slots of their own.
+  std::map<std::uint32_t, std::size_t> held;
+  for (const auto &session : sessions_)
+    if (Unproven(*session))
+      ++held[session->peer];
+  if (held[peer] >= options_.maxUnprovenPerPeer) {
+    ::close(fd);
+    return;
+  }
+  ++held[peer]; // the newcomer counts for its address
+  std::size_t unproven = 0;
+  for (const auto &[address, count] : held)
+    unproven += count;
+  if (unproven > 2 * options_.maxSessions) {
+    // The address that holds the most, and there the oldest connection.
+    const auto rank = [&](const Session &s) {
+      return std::make_pair(held[s.peer], -s.accepted.time_since_epoch());
+    };
+    Session *victim = nullptr;
+    for (const auto &session : sessions_)
+      if (Unproven(*session) && (!victim || rank(*session) > rank(*victim)))
+        victim = session.get();
+    if (!victim) {
+      ::close(fd);
+      return;
+    }
+    victim->evicted = true;
+    ::shutdown(victim->fd, SHUT_RDWR);
+  }
+  auto session = std::make_unique<Session>();
+  session->fd = fd;
+  session->peer = peer;
+  Session &ref = *session;
+  sessions_.push_back(std::move(session));
+  ref.thread = std::thread([this, &ref] { Serve(ref); });
+}
+
+bool LoginServer::Unproven(const Session &session) {
+  return !session.done && !session.proven && !session.evicted;
+}
+
+std::size_t LoginServer::ProvenSessions() const {
+  std::size_t proven = 0;
+  for (const auto &session : sessions_)
+    proven += session->proven && !session->done ? 1 : 0;
+  return proven;
+}
+
+bool LoginServer::SessionSlotFree() {
+  std::lock_guard lock(mutex_);
+  return ProvenSessions() < options_.maxSessions;
+}
+
+bool LoginServer::TakeSessionSlot(Session &session) {
+  std::lock_guard lock(mutex_);
+  session.proven = ProvenSessions() < options_.maxSessions;
+  return session.proven;
+}
+
+bool LoginServer::PauseUntil(Clock::time_point when) {
   std::unique_lock lock(mutex_);
-  return !stopped_.wait_for(lock, delay, [this] { return stopping_; });
+  return !stopped_.wait_until(lock, when, [this] { return stopping_; });
+}
+
+bool LoginServer::Send(int fd, FrameType type, const Bytes &body) {
+  return proto::SendAll(fd, proto::EncodeFrame(type, body), Clock::now() + options_.exchangeTimeout) ==
+         IoStatus::kOk;
+}
+
+void LoginServer::Refuse(int fd, std::uint32_t code) {
+  Send(fd, FrameType::kRefused, proto::Encode(proto::RefusedMessage{code}));
+  ::shutdown(fd, SHUT_WR);
+}
+
+std::optional<LoginServer::ProvenLogin> LoginServer::Handshake(Session &session) {
+  const int fd = session.fd;
+  const auto exchange = [this] { return Clock::now() + options_.exchangeTimeout; };
+  proto::Frame frame;
+  if (proto::ReceiveFrame(fd, frame, Clock::now() + options_.firstMessageTimeout) != IoStatus::kOk ||
+      frame.type != FrameType::kHello)
+    return std::nullopt;
+  auto hello = proto::DecodeHello(frame.body);
+  if (!hello)
+    return std::nullopt;
+  const bool full = !SessionSlotFree();
+  if (full || hello->version != proto::kProtocolVersion) {
+    Refuse(fd, full ? proto::kCameraBusy : proto::kVersionMismatch);
+    return std::nullopt;
+  }
+  const Camera camera = store_.Get(index_);
+  const std::optional<std::size_t> slot = AccountSlot(camera, hello->user);
+  proto::SrpServer srp(proto::DefaultSrpParameters(), hello->user,
+                       slot ? *camera.accounts[*slot].verifier : UnknownUserVerifier(hello->user));
+  if (!Send(fd, FrameType::kChallenge, proto::Encode(proto::ChallengeMessage{srp.Salt(), srp.PublicKey()})))
+    return std::nullopt;
+  if (proto::ReceiveFrame(fd, frame, exchange()) != IoStatus::kOk || frame.type != FrameType::kProof)
+    return std::nullopt;
+  auto proof = proto::DecodeProof(frame.body);
+  if (!proof)
+    return std::nullopt;
+  // The account's turn is claimed before the proof is checked: a guess that finds no turn soon enough
+  // learns nothing, and one that does waits in line behind every other connection's.
+  const std::size_t schedule = ScheduleOf(hello->user, slot);
+  const auto turn = throttle_.Claim(schedule, Clock::now());
+  if (!turn) {
+    Refuse(fd, proto::kCameraBusy);
+    return std::nullopt;
+  }
+  auto serverProof = srp.VerifyClient(hello->clientPublic, proof->clientProof);
+  if (!serverProof || !slot) {
+    if (PauseUntil(*turn))
+      Refuse(fd, proto::kWrongUserOrPassword);
+    return std::nullopt;
+  }
+  throttle_.RecordSuccess(schedule);
+  if (!TakeSessionSlot(session)) {
+    Refuse(fd, proto::kCameraBusy);
+    return std::nullopt;
+  }
+  if (!Send(fd, FrameType::kAccepted, proto::Encode(proto::AcceptedMessage{*serverProof})))
+    return std::nullopt;
+  return ProvenLogin{
+      *slot, srp.SessionKey(),
+      proto::Sha256({proto::AsBytes(hello->user), srp.Salt(), hello->clientPublic, srp.PublicKey()})};
+}
+
+void LoginServer::RunSession(int fd, const ProvenLogin &login) {
+  proto::SessionCipher cipher(login.sessionKey, login.transcript, proto::kLoginSessionLabel,
+                              proto::SessionRole::kServer);
+  const PasswordMarker marker = MakePasswordMarker();
+  for (;;) {
+    // An idle session ends; so does any message that fails to open.
+    proto::Frame frame;
+    if (proto::ReceiveFrame(fd, frame, Clock::now() + options_.idleTimeout) != IoStatus::kOk ||
+        frame.type != FrameType::kSealed)
+      return;
+    auto plaintext = cipher.Open(frame.body, proto::FrameHeader(FrameType::kSealed, frame.body.size()));
+    if (!plaintext)
+      return;
+    auto request = proto::DecodeRequest(*plaintext);
+    const proto::Response response =
+        request ? Handle(*request, login.slot, marker) : proto::Response{proto::kProtocolError, {}};
+    const Bytes body = proto::Encode(response);
+    auto sealed =
+        cipher.Seal(body, proto::FrameHeader(FrameType::kSealed, body.size() + proto::kSealOverhead));
+    if (!sealed || !Send(fd, FrameType::kSealed, *sealed) || !request ||
+        request->kind == proto::RequestKind::kLogout)
+      return;
+  }
 }
 
 void LoginServer::Serve(Session &session) {
-  const int fd = session.fd;
-  const auto exchange = [this] { return Clock::now() + options_.exchangeTimeout; };
-  auto send = [&](FrameType type, const Bytes &body) {
-    return proto::SendAll(fd, proto::EncodeFrame(type, body), exchange()) == IoStatus::kOk;
-  };
-  auto refuse = [&](std::uint32_t code) {
-    send(FrameType::kRefused, proto::Encode(proto::RefusedMessage{code}));
-    ::shutdown(fd, SHUT_WR);
-  };
-
   try {
-    proto::Frame frame;
-    if (proto::ReceiveFrame(fd, frame, exchange()) != IoStatus::kOk || frame.type != FrameType::kHello)
-      throw std::runtime_error("no hello");
-    auto hello = proto::DecodeHello(frame.body);
-    if (!hello)
-      throw std::runtime_error("bad hello");
-    if (session.refuseOnly) {
-      refuse(proto::kCameraBusy);
-    } else if (hello->version != proto::kProtocolVersion) {
-      refuse(proto::kVersionMismatch);
-    } else {
-      const Camera camera = store_.Get(index_);
-      std::optional<std::size_t> slot;
-      for (std::size_t k = 0; k < kAccountCount && !slot; ++k)
-        if (!camera.accounts[k].name.empty() && camera.accounts[k].name == hello->user &&
-            camera.accounts[k].verifier)
-          slot = k;
-      const auto &params = proto::DefaultSrpParameters();
-      proto::SrpServer srp(params, hello->user,
-                           slot ? *camera.accounts[*slot].verifier : UnknownUserVerifier(hello->user));
-      if (!send(FrameType::kChallenge, proto::Encode(proto::ChallengeMessage{srp.Salt(), srp.PublicKey()})))
-        throw std::runtime_error("send");
-      if (proto::ReceiveFrame(fd, frame, exchange()) != IoStatus::kOk || frame.type != FrameType::kProof)
-        throw std::runtime_error("no proof");
-      auto proof = proto::DecodeProof(frame.body);
-      if (!proof)
-        throw std::runtime_error("bad proof");
-      auto serverProof = srp.VerifyClient(hello->clientPublic, proof->clientProof);
-      if (!serverProof || !slot) {
-        if (Pause(throttle_.RecordFailure()))
-          refuse(proto::kWrongUserOrPassword);
-      } else {
-        throttle_.RecordSuccess();
-        if (!send(FrameType::kAccepted, proto::Encode(proto::AcceptedMessage{*serverProof})))
-          throw std::runtime_error("send");
-        proto::SessionCipher cipher(
-            srp.SessionKey(),
-            proto::Sha256({proto::AsBytes(hello->user), srp.Salt(), hello->clientPublic, srp.PublicKey()}),
-            proto::kLoginSessionLabel, proto::SessionRole::kServer);
-        const PasswordMarker marker = MakePasswordMarker();
-        for (;;) {
-          // An idle session ends; so does any message that fails to open.
-          if (proto::ReceiveFrame(fd, frame, Clock::now() + options_.idleTimeout) != IoStatus::kOk ||
-              frame.type != FrameType::kSealed)
-            break;
-          auto plaintext = cipher.Open(frame.body, proto::FrameHeader(FrameType::kSealed, frame.body.size()));
-          if (!plaintext)
-            break;
-          auto request = proto::DecodeRequest(*plaintext);
-          proto::Response response;
-          if (!request)
-            response.code = proto::kProtocolError;
-          else
-            response = Handle(*request, *slot, marker);
-          const Bytes body = proto::Encode(response);
-          auto sealed =
-              cipher.Seal(body, proto::FrameHeader(FrameType::kSealed, body.size() + proto::kSealOverhead));
-          if (!sealed || !send(FrameType::kSealed, *sealed) || !request ||
-              request->kind == proto::RequestKind::kLogout)
-            break;
-        }
-      }
-    }
+    if (auto login = Handshake(session))
+      RunSession(session.fd, *login);
   } catch (const std::exception &) {
-    // The connection ends; the camera and its other sessions go on.
+    // Only memory or randomness running out throws: this connection ends; the camera and its other
+    // sessions go on, and nothing crosses the thread's edge.
   }
   std::lock_guard lock(mutex_);
   ::close(session.fd);

@@ -14,6 +14,7 @@
 #include <list>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -22,7 +23,10 @@ namespace camsim {
 struct LoginServerOptions {
   std::chrono::milliseconds idleTimeout{60'000};
   std::chrono::milliseconds exchangeTimeout{5'000};
-  std::size_t maxSessions = 4;
+  // The Hello comes right after the connection; a peer that stays silent longer holds nothing.
+  std::chrono::milliseconds firstMessageTimeout{1'000};
+  std::size_t maxSessions = 4; // proven sessions; twice as many connections may be logging in
+  std::size_t maxUnprovenPerPeer = 2;
 };
 
 class LoginServer {
@@ -43,14 +47,39 @@ public:
 
 private:
   struct Session;
+  // What a proven login hands its session: the account and the keys of the exchange.
+  struct ProvenLogin {
+    std::size_t slot;
+    sdk::protocol::Bytes sessionKey;
+    sdk::protocol::Bytes transcript;
+  };
   void AcceptLoop();
+  // Takes a new connection in, or closes it when its peer holds too much already.
+  void Admit(int fd, std::uint32_t peer);
+  // Whether a connection still counts against the bounds of those that have not logged in; with the mutex.
+  static bool Unproven(const Session &session);
+  // The sessions that proved a password and still run; with the mutex held.
+  std::size_t ProvenSessions() const;
+  // Whether a logged-in session could start now.
+  bool SessionSlotFree();
+  // Gives a proven login one of the logged-in sessions' slots; false when all are taken.
+  bool TakeSessionSlot(Session &session);
+  // One connection: the handshake, then the session when the password was proven.
   void Serve(Session &session);
+  // The password-authenticated exchange; the proven login, or nullopt once the connection was refused
+  // (busy, version, wrong password) or broke off.
+  std::optional<ProvenLogin> Handshake(Session &session);
+  // Sealed requests until a logout, the idle time, or a message that fails to open.
+  void RunSession(int fd, const ProvenLogin &login);
+  bool Send(int fd, sdk::protocol::FrameType type, const sdk::protocol::Bytes &body);
+  // Sends the refusal and ends the camera's side of the connection.
+  void Refuse(int fd, std::uint32_t code);
   sdk::protocol::Response Handle(const sdk::protocol::Request &request, std::size_t slot,
                                  const PasswordMarker &marker);
   bool Bind(const Camera &camera, std::string &error);
   void ReapFinished();
-  // Waits for delay unless the server stops first; false when it stopped.
-  bool Pause(std::chrono::milliseconds delay);
+  // Waits until then unless the server stops first; false when it stopped.
+  bool PauseUntil(std::chrono::steady_clock::time_point when);
 
   CameraStore &store_;
   std::size_t index_;

@@ -13,16 +13,22 @@ std::chrono::milliseconds LoginThrottle::DelayAfter(const ThrottlePolicy &policy
   return std::min(delay, policy.cap);
 }
 
-std::chrono::milliseconds LoginThrottle::RecordFailure() {
+std::optional<LoginThrottle::Clock::time_point> LoginThrottle::Claim(std::size_t schedule,
+                                                                     Clock::time_point now) {
   std::lock_guard lock(mutex_);
-  if (failures_ < 64)
-    ++failures_;
-  return DelayAfter(policy_, failures_);
+  Schedule &entry = schedules_.at(schedule);
+  const unsigned failures = std::min(entry.failures + 1, 64u);
+  const auto turn = std::max(now, entry.lastTurn) + DelayAfter(policy_, failures);
+  if (turn - now > 2 * policy_.cap)
+    return std::nullopt;
+  entry.failures = failures;
+  entry.lastTurn = turn;
+  return turn;
 }
 
-void LoginThrottle::RecordSuccess() {
+void LoginThrottle::RecordSuccess(std::size_t schedule) {
   std::lock_guard lock(mutex_);
-  failures_ = 0;
+  schedules_.at(schedule).failures = 0;
 }
 
 } // namespace camsim

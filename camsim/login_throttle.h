@@ -1,11 +1,16 @@
-// The camera's answer to repeated failed logins: each failure in a row makes the next refusal wait longer,
-// up to a cap that stays well below the library's time bound, so that a wrong password is still reported
-// as a wrong password, never as a time-out. One throttle per camera, shared by every way of proving the
-// admin password (login and discovery's address change).
+// The camera's answer to password guessing: one schedule per account, shared by every connection and by
+// every way of proving a password (login and discovery's address change). Each wrong password is refused
+// at its own turn, a delay after the previous refusal of that schedule; the delay doubles with each
+// failure in a row, up to a cap. Parallel attempts therefore queue rather than add up. A proof whose turn
+// lies more than twice the cap ahead is not checked at all, so that the queue stays short and every
+// refusal comes well within the library's time bound, as a wrong password and never as a time-out.
 #pragma once
 
+#include <array>
 #include <chrono>
+#include <cstddef>
 #include <mutex>
+#include <optional>
 
 namespace camsim {
 
@@ -16,20 +21,31 @@ struct ThrottlePolicy {
 
 class LoginThrottle {
 public:
+  using Clock = std::chrono::steady_clock;
+  // One schedule per account slot, and as many again for user names the camera doesn't have (shared by
+  // whichever names fall on each), so that a name's refusals look the same whether or not it exists.
+  static constexpr std::size_t kSchedules = 64;
+
   explicit LoginThrottle(ThrottlePolicy policy = {}) : policy_(policy) {}
 
-  // Counts a failure and returns how long to wait before refusing.
-  std::chrono::milliseconds RecordFailure();
-  // A success clears the count.
-  void RecordSuccess();
+  // Claims the turn to check one proof on schedule: the time at which its refusal may be sent, or nullopt
+  // when that is too far ahead and the proof must go unchecked. A claim counts as a failure until
+  // RecordSuccess says otherwise.
+  std::optional<Clock::time_point> Claim(std::size_t schedule, Clock::time_point now);
+  // A proven password clears its schedule's failures in a row.
+  void RecordSuccess(std::size_t schedule);
 
   // The delay after n failures in a row: first, doubled for each further failure, capped.
   static std::chrono::milliseconds DelayAfter(const ThrottlePolicy &policy, unsigned failures);
 
 private:
+  struct Schedule {
+    unsigned failures = 0;
+    Clock::time_point lastTurn{};
+  };
   ThrottlePolicy policy_;
   std::mutex mutex_;
-  unsigned failures_ = 0;
+  std::array<Schedule, kSchedules> schedules_{};
 };
 
 } // namespace camsim

@@ -1,8 +1,10 @@
 // launara-camsim: simulated cameras for the setup wizard. See --help.
 #include "camsim/camera_state.h"
 #include "camsim/command_line.h"
+#include "camsim/discovery_address.h"
 #include "camsim/discovery_responder.h"
 #include "camsim/simulator.h"
+#include "sdk/sadp/discovery_net.h"
 
 #include <openssl/crypto.h>
 #include <openssl/rand.h>
@@ -80,14 +82,25 @@ std::optional<std::vector<Camera>> NewCameras(const CommandLine &line, int &exit
     return std::nullopt;
   }
   std::string error;
-  auto addresses = CameraAddresses(line, error);
-  if (!addresses) {
-    exitCode = Fail(kExitBadInput, error);
+  auto pool = AddressPool::Parse(AddressPool::Configured());
+  if (!pool) {
+    exitCode = Fail(kExitBadInput,
+                    "the DHCP pool \"" + AddressPool::Configured() + "\" is not FIRST-LAST/PREFIX[,GATEWAY]");
     return std::nullopt;
   }
   std::vector<Camera> cameras;
-  for (std::size_t i = 0; i < addresses->size(); ++i)
-    cameras.push_back(MakeCamera(i, (*addresses)[i], line.port, password, line.networks));
+  std::vector<MacAddress> macs;
+  for (std::size_t i = 0; i < line.cameras; ++i) {
+    cameras.push_back(MakeCamera(i, "", line.port, password, line.networks));
+    macs.push_back(cameras.back().mac);
+  }
+  auto settings = NewCameraSettings(line, *pool, macs, error);
+  if (!settings) {
+    exitCode = Fail(kExitBadInput, error);
+    return std::nullopt;
+  }
+  for (std::size_t i = 0; i < cameras.size(); ++i)
+    cameras[i].ipv4 = (*settings)[i];
   if (line.passwordSource == PasswordSource::kGenerate)
     std::printf("admin password of the new cameras: %s\n", password.c_str());
   OPENSSL_cleanse(password.data(), password.size());
@@ -131,6 +144,16 @@ int Run(const CommandLine &line) {
   sigaddset(&signals, SIGHUP);
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
   std::signal(SIGPIPE, SIG_IGN);
+
+  // In a network namespace of its own, a camera's address is put on an interface of its subnet, as the
+  // camera's own interface would carry it; loopback addresses are local already.
+  if (InOwnNetworkNamespace())
+    for (std::size_t i = 0; i < cameras.size(); ++i) {
+      const auto address = sdk::sadp::ParseAddress(cameras[i].ipv4.address).value_or(0);
+      const auto mask = sdk::sadp::ParseAddress(cameras[i].ipv4.mask).value_or(0);
+      if (address >> 24 != 127 && !AddInterfaceAddress(address, mask, address, error))
+        return Fail(kExitFailure, "camera " + std::to_string(i + 1) + ": " + error);
+    }
 
   CameraStore store(line.statePath, std::move(cameras));
   Simulator simulator(store, line.simulator);

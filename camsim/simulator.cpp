@@ -21,7 +21,8 @@ Simulator::~Simulator() {
 
 bool Simulator::Start(std::string &error) {
   const LoginServerOptions serverOptions{options_.idleTimeout, options_.exchangeTimeout,
-                                         options_.maxSessionsPerCamera};
+                                         options_.firstMessageTimeout, options_.maxSessionsPerCamera,
+                                         options_.maxUnprovenPerPeer};
   for (std::size_t i = 0; i < store_.Count(); ++i) {
     auto server = std::make_unique<LoginServer>(store_, i, *throttles_[i], serverOptions);
     if (!server->Start(error)) {

@@ -17,9 +17,11 @@ namespace camsim {
 
 struct SimulatorOptions {
   ThrottlePolicy throttle;
-  std::chrono::milliseconds idleTimeout{60'000};    // a session with no request for this long is closed
-  std::chrono::milliseconds exchangeTimeout{5'000}; // bound for receiving one whole message
+  std::chrono::milliseconds idleTimeout{60'000};        // a session with no request for this long is closed
+  std::chrono::milliseconds exchangeTimeout{5'000};     // bound for receiving one whole message
+  std::chrono::milliseconds firstMessageTimeout{1'000}; // bound for a new connection's Hello
   std::size_t maxSessionsPerCamera = 4;
+  std::size_t maxUnprovenPerPeer = 2; // connections of one address that have not logged in yet
   // A camera whose stored login port is 0 listens on a free port chosen by the system (tests).
 };
 

@@ -30,6 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   const sadp::ByteView datagram(data, std::min(size, sadp::kMaxDatagramSize));
   (void)sadp::PeekType(datagram);
   RoundTrip(sadp::DecodeInquiry(datagram), &sadp::DecodeInquiry);
+  // A camera never sends more than it was sent: every inquiry is at least as large as any answer.
+  if (sadp::DecodeInquiry(datagram) && datagram.size() < sadp::kMaxAnswerSize)
+    std::abort();
   RoundTrip(sadp::DecodeGoodbye(datagram), &sadp::DecodeGoodbye);
   RoundTrip(sadp::DecodeChangeBegin(datagram), &sadp::DecodeChangeBegin);
   RoundTrip(sadp::DecodeChangeChallenge(datagram), &sadp::DecodeChangeChallenge);
@@ -44,6 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
   if (auto answer = sadp::DecodeAnswer(datagram)) {
     RoundTrip(answer, &sadp::DecodeAnswer);
+    if (sadp::Encode(*answer).size() > sadp::kMaxAnswerSize)
+      std::abort();
     sadp::KnownCameras &table = Table();
     if (auto kind = table.Observe(answer->camera)) {
       const sadp::DeviceRecordBytes record = sadp::MakeDeviceRecord(answer->camera, *kind);

@@ -83,6 +83,9 @@ private:
   static void OnRealize(GtkWidget *window, gpointer self);
   static void OnInitializeExtensions(WebKitWebContext *context, gpointer self);
   static void OnAutomationStarted(WebKitWebContext *, WebKitAutomationSession *session, gpointer self);
+  static void OnDownloadStarted(WebKitWebContext *, WebKitDownload *download, gpointer self);
+  static gboolean OnDecideDestination(WebKitDownload *download, gchar *suggestedName, gpointer self);
+  static void OnSaveChosen(GtkDialog *chooser, gint response, gpointer);
   void RequestClose() {
     if (host_)
       host_->OnCloseRequest();
@@ -142,6 +145,7 @@ void GtkBrowserControl::CreateView(bool automation) {
     webkit_web_context_add_path_to_sandbox(context_, bridge_->Folder().c_str(), FALSE);
     g_signal_connect(context_, "initialize-web-extensions", G_CALLBACK(OnInitializeExtensions), this);
   }
+  g_signal_connect(context_, "download-started", G_CALLBACK(OnDownloadStarted), this);
   if (automation) {
     webkit_web_context_set_automation_allowed(context_, TRUE);
     g_signal_connect(context_, "automation-started", G_CALLBACK(OnAutomationStarted), this);
@@ -277,6 +281,50 @@ ComPtr<HtmlDocument> GtkBrowserControl::CurrentDocument() {
     return nullptr;
   const bool own = IsOwnPage(uri, pageFolder_);
   return ComPtr<HtmlDocument>::Attach(new ViewDocument(FromUtf8(uri), own, bridge_));
+}
+
+// A file that the program's own page offers (the batch's results) is saved where the user chooses in a save
+// chooser; any other download is refused.
+void GtkBrowserControl::OnDownloadStarted(WebKitWebContext *, WebKitDownload *download, gpointer self) {
+  auto *control = static_cast<GtkBrowserControl *>(self);
+  const char *page = control->view_ ? webkit_web_view_get_uri(control->view_) : nullptr;
+  if (!page || webkit_download_get_web_view(download) != control->view_ ||
+      !IsOwnPage(page, control->pageFolder_)) {
+    webkit_download_cancel(download);
+    return;
+  }
+  g_signal_connect(download, "decide-destination", G_CALLBACK(OnDecideDestination), self);
+}
+
+// The chooser answers later; the download waits for its destination until then.
+gboolean GtkBrowserControl::OnDecideDestination(WebKitDownload *download, gchar *suggestedName,
+                                                gpointer self) {
+  auto *control = static_cast<GtkBrowserControl *>(self);
+  GtkWidget *chooser =
+      gtk_file_chooser_dialog_new(suggestedName, GTK_WINDOW(control->window_), GTK_FILE_CHOOSER_ACTION_SAVE,
+                                  g_dgettext("gtk30", "_Cancel"), GTK_RESPONSE_CANCEL,
+                                  g_dgettext("gtk30", "_Save"), GTK_RESPONSE_ACCEPT, nullptr);
+  gtk_window_set_modal(GTK_WINDOW(chooser), TRUE);
+  gtk_file_chooser_set_do_overwrite_confirmation(GTK_FILE_CHOOSER(chooser), TRUE);
+  gtk_file_chooser_set_current_name(GTK_FILE_CHOOSER(chooser), suggestedName);
+  gtk_dialog_set_default_response(GTK_DIALOG(chooser), GTK_RESPONSE_ACCEPT);
+  g_object_set_data_full(G_OBJECT(chooser), "launara-download", g_object_ref(download), g_object_unref);
+  g_signal_connect(chooser, "response", G_CALLBACK(OnSaveChosen), nullptr);
+  gtk_widget_show(chooser);
+  return TRUE;
+}
+
+void GtkBrowserControl::OnSaveChosen(GtkDialog *chooser, gint response, gpointer) {
+  auto *download = WEBKIT_DOWNLOAD(g_object_get_data(G_OBJECT(chooser), "launara-download"));
+  g_autofree gchar *uri =
+      response == GTK_RESPONSE_ACCEPT ? gtk_file_chooser_get_uri(GTK_FILE_CHOOSER(chooser)) : nullptr;
+  if (uri) {
+    webkit_download_set_allow_overwrite(download, TRUE); // the chooser has asked the user already
+    webkit_download_set_destination(download, uri);
+  } else {
+    webkit_download_cancel(download);
+  }
+  gtk_widget_destroy(GTK_WIDGET(chooser));
 }
 
 void GtkBrowserControl::ExecuteEditCommand(EditCommand command) {

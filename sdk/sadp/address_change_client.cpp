@@ -27,6 +27,19 @@ auto Exchange(ExchangeRegistry &registry, const BroadcastSender &send, const Tra
   return std::nullopt;
 }
 
+// The code of a result that proves itself the camera's: M2 checks and the sealed code is the plain one.
+std::optional<std::int32_t> ProvenCode(const ChangeResult &result, const protocol::SrpClient &client,
+                                       protocol::SessionCipher &cipher, const TransactionId &transaction) {
+  if (result.serverProof.empty() || !client.VerifyServerProof(result.serverProof))
+    return std::nullopt;
+  auto code = cipher.Open(result.sealedCode,
+                          ChangeAssociatedData(MessageType::kChangeResult, transaction, result.mac));
+  auto decoded = code ? DecodeCode(*code) : std::nullopt;
+  if (!decoded || *decoded != result.code)
+    return std::nullopt;
+  return result.code;
+}
+
 } // namespace
 
 void ExchangeRegistry::Open(const TransactionId &transaction) {
@@ -113,26 +126,28 @@ std::int32_t RunAddressChange(ExchangeRegistry &registry, const BroadcastSender 
     return kSadpProtocolError;
   proof.sealedSettings = std::move(*sealed);
 
-  const auto result = Exchange(
+  // Anyone can send a result; only the camera can prove one. An unproven refusal ends nothing while the
+  // camera's proven answer may still come: it counts only when none does within the bound.
+  std::optional<std::int32_t> unproven;
+  const auto proven = Exchange(
       registry, send, begin.transaction, Encode(proof),
-      [&](ByteView datagram) {
+      [&](ByteView datagram) -> std::optional<std::int32_t> {
         auto message = DecodeChangeResult(datagram);
-        return message && message->mac == mac ? message : std::nullopt;
+        if (!message || message->mac != mac)
+          return std::nullopt;
+        if (auto code = ProvenCode(*message, client, cipher, begin.transaction))
+          return code;
+        // The camera itself sends a wrong password unproven, since it shares no key with a wrong guess.
+        if (message->code == kSadpWrongPassword && message->serverProof.empty())
+          unproven = kSadpWrongPassword;
+        else if (!unproven)
+          unproven = kSadpCameraNotAuthentic;
+        return std::nullopt;
       },
       timing, sent);
-  if (!result)
-    return kSadpNoAnswer;
-  // Only a camera that could check the proof can tell a wrong password; anything else must prove itself.
-  if (result->code == kSadpWrongPassword && result->serverProof.empty())
-    return kSadpWrongPassword;
-  if (!client.VerifyServerProof(result->serverProof))
-    return kSadpCameraNotAuthentic;
-  auto code = cipher.Open(result->sealedCode,
-                          ChangeAssociatedData(MessageType::kChangeResult, begin.transaction, mac));
-  auto decoded = code ? DecodeCode(*code) : std::nullopt;
-  if (!decoded || *decoded != result->code)
-    return kSadpCameraNotAuthentic;
-  return result->code;
+  if (proven)
+    return *proven;
+  return unproven.value_or(kSadpNoAnswer);
 }
 
 } // namespace sdk::sadp

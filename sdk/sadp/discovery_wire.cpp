@@ -2,6 +2,7 @@
 
 #include "sdk/protocol/session_crypto.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -18,6 +19,8 @@ constexpr std::size_t kMaxKeySize = 512; // a group element of the 2048-bit grou
 constexpr std::size_t kMaxSaltSize = 64;
 constexpr std::size_t kMaxProofSize = 64;
 constexpr std::size_t kMaxSealedSize = 256;
+// The zero bytes after an inquiry's header and id.
+constexpr std::size_t kInquiryPadding = kInquirySize - kMagic.size() - 2 - 4;
 
 ByteWriter Start(MessageType type) {
   ByteWriter writer;
@@ -129,6 +132,7 @@ std::optional<MessageType> PeekType(ByteView datagram) {
 Bytes Encode(const Inquiry &message) {
   auto writer = Start(MessageType::kInquiry);
   writer.U32(message.id);
+  writer.Raw(Bytes(kInquiryPadding, 0));
   return writer.Take();
 }
 
@@ -218,7 +222,9 @@ std::optional<Inquiry> DecodeInquiry(ByteView datagram) {
   if (!reader)
     return std::nullopt;
   Inquiry message;
-  const bool ok = ReadNumber(reader->U32(), message.id);
+  bool ok = ReadNumber(reader->U32(), message.id);
+  const auto padding = reader->Raw(kInquiryPadding);
+  ok = ok && padding && std::all_of(padding->begin(), padding->end(), [](auto byte) { return byte == 0; });
   return Finished(*reader, ok, message);
 }
 

@@ -121,6 +121,15 @@ struct AddressSettings {
 // The largest datagram either side sends or accepts.
 constexpr std::size_t kMaxDatagramSize = 2048;
 
+// The largest answer: a description with every text at its longest.
+constexpr std::size_t kMaxAnswerSize = 6 + 4 + (2 + kMaxIdentitySize) + 6 + 3 * 4 + 1 + 2 * 2 +
+                                       (2 + kMaxLabelSize) + (2 + kMaxDeviceTypeSize) +
+                                       2 * (2 + kMaxDescriptionTextSize) + 2 * 4;
+// An inquiry is this long, its id followed by zero bytes: no shorter than any answer, so that a camera
+// never sends more than it was sent, and whoever forges an inquiry's sender gains nothing by it.
+constexpr std::size_t kInquirySize = 256;
+static_assert(kInquirySize >= kMaxAnswerSize);
+
 std::optional<MessageType> PeekType(ByteView datagram);
 
 Bytes Encode(const Inquiry &message);

@@ -16,3 +16,15 @@ if(LAUNARA_NODE)
     TIMEOUT 300
     ENVIRONMENT "${LAUNARA_E2E_SANITIZER_ENV};LAUNARA_BIN_DIR=${LAUNARA_BIN_DIR};LAUNARA_LOGIN_CHECK=$<TARGET_FILE:wizard-login-check>")
 endif()
+
+# The batch walk: six cameras, each in a network namespace of its own on one bridge, set up in one batch
+# twice (fixed addresses with Wi-Fi; a CSV file with DHCP and a camera that refuses the password).
+if(LAUNARA_NODE)
+  add_test(NAME batch_walk
+    COMMAND ${CMAKE_SOURCE_DIR}/scripts/camera-net ${LAUNARA_NODE} ${CMAKE_CURRENT_LIST_DIR}/batch_walk.js
+            ${CMAKE_BINARY_DIR}/batch-walk)
+  set_tests_properties(batch_walk PROPERTIES
+    LABELS "e2e;netns"
+    TIMEOUT 600
+    ENVIRONMENT "LAUNARA_BIN_DIR=${LAUNARA_BIN_DIR};LAUNARA_LOGIN_CHECK=$<TARGET_FILE:wizard-login-check>")
+endif()

@@ -51,8 +51,16 @@ function parseNetworks(text) {
   });
 }
 
+// The LAN of scripts/camera-net as new cameras find it: one at the factory address, one from the DHCP pool.
+const kLanCameras = [
+  '--camera-address', '192.168.1.64', '--mask', '255.255.255.0', '--gateway', '192.168.1.1',
+  '--camera-address', 'dhcp'
+];
+const kDhcpPool = '192.168.1.100-192.168.1.199/24,192.168.1.1';
+
 // Starts the simulator with two new cameras in a state folder of its own; resolves once both listen.
 async function start(binDir, env) {
+  env = {...env, LAUNARA_CAMSIM_DHCP_POOL : kDhcpPool};
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'wizard-cameras-'));
   support.atStop(() => fs.rmSync(dir, {recursive : true, force : true}));
   const state = path.join(dir, 'cameras.json');
@@ -61,8 +69,7 @@ async function start(binDir, env) {
   const passwordFile = path.join(dir, 'password');
   fs.writeFileSync(passwordFile, password + '\n', {mode : 0o600});
   const child = support.start(
-      camsim, [ 'run', '--state', state, '--fresh', '--cameras', '2', '--password-file', passwordFile ],
-      {env});
+      camsim, [ 'run', '--state', state, '--fresh', ...kLanCameras, '--password-file', passwordFile ], {env});
   const status = async () => run(camsim, [ 'status', '--state', state ], undefined, env);
   const listed = await support.waitFor('the simulated cameras', async () => {
     if (child.exitCode !== null)

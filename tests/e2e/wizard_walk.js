@@ -20,7 +20,7 @@ test('two simulated cameras are set up from search to Wi-Fi', {timeout : 240000}
   const sim = await cameras.start(binDir, env);
   const driver = await support.openWizard(await support.startDriver(env), binDir);
   t.after(() => driver.quit().catch(() => {}));
-  const page = pageOf(driver);
+  const page = support.pageOf(driver);
   const shot = support.screenshotter(env, shotDir);
 
   const camera = sim.cameras[0];
@@ -124,48 +124,3 @@ test('two simulated cameras are set up from search to Wi-Fi', {timeout : 240000}
   assert.equal(secondState.dhcp, true);
   assert.equal(secondState.wifi, network.name, 'the earlier network went with the address change');
 });
-
-// The page as a user reaches it: clicks, typing, and what is shown.
-function pageOf(driver) {
-  const {By, until} = require('selenium-webdriver');
-  const byId = (id) => driver.findElement(By.id(id));
-  const idle = () => driver.executeScript('return !document.body.classList.contains("busy")');
-  return {
-    async waitShown(id, timeout = 10000) {
-      await driver.wait(idle, timeout); // a camera operation may be about to rebuild what is shown
-      const el = await driver.wait(until.elementLocated(By.id(id)), timeout);
-      await driver.wait(until.elementIsVisible(el), timeout);
-      await driver.wait(idle, timeout);
-      return el;
-    },
-    async click(id) { await (await this.waitShown(id)).click(); },
-    async type(id, text) {
-      const el = await this.waitShown(id);
-      await el.clear();
-      await el.sendKeys(text);
-    },
-    async clickRow(listSelector, title) {
-      const rows = await driver.findElements(By.css(listSelector + ' label.choice'));
-      for (const row of rows) {
-        if ((await row.findElement(By.css('.title')).getText()) === title)
-          return row.click();
-      }
-      throw new Error('no row titled ' + title + ' in ' + listSelector);
-    },
-    async textOf(id) { return byId(id).getText(); },
-    async focusedId() { return driver.executeScript('return document.activeElement.id'); },
-    async keys(...keys) { await driver.actions().sendKeys(...keys).perform(); },
-    async texts(selector) {
-      const els = await driver.findElements(By.css(selector));
-      return Promise.all(els.map((e) => e.getText()));
-    },
-    async waitText(id, pattern, timeout = 30000) {
-      await driver.wait(async () => pattern.test(await byId(id).getText()), timeout,
-                        id + ' never matched ' + pattern);
-    },
-    async step() { return driver.executeScript('return state.step'); },
-    async waitStep(name, timeout = 30000) {
-      await driver.wait(async () => (await this.step()) === name && (await idle()), timeout, 'step ' + name);
-    },
-  };
-}

@@ -21,3 +21,10 @@ add_test(NAME netsdk_exports
                  test \"$exported\" = 'NET_DVR_Cleanup NET_DVR_GetDVRConfig NET_DVR_GetLastError NET_DVR_Init NET_DVR_Login_V30 NET_DVR_Logout_V30 NET_DVR_SetDVRConfig'"
           sh $<TARGET_FILE:HCNetSDK>)
 set_tests_properties(netsdk_exports PROPERTIES LABELS unit)
+
+# Password guessing with one and with several connections, in a network namespace of its own.
+add_executable(netsdk_guessing_test netsdk_guessing_test.cpp)
+target_include_directories(netsdk_guessing_test PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_libraries(netsdk_guessing_test PRIVATE HCNetSDK launara_camsim_core launara_test_netns GTest::gtest_main)
+add_test(NAME netsdk_guessing COMMAND netsdk_guessing_test)
+set_tests_properties(netsdk_guessing PROPERTIES LABELS "integration;netns" TIMEOUT 120)

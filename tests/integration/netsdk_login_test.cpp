@@ -1,6 +1,7 @@
 #include "tests/integration/netsdk_harness.h"
 
 #include "sdk/protocol/error_codes.h"
+#include "sdk/protocol/messages.h"
 
 #include <chrono>
 
@@ -117,6 +118,77 @@ TEST(NetsdkLogin, CameraCapsItsOpenSessions) {
   }
   EXPECT_GE(c, 0);
   NET_DVR_Cleanup();
+}
+
+// Connections that never log in, from several addresses, reopened the moment the camera closes them: half
+// stay silent, half send a Hello and then nothing.
+class IdleFlood {
+public:
+  explicit IdleFlood(std::uint16_t port) : port_(port), thread_([this] { Run(); }) {}
+  ~IdleFlood() {
+    stop_ = true;
+    thread_.join();
+  }
+  int Opened() const { return opened_; }
+
+private:
+  int Open(std::size_t k) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in from{};
+    from.sin_family = AF_INET;
+    from.sin_addr.s_addr = htonl(INADDR_LOOPBACK + 100 + k % 6);
+    ::bind(fd, reinterpret_cast<sockaddr *>(&from), sizeof from);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(port_);
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::connect(fd, reinterpret_cast<sockaddr *>(&to), sizeof to);
+    if (k % 2) {
+      const auto hello = proto::EncodeFrame(
+          proto::FrameType::kHello,
+          proto::Encode(proto::HelloMessage{proto::kProtocolVersion, "admin", Bytes(256, 7)}));
+      ::send(fd, hello.data(), hello.size(), MSG_NOSIGNAL);
+    }
+    ++opened_;
+    return fd;
+  }
+  void Run() {
+    std::vector<pollfd> fds;
+    for (std::size_t k = 0; k < 24; ++k)
+      fds.push_back({Open(k), POLLIN, 0});
+    while (!stop_) {
+      ::poll(fds.data(), fds.size(), 20);
+      for (std::size_t k = 0; k < fds.size(); ++k) {
+        std::uint8_t buffer[4096];
+        if (fds[k].revents && ::recv(fds[k].fd, buffer, sizeof buffer, MSG_DONTWAIT) <= 0) {
+          ::close(fds[k].fd);
+          fds[k].fd = Open(k);
+        }
+        fds[k].revents = 0;
+      }
+    }
+    for (auto &fd : fds)
+      ::close(fd.fd);
+  }
+
+  std::uint16_t port_;
+  std::atomic<bool> stop_{false};
+  std::atomic<int> opened_{0};
+  std::thread thread_;
+};
+
+TEST(NetsdkLogin, LoginsSucceedDuringAnIdleFlood) {
+  CameraFixture camera;
+  IdleFlood flood(camera.port);
+  // Past the first-message limit, so that the camera has dropped and the flood reopened connections.
+  while (flood.Opened() < 48)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  for (int i = 0; i < 10; ++i) {
+    const auto handle = Login(camera.port);
+    ASSERT_GE(handle, 0) << "login " << i << ": " << NET_DVR_GetLastError();
+    Read(handle, records::kGetNetworkConfig, records::kNetworkConfigSize);
+    EXPECT_EQ(NET_DVR_Logout_V30(handle), 1);
+  }
 }
 
 TEST(NetsdkLogin, CameraEndsIdleSessions) {

@@ -152,6 +152,8 @@ public:
   }
   void Stop() { responder_->Stop(); }
   camsim::CameraStore &Store() { return *store_; }
+  // The camera's login throttle, which its logins would share.
+  camsim::LoginThrottle &Throttle(std::size_t index) { return *throttles_.at(index); }
   std::string Mac(std::size_t index) { return camsim::FormatMac(store_->Get(index).mac); }
 
 private:

@@ -10,6 +10,7 @@
 #include <sys/socket.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <thread>
 
 using namespace sadp_test;
@@ -27,8 +28,9 @@ class Listener {
 public:
   Listener() : fd_(OpenUdpSocket(DiscoveryPort(), true)) {}
   ~Listener() { close(fd_); }
-  // The next datagram of that type, within the timeout.
-  std::optional<Bytes> Next(MessageType type, std::chrono::milliseconds timeout = kEventTimeout) {
+  // The next datagram of that type, within the timeout, and who sent it.
+  std::optional<Bytes> Next(MessageType type, std::chrono::milliseconds timeout = kEventTimeout,
+                            Peer *sender = nullptr) {
     const auto end = std::chrono::steady_clock::now() + timeout;
     std::array<std::uint8_t, kMaxDatagramSize> buffer;
     while (std::chrono::steady_clock::now() < end) {
@@ -36,8 +38,11 @@ public:
       poll(&fd, 1, 50);
       Peer from;
       const long size = ReceiveDatagram(fd_, buffer.data(), buffer.size(), from);
-      if (size > 0 && PeekType(ByteView(buffer.data(), size)) == type)
+      if (size > 0 && PeekType(ByteView(buffer.data(), size)) == type) {
+        if (sender)
+          *sender = from;
         return Bytes(buffer.begin(), buffer.begin() + size);
+      }
     }
     return std::nullopt;
   }
@@ -249,6 +254,154 @@ TEST_F(SadpLoopback, WrongPasswordAfterFailuresIsStillWrongPassword) {
     EXPECT_EQ(SADP_GetLastError(), kSadpWrongPassword) << i;
   }
   EXPECT_NE(SADP_ModifyDeviceNetParam(cameras.Mac(0).c_str(), kPassword.c_str(), record.data()), 0);
+}
+
+TEST_F(SadpLoopback, InquiryGetsAnswersNoLargerThanItself) {
+  CameraDescription longest;
+  longest.identity = std::string(kMaxIdentitySize, 'S');
+  longest.label = std::string(kMaxLabelSize, 'L');
+  longest.deviceType = std::string(kMaxDeviceTypeSize, 'T');
+  longest.model = longest.firmware = std::string(kMaxDescriptionTextSize, 'M');
+  EXPECT_EQ(Encode(Answer{MessageType::kAnswer, 1, longest}).size(), kMaxAnswerSize);
+  EXPECT_EQ(Encode(Inquiry{1}).size(), kInquirySize);
+
+  camsim::DiscoveryOptions options;
+  options.answerSpread = 0ms; // answers in the order of the inquiries
+  Cameras cameras({"127.0.0.32", "127.0.0.33"}, options);
+  // The longest label makes the largest answer this camera can send.
+  cameras.Store().Update(0, [](camsim::Camera &camera) {
+    camera.label = std::string(kMaxLabelSize, 'L');
+    return std::uint32_t{0};
+  });
+  cameras.Start();
+  const int fd = OpenUdpSocket(0, false);
+  const Bytes inquiry = Encode(Inquiry{2});
+  // An inquiry without its padding is not one: a camera would send far more than it got.
+  const Bytes unpadded(inquiry.begin(), inquiry.begin() + 10);
+  SendToEveryInterface(fd, unpadded, DiscoveryPort());
+  SendToEveryInterface(fd, inquiry, DiscoveryPort());
+
+  std::vector<Bytes> answers;
+  const auto end = std::chrono::steady_clock::now() + kEventTimeout;
+  std::array<std::uint8_t, kMaxDatagramSize> buffer;
+  while (answers.size() < 2 && std::chrono::steady_clock::now() < end) {
+    pollfd ready{fd, POLLIN, 0};
+    poll(&ready, 1, 50);
+    Peer from;
+    const long size = ReceiveDatagram(fd, buffer.data(), buffer.size(), from);
+    if (size > 0)
+      answers.emplace_back(buffer.begin(), buffer.begin() + size);
+  }
+  close(fd);
+  ASSERT_EQ(answers.size(), 2u);
+  for (const auto &answer : answers) {
+    auto decoded = DecodeAnswer(answer);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->inquiryId, 2u);
+    EXPECT_LE(answer.size(), inquiry.size());
+    EXPECT_GT(answer.size(), unpadded.size());
+  }
+}
+
+// A neighbour that answers the library's address change before the camera can: every proof it hears gets
+// forged results at once, a wrong password without proof and a success and a refusal with made-up proofs.
+class Impostor {
+public:
+  Impostor() : thread_([this] { Run(); }) {}
+  ~Impostor() {
+    stop_ = true;
+    thread_.join();
+  }
+  // Waits until the forged results of one proof went out, so that the camera's own come after them.
+  bool WaitUntilForged() {
+    std::unique_lock lock(mutex_);
+    return forgedChanged_.wait_for(lock, kEventTimeout, [this] { return forged_; });
+  }
+
+private:
+  void Run() {
+    Listener wire;
+    while (!stop_) {
+      Peer library;
+      auto datagram = wire.Next(MessageType::kChangeProof, 100ms, &library);
+      auto proof = datagram ? DecodeChangeProof(*datagram) : std::nullopt;
+      if (!proof)
+        continue;
+      for (const auto &forged :
+           {ChangeResult{proof->transaction, proof->mac, kSadpWrongPassword, {}, {}},
+            ChangeResult{proof->transaction, proof->mac, kSadpNoError, Bytes(32, 1), Bytes(28, 2)},
+            ChangeResult{proof->transaction, proof->mac, kSadpInvalidSettings, Bytes(32, 3), Bytes(28, 4)}})
+        SendToPeer(wire.Fd(), Encode(forged), library, false, 0);
+      {
+        std::lock_guard lock(mutex_);
+        forged_ = true;
+      }
+      forgedChanged_.notify_all();
+    }
+  }
+
+  std::atomic<bool> stop_{false};
+  std::mutex mutex_;
+  std::condition_variable forgedChanged_;
+  bool forged_ = false;
+  std::thread thread_;
+};
+
+TEST_F(SadpLoopback, ForgedResultsThatComeFirstDoNotHideTheCamerasOwn) {
+  struct Case {
+    const char *name;
+    std::string password;
+    std::int32_t code;
+  } cases[] = {
+      {"applied", kPassword, kSadpNoError},
+      {"refused", "wrong horse", kSadpWrongPassword},
+  };
+  for (const auto &c : cases) {
+    Library library;
+    Cameras cameras({"127.0.0.31"});
+    // The camera commits an accepted change only after the forgeries went out, so they surely come first.
+    auto impostor = std::make_shared<Impostor>();
+    cameras.Store().AddObserver([weak = std::weak_ptr<Impostor>(impostor)](
+                                    std::size_t, const camsim::Camera &, const camsim::Camera &) {
+      if (auto alive = weak.lock()) {
+        EXPECT_TRUE(alive->WaitUntilForged());
+      }
+    });
+    cameras.Start();
+    const auto record = ChangeRecord("127.0.0.64", "255.0.0.0", "");
+    const int applied = SADP_ModifyDeviceNetParam(cameras.Mac(0).c_str(), c.password.c_str(), record.data());
+    EXPECT_EQ(applied != 0 ? kSadpNoError : SADP_GetLastError(), c.code) << c.name;
+    EXPECT_EQ(cameras.Store().Get(0).ipv4.address, c.code == kSadpNoError ? "127.0.0.64" : "127.0.0.31")
+        << c.name;
+    impostor.reset();
+  }
+}
+
+TEST_F(SadpLoopback, AddressChangeWaitsItsTurnBehindTheLoginsGuesses) {
+  Library library;
+  Cameras cameras({"127.0.0.34"});
+  cameras.Start();
+  const auto record = ChangeRecord("127.0.0.65", "255.0.0.0", "");
+  {
+    // Logins that guess the admin password keep its schedule full, as a double of their connections.
+    std::atomic<bool> guessing{true};
+    std::thread guesses([&] {
+      // Any turn that comes free is taken at once, as by many connections.
+      while (guessing) {
+        (void)cameras.Throttle(0).Claim(0, std::chrono::steady_clock::now());
+        std::this_thread::yield();
+      }
+    });
+    // The change finds no turn either: its proof is never checked, however right.
+    EXPECT_EQ(SADP_ModifyDeviceNetParam(cameras.Mac(0).c_str(), kPassword.c_str(), record.data()), 0);
+    EXPECT_EQ(SADP_GetLastError(), kSadpNoAnswer);
+    guessing = false;
+    guesses.join();
+  }
+  // Once the guessing stops, the real user's change goes through.
+  EXPECT_NE(SADP_ModifyDeviceNetParam(cameras.Mac(0).c_str(), kPassword.c_str(), record.data()), 0)
+      << SADP_GetLastError();
+  EXPECT_EQ(cameras.Store().Get(0).ipv4.address, "127.0.0.65");
 }
 
 TEST_F(SadpLoopback, ReplayedAddressChangeIsRefused) {

@@ -7,6 +7,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 
 using namespace sadp_test;
@@ -165,6 +166,55 @@ TEST_F(SadpNetns, HostFirewallThatAdmitsOnlyAnswersToWhatWasSent) {
   const auto record = ChangeRecord("10.1.0.21", "255.255.255.0", "10.1.0.1");
   EXPECT_NE(SADP_ModifyDeviceNetParam(camera.Mac().c_str(), kPassword.c_str(), record.data()), 0)
       << SADP_GetLastError();
+}
+
+// Sends one inquiry from a socket of the calling thread's namespace, to address or to every segment, and
+// tells whether a camera answered it within the time a camera takes.
+bool Answered(const std::optional<std::string> &address, std::uint32_t id) {
+  const int fd = OpenUdpSocket(0, false);
+  if (address) {
+    Peer to;
+    to.address = *ParseAddress(*address);
+    to.port = DiscoveryPort();
+    SendToPeer(fd, Encode(Inquiry{id}), to, false, 0);
+  } else {
+    SendToEveryInterface(fd, Encode(Inquiry{id}), DiscoveryPort());
+  }
+  std::array<std::uint8_t, kMaxDatagramSize> buffer;
+  bool answered = false;
+  const auto end = std::chrono::steady_clock::now() + 1s;
+  while (!answered && std::chrono::steady_clock::now() < end) {
+    pollfd ready{fd, POLLIN, 0};
+    poll(&ready, 1, 50);
+    Peer from;
+    const long size = ReceiveDatagram(fd, buffer.data(), buffer.size(), from);
+    auto answer =
+        size > 0 ? DecodeAnswer(ByteView(buffer.data(), static_cast<std::size_t>(size))) : std::nullopt;
+    answered = answer && answer->inquiryId == id;
+  }
+  close(fd);
+  return answered;
+}
+
+TEST_F(SadpNetns, OnlyInquiriesByBroadcastAreAnswered) {
+  UseOwnDiscoveryPort();
+  netns::Segment lan("lan");
+  netns::Namespace pc("pc");
+  CameraHost camera("cam", "10.1.0.20", "255.255.255.0");
+  ASSERT_TRUE(lan.Attach(pc, "eth0", "10.1.0.1/24"));
+  ASSERT_TRUE(lan.Attach(camera.Ns(), "eth0", "10.1.0.20/24"));
+  camera.Start();
+
+  // A broadcast stays on the segment. A unicast inquiry may have come through a router with a forged
+  // sender, to aim the answer at a victim: the camera can't tell, so it answers none.
+  bool byBroadcast = false;
+  bool byUnicast = true;
+  pc.Within([&] {
+    byBroadcast = Answered(std::nullopt, 1);
+    byUnicast = Answered("10.1.0.20", 2);
+  });
+  EXPECT_TRUE(byBroadcast);
+  EXPECT_FALSE(byUnicast);
 }
 
 } // namespace

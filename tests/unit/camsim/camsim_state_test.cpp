@@ -145,11 +145,31 @@ TEST(LoginThrottle, DelayGrowsFromTheFirstToTheCap) {
   for (auto [failures, delay] : table)
     EXPECT_EQ(LoginThrottle::DelayAfter(policy, failures), delay) << failures;
 
+  // One attempt after the other: each refusal waits its grown delay after the attempt.
+  const LoginThrottle::Clock::time_point t{std::chrono::hours(1)};
   LoginThrottle throttle(policy);
-  EXPECT_EQ(throttle.RecordFailure(), 100ms);
-  EXPECT_EQ(throttle.RecordFailure(), 200ms);
-  throttle.RecordSuccess();
-  EXPECT_EQ(throttle.RecordFailure(), 100ms);
+  EXPECT_EQ(throttle.Claim(0, t), t + 100ms);
+  EXPECT_EQ(throttle.Claim(0, t + 1s), t + 1s + 200ms);
+  throttle.RecordSuccess(0);
+  EXPECT_EQ(throttle.Claim(0, t + 2s), t + 2s + 100ms);
+}
+
+TEST(LoginThrottle, ParallelAttemptsQueueOnTheAccountsSchedule) {
+  LoginThrottle throttle(ThrottlePolicy{100ms, 1000ms});
+  const LoginThrottle::Clock::time_point t{std::chrono::hours(1)};
+  // Attempts at the same moment are refused one after the other, never together; one whose turn lies
+  // beyond twice the cap is not checked.
+  EXPECT_EQ(throttle.Claim(0, t), t + 100ms);
+  EXPECT_EQ(throttle.Claim(0, t), t + 300ms);
+  EXPECT_EQ(throttle.Claim(0, t), t + 700ms);
+  EXPECT_EQ(throttle.Claim(0, t), t + 1500ms);
+  EXPECT_EQ(throttle.Claim(0, t), std::nullopt);
+  // Another account has a schedule of its own.
+  EXPECT_EQ(throttle.Claim(1, t), t + 100ms);
+  // Once the queue drains, the account is served again, and a proven password clears its count.
+  EXPECT_EQ(throttle.Claim(0, t + 1500ms), t + 2500ms);
+  throttle.RecordSuccess(0);
+  EXPECT_EQ(throttle.Claim(0, t + 3s), t + 3s + 100ms);
 }
 
 TEST(CommandLine, ReadsOptionsForNewCameras) {
@@ -182,6 +202,9 @@ TEST(CommandLine, RefusesBadInputWithAReason) {
       {"--cameras", "-1"},
       {"--port", "65536"},
       {"--address", "localhost"},
+      {"--address", "dhcp"},
+      {"--mask", "255.0.255.0"},
+      {"--gateway", "router"},
       {"--wifi", ",0,2,6,70,54"},
       {"--wifi", "name,0,2,6,70"},
       {"--wifi", "name,0,2,6,70,x"},
@@ -209,6 +232,36 @@ TEST(CommandLine, RefusesBadInputWithAReason) {
   auto line = ParseCommandLine({"--address", "127.0.0.250", "--cameras", "6", "--password-stdin"}, error);
   ASSERT_TRUE(line);
   EXPECT_FALSE(CameraAddresses(*line, error));
+}
+
+TEST(CommandLine, NewCamerasTakeTheMaskAndGatewayOrALeaseFromThePool) {
+  std::string error;
+  auto line = ParseCommandLine({"--camera-address", "dhcp", "--camera-address", "192.168.1.64", "--mask",
+                                "255.255.255.0", "--gateway", "192.168.1.1", "--camera-address", "dhcp",
+                                "--password-stdin"},
+                               error);
+  ASSERT_TRUE(line) << error;
+  // The pool's first address is taken by a fixed camera: the leases skip it.
+  auto pool = AddressPool::Parse("192.168.1.64-192.168.1.66/24,192.168.1.254");
+  const std::vector<MacAddress> macs = {{2, 0, 0, 0, 0, 1}, {2, 0, 0, 0, 0, 2}, {2, 0, 0, 0, 0, 3}};
+  auto settings = NewCameraSettings(*line, *pool, macs, error);
+  ASSERT_TRUE(settings) << error;
+  EXPECT_EQ(*settings, (std::vector<Ipv4Settings>{
+                           {"192.168.1.65", "255.255.255.0", "192.168.1.254", true, "", ""},
+                           {"192.168.1.64", "255.255.255.0", "192.168.1.1", false, "", ""},
+                           {"192.168.1.66", "255.255.255.0", "192.168.1.254", true, "", ""},
+                       }));
+  EXPECT_EQ(pool->Lease(macs[0], {}), 0xc0a80141u) << "the pool keeps the camera's lease";
+
+  auto small = AddressPool::Parse("192.168.1.65-192.168.1.65/24");
+  EXPECT_FALSE(NewCameraSettings(*line, *small, macs, error));
+  EXPECT_NE(error.find("camera 3"), std::string::npos) << error;
+
+  line = ParseCommandLine({"--password-stdin"}, error);
+  settings = NewCameraSettings(*line, *pool, macs, error);
+  ASSERT_TRUE(settings) << error;
+  EXPECT_EQ(*settings, (std::vector<Ipv4Settings>{{"127.0.0.2", "255.0.0.0", "", false, "", ""}}))
+      << "a loopback address by default";
 }
 
 TEST(CommandLine, StatusIsReadableAndHoldsNoSecret) {
