@@ -7,235 +7,112 @@
 var BP = LaunaraBatchPlan;
 var BR = LaunaraBatchRun;
 
-// ---- every text that the batch screens show ----
+// ---- every text that the batch screens show, as messages of the catalogs ----
 
-var kSadpErrors = {
-  '1' : 'the discovery library is not running',
-  '2' : 'the request was not valid',
-  '3' : 'the network could not be used',
-  '4' : 'no camera with this MAC address answered',
-  '5' : 'the camera did not answer in time',
-  '6' : 'the camera refused the password',
-  '7' : 'the camera refused these address settings',
-  '8' : 'the camera could not save the change',
-  '9' : 'the camera\u2019s answer was not understood',
-  '10' : 'the camera could not prove that it is genuine',
+var I = LaunaraI18n;
+var PT = LaunaraProgramTexts;
+var M = I.message;
+
+var kWriteProblems = {
+  '0' : 'batch.problem.writeLoginRefused',
+  '-1' : 'batch.problem.writeNotFound',
+  '-3' : 'batch.problem.writeKeyRule',
+  '-4' : 'batch.problem.writeRefused',
 };
 
-var kText = {
-  batchStart : 'Set up several\u2026',
-  back : 'Back',
-  next : 'Next',
-  optional : '(optional)',
-  noName : '(no name)',
-  chooseTitle : 'Choose the cameras',
-  chooseLead :
-      'Every camera chosen here gets the same login, new password and Wi-Fi network, and an address ' +
-          'of its own. Cameras that share an address are told apart by their MAC address and name.',
-  chooseLegend : 'Cameras found',
-  chooseAll : 'All cameras',
-  cameraDetail : function(c) { return 'Address ' + c.ip + '  \u00b7  MAC ' + c.mac; },
-  sharesAddress : function(n) {
-    return n === 1 ? 'Shares its address with one other camera listed.'
-                   : 'Shares its address with ' + n + ' other cameras listed.';
-  },
-  chooseNone : 'Choose at least one camera.',
-  planTitle : 'One plan for all',
-  planLead : function(n) {
-    return 'For the ' + n + ' chosen camera' + (n === 1 ? '' : 's') +
-           '. No camera is changed before you have seen the plan as a table and started it.';
-  },
-  loginLegend : 'Login, the same for all cameras',
-  user : 'User name',
-  password : 'Current password',
-  newPassword : 'New password',
-  newPassword2 : 'New password again',
-  newPasswordHint : 'At most 16 characters; letters beyond A\u2013Z count 2 or more.',
-  noUser : 'Enter the user name.',
-  wifiLegend : 'Wi-Fi',
-  wifiNone : 'No Wi-Fi (cable only)',
-  wifiJoin : 'Join one network',
-  wifiRead : 'Read the networks the cameras see',
-  wifiReadAgain : 'Read the list again',
-  wifiReading : 'Asking a camera which networks it sees\u2026',
-  wifiReadFirst : 'Read the networks first, then choose one.',
-  wifiNoNetworks : 'The camera sees no Wi-Fi network.',
-  wifiReadFailed : function(status) {
-    return status === '0' ? 'The cameras refused this user name or password.'
-                          : 'No chosen camera answered with its list of networks.';
-  },
-  wifiChooseOne : 'Choose a network, or no Wi-Fi.',
-  networks : 'Networks',
-  networkNoName : '(network without a name)',
-  networkDetail : function(mode, rule) { return 'Security mode ' + mode + '  \u00b7  ' + rule; },
-  keyOf : function(
-      name) { return name === '' ? 'Key of the network without a name' : 'Key of \u201c' + name + '\u201d'; },
-  wifiEarlier : function(name) {
-    return 'The program still holds the network \u201c' + name +
-           '\u201d accepted earlier and sends it with ' +
-           'every address change, so these cameras get it too. To leave them cable only, start the program anew.';
-  },
-  addressLegend : 'Addresses',
-  modeRange : 'Fixed addresses, from a first address upward',
-  modeFile : 'Fixed addresses from a CSV file',
-  modeDhcp : 'Automatically, from the network (DHCP)',
-  firstAddress : 'First address',
-  mask : 'Subnet mask',
-  gateway : 'Default gateway',
-  dns1 : 'DNS server 1',
-  dns2 : 'DNS server 2',
-  dhcpNote : 'Each camera asks the network for its address, mask, gateway and DNS servers.',
-  file : 'Address file (CSV)',
-  fileHint :
-      'One line per camera: MAC, address, and optionally mask, gateway, DNS 1, DNS 2. An empty field ' +
-          'takes the value of the form; DHCP as the address lets that camera ask the network.',
-  noFile : 'Choose the address file.',
-  fileErrors : 'The file has errors; correct them and choose it again.',
-  fileUnreadable : 'The file could not be read.',
-  lineError : function(e) { return (e.line ? 'Line ' + e.line + ': ' : '') + kCsvText[e.code](e); },
-  rangeExhausted : function(e) {
-    return 'From ' + e.value + ' the subnet has only ' + e.got + ' free addresses for ' + e.count +
-           ' cameras.';
-  },
-  review : 'Show the plan',
-  reviewTitle : 'Check the plan',
-  reviewLead : function(n, user, wifi) {
-    return n + ' camera' + (n === 1 ? '' : 's') + ', one after the other: log in as \u201c' + user +
-           '\u201d, give a new password (not shown), ' +
-           (wifi === null ? 'no Wi-Fi' : 'join \u201c' + wifi + '\u201d (key not shown)') + '.';
-  },
-  reviewCaption : 'What each camera gets',
-  reviewTime : function(seconds) {
-    return 'Each camera takes about 6 seconds of searching; the whole batch about ' + duration(seconds) + '.';
-  },
-  go : function(n) { return 'Set up ' + n + ' camera' + (n === 1 ? '' : 's'); },
-  columns : {
-    camera : 'Camera',
-    mac : 'MAC',
-    now : 'Address now',
-    address : 'New address',
-    current : 'Address',
-    mask : 'Mask',
-    gateway : 'Gateway',
-    dns : 'DNS',
-    wifi : 'Wi-Fi',
-    step : 'Step',
-    message : 'Message',
-  },
-  dhcp : 'automatic (DHCP)',
-  none : 'none',
-  runTitle : 'Setting up the cameras',
-  doneTitle : 'Batch finished',
-  stoppedTitle : 'Batch stopped',
-  abortedTitle : 'The batch did not start',
-  runCaption : 'Each camera\u2019s step',
-  progress : function(done, n, failed, leftMs) {
-    return done + ' of ' + n + ' cameras done' + (failed ? ', ' + failed + ' failed' : '') +
-           (leftMs > 0 ? '  \u00b7  about ' + duration(leftMs / 1000) + ' left' : '');
-  },
-  stopping : 'Stopping after this camera\u2026',
-  summary : function(done, failed, stopped) {
-    return done + ' set up, ' + failed + ' failed' + (stopped ? ', ' + stopped + ' not started' : '') + '.';
-  },
-  waitingLong : 'The camera\u2019s answer is late. If a message box of the program is open, close it.',
-  stop : 'Stop after this camera',
-  save : 'Save the results\u2026',
-  finish : 'Back to the search',
-  steps : {
-    waiting : 'waiting',
-    address : 'address',
-    wifi : 'Wi-Fi',
-    password : 'password',
-    done : 'done',
-    failed : 'failed',
-    stopped : 'not started',
-  },
-  wifiStatus : {
-    'not-reached' : 'not reached',
-    joined : 'joined',
-    none : 'none',
-    failed : 'failed',
-  },
-  ok : 'Set up.',
-  problem : function(p) {
-    switch (p.code) {
-    case 'address-refused':
-      return 'Address change refused: ' + (kSadpErrors[p.error] || 'error code ' + p.error) + '.';
-    case 'timer':
-      return {
-        '0' : 'After the address change the camera refused the login; its settings were not written.',
-        '-1' : 'The camera was not found again after the address change; its settings were not written.',
-        '-3' : 'The Wi-Fi key does not fit the network\u2019s rule; the settings were not written.',
-        '-4' : 'The camera refused the settings record (the program showed its error code).',
-      }[p.status] ||
-             'Settings write: unexpected answer (' + p.status + ': ' + p.message + ').';
-    case 'password':
-      return {
-        '0' : 'The camera refused the user name or password; the password is unchanged.',
-        '-1' : 'The camera did not answer at its new address; the password is unchanged.',
-        '-3' : 'The new password is longer than the camera keeps; the password is unchanged.',
-        '-4' : 'The camera did not take the new password (no account with this user name, or a refused ' +
-                   'write).',
-      }[p.status] ||
-             (p.status === null ? 'Password change: no answer from the program.'
-                                : 'Password change: unexpected answer (' + p.status + ').');
-    case 'not-found-again':
-      return 'The camera was not found again after the address change.';
-    case 'address-shared':
-      return 'The new address ' + p.address + ' is also that of ' + cameraText(p.other) +
-             ', so the password was not changed.';
-    case 'no-answer':
-      return 'The program gave no answer.';
-    case 'store':
-      return 'The program did not take the login details (status ' + p.status + ').';
-    case 'exception':
-      return 'The program could not carry out the request (' + p.text + ').';
-    case 'wifi-not-seen':
-      return 'The cameras no longer see the network \u201c' + p.name + '\u201d. Nothing was changed.';
-    case 'wifi-refused':
-      return 'The program did not accept the network and key (status ' + p.status + '). Nothing was changed.';
-    case 'wifi-list':
-      return kText.wifiReadFailed(p.status) + ' Nothing was changed.';
-    default:
-      return p.code;
-    }
-  },
+var kPasswordProblems = {
+  '0' : 'batch.problem.passwordRefused',
+  '-1' : 'batch.problem.passwordNoAnswer',
+  '-3' : 'batch.problem.passwordTooLong',
+  '-4' : 'batch.problem.passwordNotTaken',
 };
 
-var kCsvText = {
-  'csv-quote' : function() { return 'a quote is not closed.'; },
-  'csv-columns' : function(
-      e) { return e.value + ' fields; 2 to 6 are expected (MAC, address, mask, gateway, DNS 1, DNS 2).'; },
-  'csv-mac' : function(e) { return '\u201c' + e.value + '\u201d is not a MAC address.'; },
-  'csv-not-listed' : function(e) { return 'no camera with MAC ' + e.value + ' was found in the search.'; },
-  'csv-not-chosen' : function(e) { return 'the camera with MAC ' + e.value + ' is not chosen.'; },
-  'csv-duplicate-mac' : function(
-      e) { return 'MAC ' + e.value + ' is given on line ' + e.other + ' already.'; },
-  'csv-duplicate-address' : function(
-      e) { return 'address ' + e.value + ' is given on line ' + e.other + ' already.'; },
-  'csv-address-in-use' : function(
-      e) { return 'address ' + e.value + ' is that of ' + cameraText(e.camera) + '.'; },
-  'csv-bad-ip' : function(e) { return '\u201c' + e.value + '\u201d is not a usable camera address.'; },
-  'csv-bad-mask' : function(e) { return '\u201c' + e.value + '\u201d is not a subnet mask.'; },
-  'csv-bad-gateway' : function(e) { return 'gateway \u201c' + e.value + '\u201d is not a dotted address.'; },
-  'csv-bad-dns1' : function(e) { return 'DNS 1 \u201c' + e.value + '\u201d is not a dotted address.'; },
-  'csv-bad-dns2' : function(e) { return 'DNS 2 \u201c' + e.value + '\u201d is not a dotted address.'; },
-  'csv-missing' : function(
-      e) { return 'the file has no line for the chosen camera with MAC ' + e.value + '.'; },
+var kCsvErrors = {
+  'csv-quote' : 'batch.csv.quote',
+  'csv-columns' : 'batch.csv.columns',
+  'csv-mac' : 'batch.csv.mac',
+  'csv-not-listed' : 'batch.csv.notListed',
+  'csv-not-chosen' : 'batch.csv.notChosen',
+  'csv-duplicate-mac' : 'batch.csv.duplicateMac',
+  'csv-duplicate-address' : 'batch.csv.duplicateAddress',
+  'csv-address-in-use' : 'batch.csv.addressInUse',
+  'csv-bad-ip' : 'batch.csv.badIp',
+  'csv-bad-mask' : 'batch.csv.badMask',
+  'csv-bad-gateway' : 'batch.csv.badGateway',
+  'csv-bad-dns1' : 'batch.csv.badDns1',
+  'csv-bad-dns2' : 'batch.csv.badDns2',
+  'csv-missing' : 'batch.csv.missing',
 };
 
-function text(key) {
-  var t = kText[key];
-  return typeof t === 'function' ? t.apply(null, Array.prototype.slice.call(arguments, 1)) : t;
-}
+var kWifiStatus = {
+  'not-reached' : 'batch.wifi.notReached',
+  joined : 'batch.wifi.joined',
+  none : 'batch.wifi.none',
+  failed : 'batch.wifi.failed',
+};
 
-function duration(seconds) {
-  var s = Math.max(1, Math.round(seconds));
-  return s < 90 ? s + ' s' : Math.round(s / 60) + ' min';
-}
+function own(table, key) { return Object.prototype.hasOwnProperty.call(table, key); }
 
 function cameraText(c) {
-  return (c.label.trim() === '' ? kText.noName : '\u201c' + c.label + '\u201d') + ' (' + c.mac + ')';
+  return c.label.trim() === '' ? M('batch.cameraUnnamed', {mac : c.mac})
+                               : M('batch.cameraNamed', {label : c.label, mac : c.mac});
+}
+
+function labelOf(c) { return c.label.trim() === '' ? M('camera.noName') : c.label; }
+
+// Several messages one after the other, as sentences of the language.
+function sentences(list) {
+  return list.reduce(
+      function(all, m) { return all === '' ? m : M('common.sentences', {first : all, second : m}); }, '');
+}
+
+function lineError(e) {
+  var m = M(
+      kCsvErrors[e.code] || e.code,
+      {count : Number(e.value), value : e.value, other : e.other, camera : e.camera && cameraText(e.camera)});
+  return e.line ? M('batch.lineError', {line : e.line, error : m}) : m;
+}
+
+function wifiReadFailed(status, nothingChanged) {
+  if (status === '0')
+    return M(nothingChanged ? 'batch.problem.wifiLoginRefused' : 'batch.wifiLoginRefused');
+  return M(nothingChanged ? 'batch.problem.wifiNoList' : 'batch.wifiNoList');
+}
+
+function problem(p) {
+  switch (p.code) {
+  case 'address-refused':
+    var d = PT.discoveryError(p.error);
+    return M('batch.problem.addressRefused',
+             {reason : d.reasonKey ? M(d.reasonKey) : M(d.key, {code : d.code})});
+  case 'timer':
+    return own(kWriteProblems, p.status)
+               ? M(kWriteProblems[p.status])
+               : M('batch.problem.writeUnexpected', {status : p.status, message : p.message});
+  case 'password':
+    if (p.status === null)
+      return M('batch.problem.passwordSilent');
+    return own(kPasswordProblems, p.status) ? M(kPasswordProblems[p.status])
+                                            : M('batch.problem.passwordUnexpected', {status : p.status});
+  case 'not-found-again':
+    return M('batch.problem.notFoundAgain');
+  case 'address-shared':
+    return M('batch.problem.addressShared', {address : p.address, camera : cameraText(p.other)});
+  case 'no-answer':
+    return M('batch.problem.noAnswer');
+  case 'store':
+    return M('batch.problem.store', {status : p.status});
+  case 'exception':
+    return M('error.failed', {detail : p.text});
+  case 'wifi-not-seen':
+    return M('batch.problem.wifiNotSeen', {name : p.name});
+  case 'wifi-refused':
+    return M('batch.problem.wifiRefused', {status : p.status});
+  case 'wifi-list':
+    return wifiReadFailed(p.status, true);
+  default:
+    return p.code;
+  }
 }
 
 // ---- state ----
@@ -322,11 +199,11 @@ function renderChoose() {
     row.appendChild(box);
     var span = document.createElement('span');
     span.className = 'choice-text';
-    addSpan(span, 'title', cam.label.trim() === '' ? kText.noName : cam.label);
-    addSpan(span, 'detail', kText.cameraDetail(cam));
+    addSpan(span, 'title', labelOf(cam));
+    addSpan(span, 'detail', M('camera.detail', {ip : cam.ip, mac : cam.mac}));
     var others = b.listed.filter(function(o) { return o.ip === cam.ip; }).length - 1;
     if (others > 0)
-      addSpan(span, 'warning', kText.sharesAddress(others));
+      addSpan(span, 'warning', M('batch.sharesAddress', {count : others}));
     row.appendChild(span);
     list.appendChild(row);
   });
@@ -351,7 +228,7 @@ function syncAll() {
 function chooseNext() {
   readChosen();
   if (b.chosen.length === 0)
-    return setText($('batch-choose-error'), kText.chooseNone, 'error');
+    return setText($('batch-choose-error'), M('batch.chooseNone'), 'error');
   setText($('batch-choose-error'), '');
   enterPlan();
 }
@@ -361,7 +238,7 @@ function chosenCameras() { return b.chosen.map(findCamera); }
 // ---- plan ----
 
 function enterPlan() {
-  $('batch-plan-lead').textContent = kText.planLead(b.chosen.length);
+  setText($('batch-plan-lead'), M('batch.planLead', {count : b.chosen.length}));
   if ($('batch-user').value === '' && $('user').value !== '')
     $('batch-user').value = $('user').value;
   if ($('batch-mask').value === '') {
@@ -381,14 +258,14 @@ function renderWifiPart() {
   $('batch-wifi-part').hidden = !join;
   var earlier = lastAcceptedWifi();
   $('batch-wifi-earlier').hidden = join || earlier === null;
-  $('batch-wifi-earlier').textContent = earlier === null ? '' : kText.wifiEarlier(earlier);
-  $('batch-wifi-read').textContent = b.networks ? kText.wifiReadAgain : kText.wifiRead;
+  setText($('batch-wifi-earlier'), earlier === null ? '' : M('batch.wifiEarlier', {name : earlier}));
+  setText($('batch-wifi-read'), M(b.networks ? 'wifi.refresh' : 'batch.wifiRead'));
   var list = $('batch-wifi-list');
   list.textContent = '';
   (b.networks || []).forEach(function(net, i) {
     var t = addChoice(list, 'choice compact', 'batch-network', i, b.network === i);
-    addSpan(t, 'title', net.name === '' ? kText.networkNoName : net.name);
-    addSpan(t, 'detail', kText.networkDetail(net.mode, P.describeKeyRule(ruleOf(i))));
+    addSpan(t, 'title', net.name === '' ? M('wifi.noName') : net.name);
+    addSpan(t, 'detail', M('wifi.detail', {mode : net.mode, rule : P.describeKeyRule(ruleOf(i))}));
   });
   renderKey();
 }
@@ -399,19 +276,20 @@ function renderKey() {
   var chosen = b.networks && b.network !== null;
   $('batch-key-field').hidden = !chosen;
   if (chosen) {
-    $('batch-key-label').textContent = kText.keyOf(b.networks[b.network].name);
-    $('batch-key-rule').textContent = P.describeKeyRule(ruleOf(b.network));
+    var name = b.networks[b.network].name;
+    setText($('batch-key-label'), name === '' ? M('wifi.keyOfUnnamed') : M('wifi.keyOf', {name : name}));
+    setText($('batch-key-rule'), P.describeKeyRule(ruleOf(b.network)));
   }
 }
 
 // The network list of the first chosen camera that lets us in; the login is kept for that call only.
 function readNetworks() {
   var user = $('batch-user').value;
-  fieldError('batch-user', user === '' ? kText.noUser : '');
+  fieldError('batch-user', user === '' ? M('login.noUser') : '');
   if (user === '')
     return $('batch-user').focus();
   setText($('batch-wifi-error'), '');
-  setText($('batch-wifi-status'), kText.wifiReading, 'busy');
+  setText($('batch-wifi-status'), M('batch.wifiReading'), 'busy');
   setBusy(true);
   afterPaint(function() {
     var result = null;
@@ -437,9 +315,9 @@ function readNetworks() {
     if (result && result[0] === '1') {
       b.networks = P.parseWirelessList(result[1]).networks;
       b.network = null;
-      setText($('batch-wifi-status'), b.networks.length ? '' : kText.wifiNoNetworks);
+      setText($('batch-wifi-status'), b.networks.length ? '' : M('batch.wifiNoNetworks'));
     } else {
-      setText($('batch-wifi-status'), kText.wifiReadFailed(result ? result[0] : null), 'error');
+      setText($('batch-wifi-status'), wifiReadFailed(result ? result[0] : null, false), 'error');
     }
     renderWifiPart();
     var first = $('batch-wifi-list').querySelector('input');
@@ -477,7 +355,7 @@ function renderFileErrors(file) {
   list.textContent = '';
   (file ? file.errors : []).forEach(function(e) {
     var li = document.createElement('li');
-    li.textContent = kText.lineError(e);
+    setText(li, lineError(e));
     list.appendChild(li);
   });
 }
@@ -494,9 +372,9 @@ function readFile() {
     b.fileText = String(reader.result);
     var file = parsedFile();
     renderFileErrors(file);
-    setText($('batch-file-error'), file.errors.length ? kText.fileErrors : '', 'error');
+    setText($('batch-file-error'), file.errors.length ? M('batch.fileErrors') : '', 'error');
   };
-  reader.onerror = function() { setText($('batch-file-error'), kText.fileUnreadable, 'error'); };
+  reader.onerror = function() { setText($('batch-file-error'), M('batch.fileUnreadable'), 'error'); };
   reader.readAsText(f);
 }
 
@@ -542,12 +420,13 @@ function submitPlan() {
   renderFileErrors(file);
   checked.errors.forEach(function(e) {
     var words =
-        e.text || (e.code === 'no-user'           ? kText.noUser
-                   : e.code === 'range-exhausted' ? kText.rangeExhausted(e)
-                   : e.code === 'no-network'      ? (b.networks ? kText.wifiChooseOne : kText.wifiReadFirst)
-                   : e.code === 'no-file'         ? kText.noFile
-                   : e.code === 'file-errors'     ? kText.fileErrors
-                                                  : e.code);
+        e.text || (e.code === 'no-user' ? M('login.noUser')
+                   : e.code === 'range-exhausted'
+                       ? M('batch.rangeExhausted', {value : e.value, got : e.got, count : e.count})
+                   : e.code === 'no-network'  ? M(b.networks ? 'batch.wifiChooseOne' : 'batch.wifiReadFirst')
+                   : e.code === 'no-file'     ? M('batch.noFile')
+                   : e.code === 'file-errors' ? M('batch.fileErrors')
+                                              : e.code);
     if (e.field === 'wifi')
       setText($('batch-wifi-error'), words, 'error');
     else if (e.field === 'file')
@@ -583,7 +462,7 @@ function headRow(table, keys) {
   keys.forEach(function(k) {
     var th = document.createElement('th');
     th.scope = 'col';
-    th.textContent = kText.columns[k];
+    setText(th, M('batch.column.' + k));
     tr.appendChild(th);
   });
 }
@@ -594,7 +473,7 @@ function bodyRow(tbody, cells) {
     var td = document.createElement(i === 0 ? 'th' : 'td');
     if (i === 0)
       td.scope = 'row';
-    td.textContent = c;
+    setText(td, c);
     tr.appendChild(td);
   });
   tbody.appendChild(tr);
@@ -617,25 +496,31 @@ function enterReview() {
   headRow(table, keys);
   var tbody = table.querySelector('tbody');
   tbody.textContent = '';
-  var wifiName = p.wifi ? (p.wifi.name === '' ? kText.networkNoName : p.wifi.name) : kText.none;
+  var wifiName = p.wifi ? (p.wifi.name === '' ? M('wifi.noName') : p.wifi.name) : M('summary.none');
   p.cameras.forEach(function(cam, i) {
     var t = p.targets[i];
     var cells = {
-      camera : cam.label.trim() === '' ? kText.noName : cam.label,
+      camera : labelOf(cam),
       mac : cam.mac,
       now : cam.ip,
-      address : t.dhcp ? kText.dhcp : t.ip,
+      address : t.dhcp ? M('summary.dhcp') : t.ip,
       mask : t.dhcp ? '' : t.mask,
       gateway : t.dhcp ? '' : t.gateway,
-      dns : t.dhcp ? '' : [ t.dns1, t.dns2 ].filter(Boolean).join(', '),
+      dns : t.dhcp ? '' : [ t.dns1, t.dns2 ].filter(Boolean),
     };
     bodyRow(tbody, keys.map(function(k) { return cells[k]; }));
   });
-  $('batch-review-lead').textContent = kText.reviewLead(p.cameras.length, p.user, p.wifi ? wifiName : null);
+  setText($('batch-review-lead'),
+          p.wifi ? M('batch.reviewLeadWifi', {count : p.cameras.length, user : p.user, network : wifiName})
+                 : M('batch.reviewLeadNoWifi', {count : p.cameras.length, user : p.user}));
   var earlier = lastAcceptedWifi();
-  $('batch-review-note').textContent = kText.reviewTime(p.cameras.length * kEstimatePerCameraMs / 1000) +
-                                       (!p.wifi && earlier !== null ? ' ' + kText.wifiEarlier(earlier) : '');
-  $('batch-go').textContent = kText.go(p.cameras.length);
+  var time = M('batch.reviewTime', {
+    each : I.duration(kSearchSeconds),
+    duration : I.duration(p.cameras.length * kEstimatePerCameraMs / 1000),
+  });
+  setText($('batch-review-note'),
+          !p.wifi && earlier !== null ? sentences([ time, M('batch.wifiEarlier', {name : earlier}) ]) : time);
+  setText($('batch-go'), M('batch.go', {count : p.cameras.length}));
   show('batch-review');
 }
 
@@ -643,7 +528,7 @@ function enterReview() {
 
 function startRun() {
   var p = b.plan;
-  $('batch-run-title').textContent = kText.runTitle;
+  setText($('batch-run-title'), M('batch.runTitle'));
   $('batch-run-error').hidden = true;
   $('batch-stop').hidden = false;
   $('batch-stop').disabled = false;
@@ -672,8 +557,8 @@ function startRun() {
 
 function messageOf(row) {
   if (row.problems.length)
-    return row.problems.map(kText.problem).join(' ');
-  return row.step === 'done' ? kText.ok : '';
+    return sentences(row.problems.map(problem));
+  return row.step === 'done' ? M('batch.ok') : '';
 }
 
 function renderRun(run) {
@@ -681,8 +566,8 @@ function renderRun(run) {
   tbody.textContent = '';
   run.rows.forEach(function(r, i) {
     var tr = bodyRow(tbody, [
-      r.label.trim() === '' ? kText.noName : r.label, r.mac, r.address || r.from, kText.steps[r.step],
-      r.wifi === 'not-reached' && r.step !== 'failed' ? '' : kText.wifiStatus[r.wifi], messageOf(r)
+      labelOf(r), r.mac, r.address || r.from, M('batch.step.' + r.step),
+      r.wifi === 'not-reached' && r.step !== 'failed' ? '' : M(kWifiStatus[r.wifi]), messageOf(r)
     ]);
     tr.className = 'step-' + r.step;
     tr.lastChild.className = 'wrap';
@@ -697,13 +582,21 @@ function renderRun(run) {
   $('batch-progress').value = finished;
   if (run.phase === 'done' || run.phase === 'aborted')
     return finishRun(run);
-  setText($('batch-progress-text'),
-          run.stopRequested ? kText.stopping
-                            : kText.progress(run.doneCount(), n, run.failedCount(),
-                                             BP.timeLeft(run.durations(), remaining, kEstimatePerCameraMs)),
+  setText($('batch-progress-text'), run.stopRequested ? M('batch.stopping') : progressText(run, n, remaining),
           'busy');
   $('batch-stop').disabled = run.stopRequested;
 }
+
+function progressText(run, n, remaining) {
+  var counts = {done : run.doneCount(), count : n, failed : run.failedCount()};
+  var progress = M(counts.failed ? 'batch.progressFailed' : 'batch.progress', counts);
+  var leftMs = BP.timeLeft(run.durations(), remaining, kEstimatePerCameraMs);
+  return leftMs > 0 ? M('batch.progressLeft', {progress : progress, duration : I.duration(leftMs / 1000)})
+                    : progress;
+}
+
+// A message as the text it is in the language shown now, for what leaves the page.
+function inWords(value) { return I.render(I.language(), value); }
 
 function checkLate() {
   var run = b.run;
@@ -713,21 +606,22 @@ function checkLate() {
   var late = row.step === 'wifi' && row.started !== null && Date.now() - row.started > kLateAnswerMs;
   $('batch-run-error').hidden = !late;
   if (late)
-    $('batch-run-error').textContent = kText.waitingLong;
+    setText($('batch-run-error'), M('batch.waitingLong'));
 }
 
 function finishRun(run) {
   clearInterval(b.lateTimer);
   var stopped = run.rows.filter(function(r) { return r.step === 'stopped'; }).length;
   if (run.phase === 'aborted') {
-    $('batch-run-title').textContent = kText.abortedTitle;
+    setText($('batch-run-title'), M('batch.abortedTitle'));
     $('batch-run-error').hidden = false;
-    $('batch-run-error').textContent = kText.problem(run.abort);
+    setText($('batch-run-error'), problem(run.abort));
     setText($('batch-progress-text'), '');
   } else {
-    $('batch-run-title').textContent = stopped ? kText.stoppedTitle : kText.doneTitle;
+    setText($('batch-run-title'), M(stopped ? 'batch.stoppedTitle' : 'batch.doneTitle'));
     $('batch-run-error').hidden = true;
-    setText($('batch-progress-text'), kText.summary(run.doneCount(), run.failedCount(), stopped),
+    var counts = {done : run.doneCount(), failed : run.failedCount(), stopped : stopped};
+    setText($('batch-progress-text'), M(stopped ? 'batch.summaryStopped' : 'batch.summary', counts),
             run.failedCount() ? 'error' : 'ok');
   }
   $('batch-stop').hidden = true;
@@ -745,8 +639,8 @@ function saveResults() {
       label : r.label,
       address : r.address || r.from,
       passwordChanged : r.passwordChanged,
-      wifi : kText.wifiStatus[r.wifi],
-      message : messageOf(r) || kText.steps[r.step]
+      wifi : inWords(M(kWifiStatus[r.wifi])),
+      message : inWords(messageOf(r) || M('batch.step.' + r.step))
     };
   });
   var blob = new Blob([ BP.resultsCsv(rows) ], {type : 'text/csv'});
@@ -770,8 +664,6 @@ function leave() {
 // ---- wiring ----
 
 function init() {
-  Array.prototype.forEach.call(document.querySelectorAll('[data-text]'),
-                               function(el) { el.textContent = text(el.dataset.text); });
   routePageCalls();
   $('batch-start').addEventListener('click', function() {
     if (!state.busy)

@@ -3,6 +3,9 @@
 (function(root) {
 'use strict';
 
+var I = root.LaunaraI18n || (typeof require === 'function' ? require('./i18n.js') : null);
+var M = I.message;
+
 // The camera's fixed password field; the program sends the text in its code page, UTF-8 here.
 var kPasswordBytes = 16;
 
@@ -159,23 +162,24 @@ function keyRuleForName(networks, name) {
   return rule;
 }
 
+// The rule as a message of the catalogs.
 function describeKeyRule(rule) {
   if (rule.max === Infinity)
-    return 'Key of any length, or none.';
+    return M('key.any');
   if (rule.min === 0)
-    return 'Key of up to ' + rule.max + ' characters, or none.';
-  return 'Key of ' + rule.min + ' to ' + rule.max + ' characters.';
+    return M('key.upTo', {max : rule.max});
+  return M('key.range', {min : rule.min, max : rule.max});
 }
 
-// Returns '' when the key fits, else what is wrong, in the user's words.
+// Returns '' when the key fits, else a message that says what is wrong, in the user's words.
 function checkKey(rule, key) {
   var n = utf8Length(key);
   if (n >= rule.min && n <= rule.max)
     return '';
-  var counted = n === key.length ? n + ' characters' : n + ' bytes (letters beyond A–Z count 2 or more)';
+  var chars = n === key.length;
   if (n < rule.min)
-    return 'The key is too short: ' + counted + ', at least ' + rule.min + ' needed.';
-  return 'The key is too long: ' + counted + ', at most ' + rule.max + ' allowed.';
+    return M(chars ? 'key.tooShortChars' : 'key.tooShortBytes', {count : n, min : rule.min});
+  return M(chars ? 'key.tooLongChars' : 'key.tooLongBytes', {count : n, max : rule.max});
 }
 
 // The new password twice: errors per field ('' when fine).
@@ -183,15 +187,12 @@ function checkNewPassword(password, repeat) {
   var result = {password : '', repeat : ''};
   var n = utf8Length(password);
   if (n === 0)
-    result.password = 'Choose a new password.';
-  else if (n > kPasswordBytes) {
-    result.password = n === password.length
-                          ? 'Too long: ' + n + ' characters, the camera keeps at most ' + kPasswordBytes + '.'
-                          : 'Too long: ' + n + ' bytes, the camera keeps at most ' + kPasswordBytes +
-                                ' (letters beyond A–Z count 2 or more).';
-  }
+    result.password = M('password.empty');
+  else if (n > kPasswordBytes)
+    result.password = M(n === password.length ? 'password.tooLongChars' : 'password.tooLongBytes',
+                        {count : n, max : kPasswordBytes});
   if (repeat !== password)
-    result.repeat = 'The two new passwords are not the same.';
+    result.repeat = M('password.mismatch');
   return result;
 }
 
@@ -207,26 +208,26 @@ function parseIPv4(text) {
   return ((parts[0] << 24) | (parts[1] << 16) | (parts[2] << 8) | parts[3]) >>> 0;
 }
 
-var kNotDotted = 'Write four numbers from 0 to 255 with dots between them, such as 192.168.1.64.';
+var kNotDotted = M('address.notDotted');
 
-// Fixed-address settings: errors per field ('' when fine). Gateway and DNS servers may stay empty.
+// Fixed-address settings: error messages per field ('' when fine). Gateway and DNS servers may stay empty.
 function checkAddressSettings(s) {
   var e = {ip : '', mask : '', gateway : '', dns1 : '', dns2 : ''};
   var ip = parseIPv4(s.ip);
   var mask = parseIPv4(s.mask);
   var gateway = parseIPv4(s.gateway);
   if (ip === null)
-    e.ip = s.ip === '' ? 'Enter the camera\u2019s new address.' : kNotDotted;
+    e.ip = s.ip === '' ? M('address.noIp') : kNotDotted;
   if (mask === null)
-    e.mask = s.mask === '' ? 'Enter the subnet mask.' : kNotDotted;
+    e.mask = s.mask === '' ? M('address.noMask') : kNotDotted;
   else if (mask === 0 || ((~mask >>> 0) & ((~mask >>> 0) + 1)) !== 0 || mask === 0xffffffff)
-    e.mask = 'Not a subnet mask: it must be ones then zeros, such as 255.255.255.0.';
+    e.mask = M('address.badMask');
   if (s.gateway !== '' && gateway === null)
     e.gateway = kNotDotted;
   if (!e.ip && !e.mask) {
     var host = ip & ~mask;
     if (host === 0 || (host | mask) >>> 0 === 0xffffffff)
-      e.ip = 'This address names the whole subnet or its broadcast; choose another.';
+      e.ip = M('address.wholeSubnet');
   }
   ['dns1', 'dns2'].forEach(function(f) {
     if (s[f] !== '' && parseIPv4(s[f]) === null)

@@ -4,9 +4,15 @@
 'use strict';
 
 var P = LaunaraParse;
+var I = LaunaraI18n;
+var PT = LaunaraProgramTexts;
+var PageText = LaunaraPageText;
+var M = I.message;
 var kSteps = [ 'search', 'login', 'wifi', 'address', 'apply', 'done' ];
 // The deferred write comes on the program's next idle moment; a message box it shows may hold it.
 var kOutcomeTimeoutMs = 30000;
+// The search's two waits.
+var kSearchSeconds = 6;
 
 var state = {
   step : 'search',
@@ -29,12 +35,16 @@ var state = {
 
 function $(id) { return document.getElementById(id); }
 
+// Shows a message of the catalogs (or a plain text) in el, marked as kind.
 function setText(el, text, kind) {
-  el.textContent = text || '';
+  PageText.show(el, text || '');
   el.classList.toggle('error', kind === 'error');
   el.classList.toggle('busy', kind === 'busy');
   el.classList.toggle('ok', kind === 'ok');
 }
+
+// The message that explains one status of one of the program's answers.
+function statusText(answer, status, params) { return M(PT.statusKey(answer, status), params); }
 
 function fieldError(id, text) {
   var input = $(id);
@@ -65,8 +75,8 @@ function bridge() {
 
 function describeFailure(e) {
   if (e && e.message === 'no-bridge')
-    return 'This page works only inside the Launara program.';
-  return 'The program could not carry out the request (' + (e && e.message ? e.message : String(e)) + ').';
+    return M('error.noBridge');
+  return M('error.failed', {detail : e && e.message ? e.message : String(e)});
 }
 
 // The program blocks the page while a camera operation runs and paints nothing meanwhile, so the
@@ -120,10 +130,10 @@ function runOperation(statusEl, waitingText, call, after) {
 }
 
 function unexpected(statusEl, status) {
-  setText(statusEl, 'Unexpected answer from the program (status ' + status + ').', 'error');
+  setText(statusEl, M('error.unexpected', {status : status}), 'error');
 }
 
-function noAnswer(statusEl) { setText(statusEl, 'The program gave no answer. Please try again.', 'error'); }
+function noAnswer(statusEl) { setText(statusEl, M('error.noAnswer'), 'error'); }
 
 // Reports a call that failed or brought no answer in statusEl; true when there is an answer to read.
 function hasAnswer(statusEl, failure) {
@@ -147,9 +157,7 @@ function goTo(step) {
     else
       li.removeAttribute('aria-current');
   });
-  Array.prototype.forEach.call(
-      document.querySelectorAll('.cam-name'),
-      function(el) { el.textContent = state.camera ? cameraName(state.camera) : ''; });
+  setPageParams();
   if (step === 'login')
     enterLogin();
   if (step === 'wifi')
@@ -175,9 +183,18 @@ function focusStep(step) {
     target.focus();
 }
 
+// The placeholders of the page's fixed texts.
+function setPageParams() {
+  PageText.setParams({
+    camera : state.camera ? cameraName(state.camera) : '',
+    duration : I.duration(kSearchSeconds),
+    max : P.kPasswordBytes,
+  });
+}
+
 function cameraName(cam) {
-  var label = cam.label.trim() === '' ? 'without a name' : '\u201c' + cam.label + '\u201d';
-  return label + ' (' + cam.ip + ')';
+  return cam.label.trim() === '' ? M('camera.unnamed', {ip : cam.ip})
+                                 : M('camera.named', {label : cam.label, ip : cam.ip});
 }
 
 // ---- 1: search ----
@@ -185,7 +202,8 @@ function cameraName(cam) {
 function startSearch() {
   $('search-empty').hidden = true;
   setText($('camera-error'), '');
-  runOperation($('search-status'), 'Searching\u2026 (about 6 seconds)', callSearch, searchAnswered);
+  runOperation($('search-status'), M('search.searching', {duration : I.duration(kSearchSeconds)}), callSearch,
+               searchAnswered);
 }
 
 function callSearch(ext) { ext.CB_SearchIPCam(); }
@@ -195,10 +213,10 @@ function searchAnswered(failure) {
   if (!hasAnswer(status, failure))
     return;
   if (state.result.status !== '1')
-    return setText(status, 'The search failed (status ' + state.result.status + ').', 'error');
+    return setText(status, M('search.failed', {status : state.result.status}), 'error');
   state.searched = true;
   var n = state.cameras.length;
-  setText(status, n === 0 ? '' : n === 1 ? 'One camera found.' : n + ' cameras found.');
+  setText(status, n === 0 ? '' : M('search.found', {count : n}));
   renderCameras();
   focusStep('search');
 }
@@ -238,13 +256,13 @@ function renderCameras() {
     var checked = cam.mac === selectedMac || state.cameras.length === 1;
     anyChecked = anyChecked || checked;
     var text = addChoice(list, 'choice', 'camera', i, checked);
-    addSpan(text, 'title', cam.label.trim() === '' ? '(no name)' : cam.label);
-    addSpan(text, 'detail', 'Address ' + cam.ip + '  \u00b7  MAC ' + cam.mac);
+    addSpan(text, 'title', cam.label.trim() === '' ? M('camera.noName') : cam.label);
+    addSpan(text, 'detail', M('camera.detail', {ip : cam.ip, mac : cam.mac}));
     if (cam.mask || cam.gateway)
       addSpan(text, 'detail',
-              'Mask ' + (cam.mask || '\u2013') + '  \u00b7  Gateway ' + (cam.gateway || '\u2013'));
+              M('camera.network', {mask : cam.mask || '\u2013', gateway : cam.gateway || '\u2013'}));
     if (cam.sharesAddress)
-      addSpan(text, 'warning', 'Another camera listed here has the same address.');
+      addSpan(text, 'warning', M('camera.sharesAddress'));
   });
   if (!anyChecked && list.querySelector('input'))
     list.querySelector('input').tabIndex = 0;
@@ -253,7 +271,7 @@ function renderCameras() {
   $('search-intro').hidden = state.searched;
   $('search-next').hidden = state.cameras.length === 0;
   $('batch-start').hidden = state.cameras.length === 0;
-  $('search-button').textContent = state.searched ? 'Search again' : 'Search for cameras';
+  setText($('search-button'), M(state.searched ? 'search.again' : 'search.button'));
   $('search-button').className = state.cameras.length ? 'secondary' : 'primary';
 }
 
@@ -278,7 +296,7 @@ function addChoice(list, cls, name, index, checked) {
 function addSpan(parent, cls, text) {
   var span = document.createElement('span');
   span.className = cls;
-  span.textContent = text;
+  PageText.show(span, text);
   parent.appendChild(span);
   return span;
 }
@@ -286,16 +304,11 @@ function addSpan(parent, cls, text) {
 function chooseCamera() {
   var checked = document.querySelector('#camera-list input:checked');
   if (!checked)
-    return setText($('camera-error'), 'Choose a camera first.', 'error');
+    return setText($('camera-error'), M('search.chooseFirst'), 'error');
   var cam = state.cameras[Number(checked.value)];
   if (cam.reachedInstead) {
-    return setText(
-        $('camera-error'),
-        'The login would reach ' + cameraName(cam.reachedInstead) +
-            ' instead, which is listed first with the ' +
-            'same address. Set that one up first (it gets a new address), then search again, or set them ' +
-            'up together with \u201cSet up several\u2026\u201d.',
-        'error');
+    return setText($('camera-error'), M('search.reachedInstead', {camera : cameraName(cam.reachedInstead)}),
+                   'error');
   }
   setText($('camera-error'), '');
   if (!state.camera || state.camera.mac !== cam.mac)
@@ -317,10 +330,7 @@ function resetCamera() {
 // ---- 2: login and new password ----
 
 function enterLogin() {
-  setText($('login-status'),
-          state.passwordChanged ? 'The password was changed. To change it again, give ' +
-                                      'the new one as the current password.'
-                                : '',
+  setText($('login-status'), state.passwordChanged ? M('login.changedBefore') : '',
           state.passwordChanged ? 'ok' : '');
   ['user', 'password', 'new-password', 'new-password-2'].forEach(function(id) { fieldError(id, ''); });
   $('login-keep').hidden = !state.passwordChanged;
@@ -337,12 +347,11 @@ function checkPasswordFields(final) {
 
 function submitLogin() {
   var ok = checkPasswordFields(true);
-  fieldError('user', $('user').value === '' ? 'Enter the user name.' : '');
+  fieldError('user', $('user').value === '' ? M('login.noUser') : '');
   fieldError('password', '');
   if ($('user').value === '' || !ok)
     return focusFirstError('step-login');
-  runOperation($('login-status'), 'Logging in and changing the password\u2026', callSetAuthorInfo,
-               loginAnswered);
+  runOperation($('login-status'), M('login.working'), callSetAuthorInfo, loginAnswered);
 }
 
 function callSetAuthorInfo(ext) {
@@ -354,6 +363,7 @@ function loginAnswered(failure) {
   var status = $('login-status');
   if (!hasAnswer(status, failure))
     return;
+  var answer = 'CB_ResultSetAuthorInfo';
   switch (state.result.status) {
   case '1':
     state.passwordChanged = true;
@@ -364,21 +374,15 @@ function loginAnswered(failure) {
     return goTo('wifi');
   case '0':
     setText(status, '');
-    fieldError('password', 'The camera refused this user name or password.');
+    fieldError('password', statusText(answer, '0'));
     return $('password').focus();
   case '-1':
-    return setText(status,
-                   'The camera did not answer at ' + state.camera.ip +
-                       '. It may have left the network or changed its address: go back and search again.',
-                   'error');
+    return setText(status, statusText(answer, '-1', {ip : state.camera.ip}), 'error');
   case '-3':
-    fieldError('new-password', 'The camera keeps at most 16 bytes; this password is longer.');
+    fieldError('new-password', statusText(answer, '-3', {max : P.kPasswordBytes}));
     return $('new-password').focus();
   case '-4':
-    return setText(status,
-                   'The login worked, but the camera did not take the new password: it has no account with ' +
-                       'this user name (letter case counts), or it refused the change.',
-                   'error');
+    return setText(status, statusText(answer, '-4'), 'error');
   default:
     return unexpected(status, state.result.status);
   }
@@ -405,8 +409,7 @@ function readWifiList() {
   state.networks = [];
   state.chosen = null;
   renderWifi();
-  runOperation($('wifi-status'), 'Asking the camera which networks it sees\u2026', callWifiList,
-               wifiListAnswered);
+  runOperation($('wifi-status'), M('wifi.reading'), callWifiList, wifiListAnswered);
 }
 
 function callWifiList(ext) { ext.CB_GetWirelessInfoList(state.camera.ip); }
@@ -422,20 +425,12 @@ function wifiListAnswered(failure) {
     var parsed = P.parseWirelessList(r.list);
     state.networks = parsed.networks;
     state.wifiRead = true;
-    var msg = state.networks.length === 0
-                  ? 'The camera sees no Wi-Fi network. Move it nearer to the access ' +
-                        'point and read the list again, or skip Wi-Fi.'
-                  : '';
-    if (parsed.unread)
-      msg += (msg ? ' ' : '') + 'Part of the list could not be read.';
-    setText(status, msg, parsed.unread ? 'error' : '');
-  } else if (r.status === '0') {
-    setText(status, 'The camera refused the login. Go back and give its password again.', 'error');
-  } else if (r.status === '-1') {
-    setText(status,
-            'The camera\u2019s list could not be read: it did not answer, or it is no longer listed at ' +
-                state.camera.ip + '. Read the list again, or skip Wi-Fi.',
-            'error');
+    var none = state.networks.length === 0 ? M('wifi.none') : '';
+    var unread = parsed.unread ? M('wifi.partUnread') : '';
+    setText(status, none && unread ? M('common.sentences', {first : none, second : unread}) : none || unread,
+            parsed.unread ? 'error' : '');
+  } else if (r.status === '0' || r.status === '-1') {
+    setText(status, statusText('CB_ResultGetWirelessInfoList', r.status, {ip : state.camera.ip}), 'error');
   } else {
     unexpected(status, r.status);
   }
@@ -454,8 +449,8 @@ function renderWifi() {
   list.textContent = '';
   state.networks.forEach(function(net, i) {
     var text = addChoice(list, 'choice compact', 'network', i, state.chosen === i);
-    addSpan(text, 'title', net.name === '' ? '(network without a name)' : net.name);
-    addSpan(text, 'detail', 'Security mode ' + net.mode + '  \u00b7  ' + P.describeKeyRule(ruleFor(i)));
+    addSpan(text, 'title', net.name === '' ? M('wifi.noName') : net.name);
+    addSpan(text, 'detail', M('wifi.detail', {mode : net.mode, rule : P.describeKeyRule(ruleFor(i))}));
   });
   $('wifi-box').hidden = state.networks.length === 0;
   $('wifi-next').hidden = state.networks.length === 0;
@@ -468,9 +463,8 @@ function renderKeyField() {
   $('key-field').hidden = !chosen;
   if (chosen) {
     var net = state.networks[state.chosen];
-    $('key-network').textContent =
-        net.name === '' ? 'the network without a name' : '\u201c' + net.name + '\u201d';
-    $('key-rule').textContent = P.describeKeyRule(ruleFor(state.chosen));
+    setText($('key-label'), net.name === '' ? M('wifi.keyOfUnnamed') : M('wifi.keyOf', {name : net.name}));
+    setText($('key-rule'), P.describeKeyRule(ruleFor(state.chosen)));
   }
   setText($('wifi-choice-error'), '');
 }
@@ -493,7 +487,7 @@ function checkKeyField(final) {
 
 function submitWifi() {
   if (state.chosen === null) {
-    setText($('wifi-choice-error'), 'Choose a network, or skip Wi-Fi.', 'error');
+    setText($('wifi-choice-error'), M('wifi.chooseOrSkip'), 'error');
     var first = $('wifi-list').querySelector('input');
     if (first)
       first.focus();
@@ -501,7 +495,7 @@ function submitWifi() {
   }
   if (!checkKeyField(true))
     return $('wifi-key').focus();
-  runOperation($('wifi-status'), 'Checking the network and key\u2026', callJoin, joinAnswered);
+  runOperation($('wifi-status'), M('wifi.checking'), callJoin, joinAnswered);
 }
 
 function callJoin(ext) {
@@ -520,10 +514,9 @@ function joinAnswered(failure) {
     setText(status, '');
     return goTo('address');
   case '-2':
-    return setText(status, 'The camera\u2019s list no longer holds this network. Read the list again.',
-                   'error');
+    return setText(status, statusText('join', '-2'), 'error');
   case '-3':
-    fieldError('wifi-key', 'The key does not fit this network: ' + P.describeKeyRule(ruleFor(state.chosen)));
+    fieldError('wifi-key', statusText('join', '-3', {rule : P.describeKeyRule(ruleFor(state.chosen))}));
     return $('wifi-key').focus();
   default:
     return unexpected(status, state.result.status);
@@ -624,8 +617,7 @@ function startApply() {
   };
   goTo('apply');
   renderApply();
-  runOperation($('apply-status'),
-               'Changing the address. The camera is searched for again afterwards (about 6 seconds)\u2026',
+  runOperation($('apply-status'), M('apply.changing', {duration : I.duration(kSearchSeconds)}),
                callSetAddress, applyAnswered);
 }
 
@@ -650,7 +642,7 @@ function applyAnswered(failure) {
     a.waitingWifi = false;
     setText($('apply-status'), '');
   } else if (a.waitingWifi) {
-    setText($('apply-status'), 'Writing the settings to the camera\u2026', 'busy');
+    setText($('apply-status'), M('apply.writing'), 'busy');
     a.timer = setTimeout(outcomeTimedOut, kOutcomeTimeoutMs);
   }
   if (a.outcome && a.outcome.status === '1')
@@ -691,26 +683,13 @@ function outcomeTimedOut() {
   renderApply();
 }
 
-var kOutcomeText = {
-  '0' :
-      'After the address change the camera refused the login, so the settings were not written. Go back to ' +
-          'the password step by searching again.',
-  '-1' :
-      'The camera was not found again after the address change, so the settings were not written. Search ' +
-          'again to find it at its new address.',
-  '-3' :
-      'The Wi-Fi key accepted earlier no longer fits the network\u2019s rule (the camera\u2019s list changed ' +
-          'since). Choose the network again.',
-  '-4' : 'The camera refused the settings record. The program showed its error code in a message box.',
-};
-
 var kMarks = {ok : '\u2713', fail : '\u2715', wait : '\u2026', skip : '\u2013'};
 
 function mark(id, kind, detail) {
   var li = $(id);
   li.className = kind;
   li.querySelector('.mark').textContent = kMarks[kind];
-  li.querySelector('.detail').textContent = detail || '';
+  PageText.show(li.querySelector('.detail'), detail || '');
 }
 
 function renderApply() {
@@ -719,34 +698,35 @@ function renderApply() {
   if (a.sendStatus === null)
     mark('out-address', 'wait', '');
   else if (a.sendStatus === '1')
-    mark('out-address', 'ok', 'accepted');
+    mark('out-address', 'ok', M('apply.accepted'));
   else {
     mark('out-address', 'fail',
-         'refused' + (a.lastError !== null ? ' (error code ' + a.lastError + ')' : ''));
-    error = 'The camera refused the address change' +
-            (a.lastError !== null ? ' with error code ' + a.lastError : '') +
-            '. Check the settings, or search again if the camera has left the list.';
+         a.lastError !== null ? M('apply.refusedCode', {code : a.lastError}) : M('apply.refused'));
+    error = a.lastError !== null ? M('apply.refusedWhy', {reason : discoveryReason(a.lastError)})
+                                 : M('apply.refusedNoCode');
   }
   if (a.sendStatus === '1') {
-    mark('out-found', a.found ? 'ok' : 'fail', a.found ? 'at ' + a.found.ip : 'not in the new list');
+    mark('out-found', a.found ? 'ok' : 'fail',
+         a.found ? M('apply.foundAt', {ip : a.found.ip}) : M('apply.notFound'));
   } else
     mark('out-found', a.sendStatus === null ? 'wait' : 'skip', '');
   if (a.outcome) {
     var ok = a.outcome.status === '1';
-    mark('out-wifi', ok ? 'ok' : 'fail', a.outcome.message);
-    if (!ok)
-      error = kOutcomeText[a.outcome.status] || 'Unexpected answer from the program (status ' +
-                                                    a.outcome.status + ': ' + a.outcome.message + ').';
+    var said = PT.messageKey(a.outcome.message);
+    mark('out-wifi', ok ? 'ok' : 'fail', said ? M(said) : a.outcome.message);
+    if (!ok) {
+      error = PT.statusKey('write', a.outcome.status)
+                  ? statusText('write', a.outcome.status)
+                  : M('error.unexpectedMessage', {status : a.outcome.status, message : a.outcome.message});
+    }
   } else if (a.sendStatus === '1') {
     mark('out-wifi', 'wait', '');
     if (a.timedOut)
-      error =
-          'The camera\u2019s answer has not arrived after ' + kOutcomeTimeoutMs / 1000 +
-          ' seconds. If a message box is open, close it. Otherwise search again to see the camera as it is now.';
+      error = M('apply.late', {duration : I.duration(kOutcomeTimeoutMs / 1000)});
   } else
     mark('out-wifi', a.sendStatus === null ? 'wait' : 'skip', '');
   $('apply-error').hidden = error === '';
-  $('apply-error').textContent = error;
+  setText($('apply-error'), error);
   var finished = !state.busy && !a.waitingWifi;
   var failed = finished && error !== '';
   var outcome = a.outcome ? a.outcome.status : null;
@@ -755,6 +735,12 @@ function renderApply() {
   $('apply-restart').hidden = !(failed || a.timedOut);
   if (failed || a.timedOut)
     focusStep('apply');
+}
+
+// The discovery library's reason for a refused address change, with its code.
+function discoveryReason(code) {
+  var d = PT.discoveryError(code);
+  return d.reasonKey ? M(d.key, {reason : M(d.reasonKey), code : d.code}) : M(d.key, {code : d.code});
 }
 
 // ---- 6: done ----
@@ -767,37 +753,35 @@ function renderSummary() {
   dl.textContent = '';
   function row(term, value) {
     var dt = document.createElement('dt');
-    dt.textContent = term;
+    PageText.show(dt, M(term));
     var dd = document.createElement('dd');
-    dd.textContent = value;
+    PageText.show(dd, value);
     dl.appendChild(dt);
     dl.appendChild(dd);
   }
-  row('Camera', cam.label.trim() === '' ? '(no name)' : cam.label);
-  row('MAC', cam.mac);
+  row('summary.camera', cam.label.trim() === '' ? M('camera.noName') : cam.label);
+  row('summary.mac', cam.mac);
   if (s.dhcp) {
-    row('Address', 'automatic (DHCP)' + (a.found ? ', now ' + a.found.ip : ''));
+    row('summary.address', a.found ? M('summary.dhcpNow', {ip : a.found.ip}) : M('summary.dhcp'));
   } else {
-    row('Address',
-        s.ip + (a.found && a.found.ip !== s.ip ? ' (the camera now reports ' + a.found.ip + ')' : ''));
-    row('Mask, gateway', s.mask + ', ' + s.gateway);
-    row('DNS servers', [ s.dns1, s.dns2 ].filter(Boolean).join(', ') || 'none');
+    row('summary.address',
+        a.found && a.found.ip !== s.ip ? M('summary.reports', {ip : s.ip, found : a.found.ip}) : s.ip);
+    row('summary.maskGateway', M('summary.maskGatewayValue', {mask : s.mask, gateway : s.gateway}));
+    var dns = [ s.dns1, s.dns2 ].filter(Boolean);
+    row('summary.dns', dns.length ? dns : M('summary.none'));
   }
-  row('Password', state.passwordChanged ? 'changed (not shown)' : 'unchanged');
+  row('summary.password', M(state.passwordChanged ? 'summary.passwordChanged' : 'summary.passwordUnchanged'));
   var earlier = lastAcceptedWifi();
+  var note = $('wifi-note');
   if (state.wifiThisWalk !== null) {
-    row('Wi-Fi', state.wifiThisWalk === '' ? 'the network without a name' : state.wifiThisWalk);
-    $('wifi-note').textContent = 'The camera joins this network with the key you gave (not shown).';
+    row('summary.wifi', state.wifiThisWalk === '' ? M('summary.wifiUnnamed') : state.wifiThisWalk);
+    setText(note, M('summary.wifiJoins'));
   } else if (earlier !== null) {
-    row('Wi-Fi', 'not chosen for this camera');
-    $('wifi-note').textContent =
-        'The program sends the last network it accepted, \u201c' + earlier +
-        '\u201d, with every address change, so this camera was given it too, with its key, if the camera\u2019s ' +
-        'list holds it.';
+    row('summary.wifi', M('summary.wifiNotChosen'));
+    setText(note, M('summary.wifiEarlier', {name : earlier}));
   } else {
-    row('Wi-Fi', 'none');
-    $('wifi-note').textContent = 'No network was accepted yet, so the camera received its address settings ' +
-                                 'with an empty wireless part.';
+    row('summary.wifi', M('summary.none'));
+    setText(note, M('summary.wifiEmpty'));
   }
 }
 
@@ -823,6 +807,7 @@ function onSubmit(formId, fn) {
 }
 
 function init() {
+  PageText.start();
   onSubmit('step-search', chooseCamera);
   onSubmit('step-login', submitLogin);
   onSubmit('step-wifi', submitWifi);

@@ -7,7 +7,7 @@
 // overhead beyond the fixed waits. Needs root for the namespaces. Usage: batch_setup_bench [cameras]
 #include "tests/integration/fault_wizard.h"
 
-#include "netns.h"
+#include "tests/support/netns/netns.h"
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -45,7 +45,7 @@ public:
     camsim::Camera camera = camsim::MakeCamera(index, address, kLoginPort, kPassword,
                                                {{kSsid, 0, 4, 6, 70, 54}, {"office", 0, 2, 1, 20, 54}});
     camera.ipv4.mask = "255.255.255.0";
-    mac_ = camsim::MacText(camera.mac);
+    mac_ = camsim::FormatMac(camera.mac);
     std::string error;
     if (!camsim::SaveCameras(state_, {camera}, error))
       throw std::runtime_error(error);

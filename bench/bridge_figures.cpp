@@ -148,15 +148,15 @@ private:
     if (trips.empty())
       return;
     std::printf("round trip of an external call with one page call: median %.3f ms, p90 %.3f ms, max %.3f ms "
-                "(%zu calls; target <= 0.3 ms)\n",
+                "(%zu calls; target <= 0.2 ms)\n",
                 trips[trips.size() / 2], trips[trips.size() * 9 / 10], trips.back(), trips.size());
     std::printf("start to the page's first external call: %.1f ms (target <= 500 ms)\n",
                 (firstCall - startTime) / 1000.0);
     int others = 0;
     double megabytes = TreePssKiB(others) / 1024.0;
     std::printf(
-        "memory of program plus engine: %.1f MB PSS (target <= 180 MB; %d other engine processes share "
-        "its libraries, which lowers the figure)\n",
+        "memory of this benchmark plus engine: %.1f MB PSS (%d other engine processes share its libraries, "
+        "which lowers the figure; the program's is engine_side_by_side's)\n",
         megabytes, others);
   }
 };

@@ -6,6 +6,9 @@
 #include "sdk/protocol/srp.h"
 #include "sdk/sadp/sadp_errors.h"
 
+#include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <net/if.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -51,10 +54,31 @@ bool UsableAddress(std::uint32_t address, std::uint32_t mask) {
 // Whether a camera answers an inquiry: only one that came to a broadcast address, which no router passes
 // on, so from the camera's own segment; or one from this very host. Nobody beyond a router can then aim
 // the cameras' answers at a victim.
-bool AnswersInquiry(const Camera &camera, const Peer &from) {
-  const auto mask = AddressOr(camera.ipv4.mask, 0xffffffff);
-  const bool broadcast = from.localAddress == 0xffffffff || (from.localAddress & ~mask) == ~mask;
-  return broadcast || from.address >> 24 == 127;
+// The segments' broadcast addresses come from the interfaces' own addresses and masks, not from the camera's
+// settings: a camera whose mask doesn't match the segment it sits on is still asked by broadcast.
+bool IsBroadcastAddress(std::uint32_t address) {
+  if (address == 0xffffffff)
+    return true;
+  ifaddrs *interfaces = nullptr;
+  if (getifaddrs(&interfaces) != 0)
+    return false;
+  auto ipv4 = [](const sockaddr *a) {
+    return ntohl(reinterpret_cast<const sockaddr_in *>(a)->sin_addr.s_addr);
+  };
+  bool found = false;
+  for (const ifaddrs *i = interfaces; i && !found; i = i->ifa_next) {
+    if (!i->ifa_addr || i->ifa_addr->sa_family != AF_INET || !i->ifa_netmask ||
+        !(i->ifa_flags & IFF_BROADCAST))
+      continue;
+    const auto mask = ipv4(i->ifa_netmask);
+    found = mask != 0xffffffff && (ipv4(i->ifa_addr) | ~mask) == address;
+  }
+  freeifaddrs(interfaces);
+  return found;
+}
+
+bool AnswersInquiry(const Peer &from) {
+  return from.address >> 24 == 127 || IsBroadcastAddress(from.localAddress);
 }
 
 void Wake(int fd) {
@@ -223,12 +247,10 @@ void DiscoveryResponder::OnInquiry(const Inquiry &inquiry, std::size_t inquirySi
     inquiryWindow_ = now;
     inquiriesInWindow_ = 0;
   }
-  if (++inquiriesInWindow_ > kMaxInquiriesPerSecond)
+  if (++inquiriesInWindow_ > kMaxInquiriesPerSecond || !AnswersInquiry(from))
     return;
   std::uniform_int_distribution<long> spread(0, options_.answerSpread.count());
   for (std::size_t index = 0; index < store_.Count(); ++index) {
-    if (!AnswersInquiry(store_.Get(index), from))
-      continue;
     // The repeats of one inquiry that come while its answer still waits need no second answer.
     const auto key = std::make_tuple(inquiry.id, from.address, from.port, index);
     if (!scheduledAnswers_.insert(key).second)

@@ -17,7 +17,8 @@ install(TARGETS Sadp HCNetSDK LIBRARY DESTINATION ${launara_tree})
 install(TARGETS launara_webext LIBRARY DESTINATION ${launara_tree}/webext)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/HTML/ DESTINATION ${launara_tree}/HTML
         FILES_MATCHING PATTERN "*.html" PATTERN "*.css" PATTERN "*.js" PATTERN "*.png" PATTERN "*.svg")
-install(FILES ${CMAKE_CURRENT_LIST_DIR}/launara.svg DESTINATION ${launara_tree}/res)
+# The window takes the PNG (no SVG loader in the program); the SVG stays for whatever asks for it.
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/launara.svg ${LAUNARA_BIN_DIR}/res/launara.png DESTINATION ${launara_tree}/res)
 file(MAKE_DIRECTORY ${launara_staging})
 foreach(command launara launara-camsim)
   file(CREATE_LINK ../${launara_tree}/${command} ${launara_staging}/${command} SYMBOLIC)

@@ -41,7 +41,7 @@ const platform::ResourceTable &LaunaraResources(const std::string &programDir) {
   table.accelerators = kAccelerators;
   table.acceleratorId = IDR_MAINFRAME;
   table.dialogs = kDialogs;
-  table.iconFile = programDir + "res/launara.svg";
+  table.iconFile = programDir + "res/launara.png";
   return table;
 }
 

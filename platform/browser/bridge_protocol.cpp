@@ -1,6 +1,7 @@
 #include "platform/browser/bridge_protocol.h"
 
-#include <json-glib/json-glib.h>
+#include <glib.h>
+#include <nlohmann/json.hpp>
 
 #include <sys/socket.h>
 
@@ -9,66 +10,41 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <memory>
 
 namespace platform::bridge {
 namespace {
 
-template <class T> struct GObjectDeleter {
-  void operator()(T *object) const { g_object_unref(object); }
-};
-template <class T> using GObjectPtr = std::unique_ptr<T, GObjectDeleter<T>>;
+// nlohmann's parser and writer: json-glib's builder, generator and parser objects cost a quarter of the
+// bridge's round trip.
+using nlohmann::json;
 
-// Ids and codes travel as JSON integers (64-bit in json-glib).
-void AddInt(JsonBuilder *builder, const char *name, std::int64_t value) {
-  json_builder_set_member_name(builder, name);
-  json_builder_add_int_value(builder, value);
-}
-void AddString(JsonBuilder *builder, const char *name, const std::string &value) {
-  json_builder_set_member_name(builder, name);
-  json_builder_add_string_value(builder, value.c_str());
-}
-
-// Numbers travel as their shortest exact text: JSON has no NaN or infinities, and json-glib's own
-// writer spoils exponent forms ("1e-300.0").
-void AddNumber(JsonBuilder *builder, double value) {
-  if (std::isnan(value)) {
-    json_builder_add_string_value(builder, "NaN");
-  } else if (std::isinf(value)) {
-    json_builder_add_string_value(builder, value > 0 ? "Infinity" : "-Infinity");
-  } else {
-    char text[G_ASCII_DTOSTR_BUF_SIZE];
-    json_builder_add_string_value(builder, g_ascii_dtostr(text, sizeof text, value));
-  }
+// Numbers travel as their shortest exact text: JSON has no NaN or infinities, and exponent forms must
+// come back exactly.
+json NumberText(double value) {
+  if (std::isnan(value))
+    return "NaN";
+  if (std::isinf(value))
+    return value > 0 ? "Infinity" : "-Infinity";
+  char text[G_ASCII_DTOSTR_BUF_SIZE];
+  return g_ascii_dtostr(text, sizeof text, value);
 }
 
-void AddValue(JsonBuilder *builder, const WireValue &value) {
-  json_builder_begin_object(builder);
+json ValueJson(const WireValue &value) {
   switch (value.kind) {
   case WireValue::Kind::Undefined:
-    json_builder_set_member_name(builder, "undefined");
-    json_builder_add_boolean_value(builder, TRUE);
-    break;
+    return {{"undefined", true}};
   case WireValue::Kind::Null:
-    json_builder_set_member_name(builder, "null");
-    json_builder_add_boolean_value(builder, TRUE);
-    break;
+    return {{"null", true}};
   case WireValue::Kind::Boolean:
-    json_builder_set_member_name(builder, "boolean");
-    json_builder_add_boolean_value(builder, value.boolean);
-    break;
+    return {{"boolean", value.boolean}};
   case WireValue::Kind::Number:
-    json_builder_set_member_name(builder, "number");
-    AddNumber(builder, value.number);
-    break;
+    return {{"number", NumberText(value.number)}};
   case WireValue::Kind::String:
-    AddString(builder, "string", value.text);
-    break;
+    return {{"string", value.text}};
   case WireValue::Kind::Other:
-    AddString(builder, "other", value.text);
-    break;
+    return {{"other", value.text}};
   }
-  json_builder_end_object(builder);
+  return json::object();
 }
 
 const char *OutcomeName(PageOutcome outcome) {
@@ -85,113 +61,103 @@ const char *OutcomeName(PageOutcome outcome) {
   return "";
 }
 
-void Build(JsonBuilder *builder, const Hello &hello) {
-  AddString(builder, "type", "hello");
-  AddString(builder, "token", hello.token);
+json Build(const Hello &hello) {
+  return {{"type", "hello"}, {"token", hello.token}};
 }
-void Build(JsonBuilder *builder, const ExternalCall &call) {
-  AddString(builder, "type", "call");
-  AddInt(builder, "id", static_cast<std::int64_t>(call.id));
-  AddString(builder, "method", call.method);
-  json_builder_set_member_name(builder, "args");
-  json_builder_begin_array(builder);
+json Build(const ExternalCall &call) {
+  json args = json::array();
   for (const auto &arg : call.args)
-    AddValue(builder, arg);
-  json_builder_end_array(builder);
+    args.push_back(ValueJson(arg));
+  return {{"type", "call"}, {"id", call.id}, {"method", call.method}, {"args", std::move(args)}};
 }
-void Build(JsonBuilder *builder, const ExternalEnd &end) {
-  AddString(builder, "type", "end");
-  AddInt(builder, "id", static_cast<std::int64_t>(end.id));
-  AddInt(builder, "hresult", end.hresult);
+json Build(const ExternalEnd &end) {
+  return {{"type", "end"}, {"id", end.id}, {"hresult", end.hresult}};
 }
-void Build(JsonBuilder *builder, const PageRequest &request) {
-  AddString(builder, "type", "page");
-  AddInt(builder, "id", static_cast<std::int64_t>(request.id));
-  AddString(builder, "function", request.function);
-  json_builder_set_member_name(builder, "texts");
-  json_builder_begin_array(builder);
-  for (const auto &text : request.texts)
-    json_builder_add_string_value(builder, text.c_str());
-  json_builder_end_array(builder);
+json Build(const PageRequest &request) {
+  return {{"type", "page"}, {"id", request.id}, {"function", request.function}, {"texts", request.texts}};
 }
-void Build(JsonBuilder *builder, const PageDone &done) {
-  AddString(builder, "type", "done");
-  AddInt(builder, "id", static_cast<std::int64_t>(done.id));
-  AddString(builder, "outcome", OutcomeName(done.outcome));
+json Build(const PageDone &done) {
+  return {{"type", "done"}, {"id", done.id}, {"outcome", OutcomeName(done.outcome)}};
 }
 
-// Readers that refuse a member of the wrong type instead of taking json-glib's silent defaults.
-std::optional<std::string> StringMember(JsonObject *object, const char *name) {
-  JsonNode *node = json_object_get_member(object, name);
-  if (!node || !JSON_NODE_HOLDS_VALUE(node) || json_node_get_value_type(node) != G_TYPE_STRING)
-    return std::nullopt;
-  return std::string(json_node_get_string(node));
+// Readers that refuse a member of the wrong type instead of taking a default.
+const json *Member(const json &object, const char *name) {
+  auto it = object.find(name);
+  return it == object.end() ? nullptr : &*it;
 }
-std::optional<std::int64_t> IntMember(JsonObject *object, const char *name) {
-  JsonNode *node = json_object_get_member(object, name);
-  if (!node || !JSON_NODE_HOLDS_VALUE(node) || json_node_get_value_type(node) != G_TYPE_INT64)
+std::optional<std::string> StringMember(const json &object, const char *name) {
+  const json *node = Member(object, name);
+  if (!node || !node->is_string())
     return std::nullopt;
-  return json_node_get_int(node);
+  return node->get<std::string>();
 }
-std::optional<std::uint64_t> IdMember(JsonObject *object) {
+std::optional<std::int64_t> IntMember(const json &object, const char *name) {
+  const json *node = Member(object, name);
+  if (!node)
+    return std::nullopt;
+  if (node->is_number_unsigned()) {
+    auto value = node->get<std::uint64_t>();
+    if (value > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+      return std::nullopt;
+    return static_cast<std::int64_t>(value);
+  }
+  if (node->is_number_integer())
+    return node->get<std::int64_t>();
+  return std::nullopt;
+}
+std::optional<std::uint64_t> IdMember(const json &object) {
   auto id = IntMember(object, "id");
   if (!id || *id < 0)
     return std::nullopt;
   return static_cast<std::uint64_t>(*id);
 }
-JsonArray *ArrayMember(JsonObject *object, const char *name) {
-  JsonNode *node = json_object_get_member(object, name);
-  return node && JSON_NODE_HOLDS_ARRAY(node) ? json_node_get_array(node) : nullptr;
+const json *ArrayMember(const json &object, const char *name) {
+  const json *node = Member(object, name);
+  return node && node->is_array() ? node : nullptr;
 }
 
-std::optional<double> NumberOf(JsonNode *node) {
-  if (!JSON_NODE_HOLDS_VALUE(node))
+std::optional<double> NumberOf(const json &node) {
+  if (node.is_number())
+    return node.get<double>();
+  if (!node.is_string())
     return std::nullopt;
-  GType type = json_node_get_value_type(node);
-  if (type == G_TYPE_INT64 || type == G_TYPE_DOUBLE)
-    return json_node_get_double(node);
-  if (type != G_TYPE_STRING)
-    return std::nullopt;
-  const char *text = json_node_get_string(node);
-  if (std::strcmp(text, "NaN") == 0)
+  const std::string &text = node.get_ref<const std::string &>();
+  if (text == "NaN")
     return std::numeric_limits<double>::quiet_NaN();
-  if (std::strcmp(text, "Infinity") == 0)
+  if (text == "Infinity")
     return std::numeric_limits<double>::infinity();
-  if (std::strcmp(text, "-Infinity") == 0)
+  if (text == "-Infinity")
     return -std::numeric_limits<double>::infinity();
   char *end = nullptr;
-  double value = g_ascii_strtod(text, &end);
-  if (end == text || *end != '\0' || !std::isfinite(value))
+  double value = g_ascii_strtod(text.c_str(), &end);
+  if (end == text.c_str() || *end != '\0' || !std::isfinite(value))
     return std::nullopt;
   return value;
 }
 
-std::optional<WireValue> ValueOf(JsonNode *node) {
-  if (!JSON_NODE_HOLDS_OBJECT(node))
-    return std::nullopt;
-  JsonObject *object = json_node_get_object(node);
-  if (json_object_get_size(object) != 1)
+std::optional<WireValue> ValueOf(const json &node) {
+  if (!node.is_object() || node.size() != 1)
     return std::nullopt;
   WireValue value;
-  if (json_object_has_member(object, "undefined")) {
+  if (node.contains("undefined")) {
     value.kind = WireValue::Kind::Undefined;
-  } else if (json_object_has_member(object, "null")) {
+  } else if (node.contains("null")) {
     value.kind = WireValue::Kind::Null;
-  } else if (JsonNode *flag = json_object_get_member(object, "boolean")) {
-    if (!JSON_NODE_HOLDS_VALUE(flag) || json_node_get_value_type(flag) != G_TYPE_BOOLEAN)
+  } else if (const json *flag = Member(node, "boolean")) {
+    if (!flag->is_boolean())
       return std::nullopt;
     value.kind = WireValue::Kind::Boolean;
-    value.boolean = json_node_get_boolean(flag);
-  } else if (JsonNode *number = json_object_get_member(object, "number")) {
-    auto parsed = NumberOf(number);
+    value.boolean = flag->get<bool>();
+  } else if (const json *number = Member(node, "number")) {
+    auto parsed = NumberOf(*number);
     if (!parsed)
       return std::nullopt;
     value.kind = WireValue::Kind::Number;
     value.number = *parsed;
-  } else if (auto text = StringMember(object, "string")) {
+  } else if (auto text = StringMember(node, "string")) {
     value.kind = WireValue::Kind::String;
     value.text = std::move(*text);
-  } else if (auto other = StringMember(object, "other")) {
+  } else if (auto other = StringMember(node, "other")) {
     value.kind = WireValue::Kind::Other;
     value.text = std::move(*other);
   } else {
@@ -200,15 +166,15 @@ std::optional<WireValue> ValueOf(JsonNode *node) {
   return value;
 }
 
-std::optional<Message> DecodeCall(JsonObject *object) {
+std::optional<Message> DecodeCall(const json &object) {
   auto id = IdMember(object);
   auto method = StringMember(object, "method");
-  JsonArray *args = ArrayMember(object, "args");
+  const json *args = ArrayMember(object, "args");
   if (!id || !method || !args)
     return std::nullopt;
   ExternalCall call{*id, std::move(*method), {}};
-  for (guint i = 0; i < json_array_get_length(args); ++i) {
-    auto value = ValueOf(json_array_get_element(args, i));
+  for (const json &arg : *args) {
+    auto value = ValueOf(arg);
     if (!value)
       return std::nullopt;
     call.args.push_back(std::move(*value));
@@ -216,23 +182,22 @@ std::optional<Message> DecodeCall(JsonObject *object) {
   return call;
 }
 
-std::optional<Message> DecodePageRequest(JsonObject *object) {
+std::optional<Message> DecodePageRequest(const json &object) {
   auto id = IdMember(object);
   auto function = StringMember(object, "function");
-  JsonArray *texts = ArrayMember(object, "texts");
+  const json *texts = ArrayMember(object, "texts");
   if (!id || !function || !texts)
     return std::nullopt;
   PageRequest request{*id, std::move(*function), {}};
-  for (guint i = 0; i < json_array_get_length(texts); ++i) {
-    JsonNode *text = json_array_get_element(texts, i);
-    if (!JSON_NODE_HOLDS_VALUE(text) || json_node_get_value_type(text) != G_TYPE_STRING)
+  for (const json &text : *texts) {
+    if (!text.is_string())
       return std::nullopt;
-    request.texts.emplace_back(json_node_get_string(text));
+    request.texts.push_back(text.get<std::string>());
   }
   return request;
 }
 
-std::optional<Message> DecodeDone(JsonObject *object) {
+std::optional<Message> DecodeDone(const json &object) {
   auto id = IdMember(object);
   auto outcome = StringMember(object, "outcome");
   if (!id || !outcome)
@@ -243,7 +208,7 @@ std::optional<Message> DecodeDone(JsonObject *object) {
   return std::nullopt;
 }
 
-std::optional<Message> DecodeEnd(JsonObject *object) {
+std::optional<Message> DecodeEnd(const json &object) {
   auto id = IdMember(object);
   auto hresult = IntMember(object, "hresult");
   if (!id || !hresult || *hresult < std::numeric_limits<std::int32_t>::min() ||
@@ -255,30 +220,17 @@ std::optional<Message> DecodeEnd(JsonObject *object) {
 } // namespace
 
 std::string Encode(const Message &message) {
-  GObjectPtr<JsonBuilder> builder(json_builder_new());
-  json_builder_begin_object(builder.get());
-  std::visit([&](const auto &m) { Build(builder.get(), m); }, message);
-  json_builder_end_object(builder.get());
-  JsonNode *root = json_builder_get_root(builder.get());
-  GObjectPtr<JsonGenerator> generator(json_generator_new());
-  json_generator_set_root(generator.get(), root);
-  gsize length = 0;
-  gchar *data = json_generator_to_data(generator.get(), &length);
-  std::string line(data, length);
-  g_free(data);
-  json_node_unref(root);
+  json object = std::visit([](const auto &m) { return Build(m); }, message);
+  // A text that is not UTF-8 travels with U+FFFD in place of what cannot be carried, never as an error.
+  std::string line = object.dump(-1, ' ', false, json::error_handler_t::replace);
   line.push_back('\n');
   return line;
 }
 
 std::optional<Message> Decode(const std::string &line) {
-  GObjectPtr<JsonParser> parser(json_parser_new());
-  if (!json_parser_load_from_data(parser.get(), line.data(), static_cast<gssize>(line.size()), nullptr))
+  json object = json::parse(line, nullptr, false);
+  if (!object.is_object())
     return std::nullopt;
-  JsonNode *root = json_parser_get_root(parser.get());
-  if (!root || !JSON_NODE_HOLDS_OBJECT(root))
-    return std::nullopt;
-  JsonObject *object = json_node_get_object(root);
   auto type = StringMember(object, "type");
   if (!type)
     return std::nullopt;

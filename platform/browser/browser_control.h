@@ -67,6 +67,10 @@ public:
   virtual void Close() = 0;
 };
 
+// Sets the engine up for a program that shows one small local page. Runs before the toolkit starts: the
+// toolkit and the engine's processes read these settings from the environment.
+void PrepareBrowserEngine();
+
 // Creates the program's window with parameters, not yet shown.
 std::unique_ptr<BrowserControl> CreateBrowserControl(const WindowParameters &parameters);
 

@@ -3,9 +3,11 @@
 #include "platform/browser/browser_control.h"
 
 #include "platform/browser/page_bridge.h"
+#include "platform/browser/preferred_languages.h"
 #include "platform/framework/frame_wnd.h"
 #include "platform/framework/resources.h"
 #include "platform/os/code_page.h"
+#include "platform/os/desktop.h"
 #include "platform/os/paths.h"
 #include "platform/os/process.h"
 #include "platform/os/user_interface.h"
@@ -16,6 +18,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -24,6 +27,8 @@ namespace {
 // and the caption bar with the top border. The page is laid out for the client area that is left.
 constexpr int kFrameBordersWidth = 16;
 constexpr int kFrameBordersHeight = 39;
+// A render device file that names no device (see PrepareBrowserEngine).
+constexpr const char *kNoRenderDevice = "/dev/null";
 // The application name that WebDriver sessions ask for as their browserName.
 constexpr const char *kAutomationName = "launara";
 
@@ -81,6 +86,7 @@ private:
   static gboolean OnDeleteEvent(GtkWidget *, GdkEvent *, gpointer self);
   static void OnViewClose(WebKitWebView *, gpointer self);
   static void OnRealize(GtkWidget *window, gpointer self);
+  static void OnLoadChanged(WebKitWebView *, WebKitLoadEvent event, gpointer self);
   static void OnInitializeExtensions(WebKitWebContext *context, gpointer self);
   static void OnAutomationStarted(WebKitWebContext *, WebKitAutomationSession *session, gpointer self);
   static void OnDownloadStarted(WebKitWebContext *, WebKitDownload *download, gpointer self);
@@ -99,6 +105,10 @@ private:
   GtkWidget *window_ = nullptr;
   WebKitWebContext *context_ = nullptr;
   WebKitWebView *view_ = nullptr;
+  // The document last judged, kept until the view commits another: the program asks for it on every page
+  // call, and judging it reads the file system.
+  ComPtr<HtmlDocument> document_;
+  std::string documentUri_;
 };
 
 GtkBrowserControl::GtkBrowserControl(const WindowParameters &parameters)
@@ -131,12 +141,18 @@ GtkBrowserControl::GtkBrowserControl(const WindowParameters &parameters)
 }
 
 void GtkBrowserControl::CreateView(bool automation) {
-  // The page is drawn without GPU compositing, so the engine's buffer-sharing renderer only costs start-up
-  // time and memory; a value the user set stays.
-  g_setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", FALSE);
   // Ephemeral: the program keeps no files of its own, so the engine keeps no cache or storage on disk.
   context_ = webkit_web_context_new_ephemeral();
   webkit_web_context_set_cache_model(context_, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+  // The page speaks the first of navigator.languages that it has; LANGUAGE counts, as it does for gettext.
+  std::vector<std::string> languages = LocaleLanguageTags();
+  if (!languages.empty()) {
+    std::vector<const gchar *> list;
+    for (const std::string &tag : languages)
+      list.push_back(tag.c_str());
+    list.push_back(nullptr);
+    webkit_web_context_set_preferred_languages(context_, list.data());
+  }
   if (bridge_) {
     auto program = ProgramFilePath();
     g_autofree gchar *directory = program ? g_path_get_dirname(program->c_str()) : g_strdup(".");
@@ -156,6 +172,7 @@ void GtkBrowserControl::CreateView(bool automation) {
   // The page needs no GPU compositing, and without it the engine needs far less memory.
   webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   g_signal_connect(view_, "close", G_CALLBACK(OnViewClose), this);
+  g_signal_connect(view_, "load-changed", G_CALLBACK(OnLoadChanged), this);
   g_signal_connect(view_, "web-process-terminated",
                    G_CALLBACK(+[](WebKitWebView *, WebKitWebProcessTerminationReason reason, gpointer) {
                      g_warning("the page's web process ended (reason %d)", static_cast<int>(reason));
@@ -201,6 +218,11 @@ gboolean GtkBrowserControl::OnDeleteEvent(GtkWidget *, GdkEvent *, gpointer self
 
 void GtkBrowserControl::OnViewClose(WebKitWebView *, gpointer self) {
   static_cast<GtkBrowserControl *>(self)->RequestClose();
+}
+
+void GtkBrowserControl::OnLoadChanged(WebKitWebView *, WebKitLoadEvent event, gpointer self) {
+  if (event == WEBKIT_LOAD_COMMITTED)
+    static_cast<GtkBrowserControl *>(self)->document_.Reset();
 }
 
 void GtkBrowserControl::OnRealize(GtkWidget *window, gpointer self) {
@@ -264,6 +286,7 @@ void GtkBrowserControl::SetHost(BrowserHost *host) {
 // Paths stay the file system's own bytes: the program's 8-bit texts are those bytes, whatever the locale.
 void GtkBrowserControl::SetPageFolder(const std::string &folder) {
   pageFolder_ = folder;
+  document_.Reset();
 }
 
 void GtkBrowserControl::Navigate(const std::string &path) {
@@ -279,8 +302,12 @@ ComPtr<HtmlDocument> GtkBrowserControl::CurrentDocument() {
   const char *uri = view_ ? webkit_web_view_get_uri(view_) : nullptr;
   if (!uri || !*uri)
     return nullptr;
+  if (document_ && documentUri_ == uri)
+    return document_;
   const bool own = IsOwnPage(uri, pageFolder_);
-  return ComPtr<HtmlDocument>::Attach(new ViewDocument(FromUtf8(uri), own, bridge_));
+  document_ = ComPtr<HtmlDocument>::Attach(new ViewDocument(FromUtf8(uri), own, bridge_));
+  documentUri_ = uri;
+  return document_;
 }
 
 // A file that the program's own page offers (the batch's results) is saved where the user chooses in a save
@@ -356,6 +383,7 @@ void GtkBrowserControl::Show() {
 
 void GtkBrowserControl::Close() {
   host_ = nullptr;
+  document_.Reset();
   if (bridge_)
     bridge_->Stop();
   if (window_) {
@@ -367,6 +395,23 @@ void GtkBrowserControl::Close() {
 }
 
 } // namespace
+
+// Runs before any thread that could read the environment meanwhile. A value the user set stays, and the
+// programs opened for the user get none of these.
+void PrepareBrowserEngine() {
+  // The page is drawn without GPU compositing, so the engine's buffer-sharing renderer only costs start-up
+  // time and memory.
+  SetOwnEnvironment("WEBKIT_DISABLE_DMABUF_RENDERER", "1");
+  // The view draws without GPU compositing, so GTK's own GL is never used; probing it on a display that
+  // has served no GL yet makes the X server load its software GL driver first (85 ms of the first start).
+  SetOwnEnvironment("GDK_GL", "disable");
+  // With no render device named, the program opens a GL display to look for one, loading the software GL
+  // driver with LLVM (30 MB); the web process draws on the CPU and finds its surfaceless display alone.
+  SetOwnEnvironment("WEBKIT_WEB_RENDER_DEVICE_FILE", kNoRenderDevice);
+  // The page's script is small and short: JavaScriptCore's JIT costs the web process 3.6 MB and saves
+  // the page no time it could notice.
+  SetOwnEnvironment("JSC_useJIT", "false");
+}
 
 std::unique_ptr<BrowserControl> CreateBrowserControl(const WindowParameters &parameters) {
   return std::make_unique<GtkBrowserControl>(parameters);

@@ -1,5 +1,6 @@
 #include "platform/framework/win_app.h"
 
+#include "platform/browser/browser_control.h"
 #include "platform/framework/commands.h"
 #include "platform/framework/doc_template.h"
 #include "platform/framework/document.h"
@@ -202,6 +203,7 @@ void RequestTermination() {
 }
 
 bool InitUserInterface(int *argc, char ***argv) {
+  PrepareBrowserEngine();
   const bool up = gtk_init_check(argc, argv);
   SetUserInterfaceUp(up);
   return up;

@@ -18,6 +18,12 @@ namespace {
 
 std::atomic<bool> userInterfaceUp{false};
 
+// What SetOwnEnvironment set; set before any thread starts and only read afterwards.
+std::vector<std::string> &OwnEnvironment() {
+  static std::vector<std::string> names;
+  return names;
+}
+
 GtkWindow *ParentOf(HWND owner) {
   return owner ? GTK_WINDOW(owner->NativeHandle()) : nullptr;
 }
@@ -77,7 +83,12 @@ public:
 
   bool OpenUri(const std::string &uri) override {
     GError *error = nullptr;
-    const gboolean opened = g_app_info_launch_default_for_uri(uri.c_str(), nullptr, &error);
+    // The engine settings are the program's own: a browser opened for a link gets the user's environment.
+    GAppLaunchContext *context = g_app_launch_context_new();
+    for (const auto &name : OwnEnvironment())
+      g_app_launch_context_unsetenv(context, name.c_str());
+    const gboolean opened = g_app_info_launch_default_for_uri(uri.c_str(), context, &error);
+    g_object_unref(context);
     if (error) {
       g_debug("opening a link failed: %s", error->message);
       g_error_free(error);
@@ -159,6 +170,13 @@ Desktop &CurrentDesktop() {
 
 void InstallDesktop(Desktop *desktop) {
   Replaceable<Desktop, SystemDesktop>::Install(desktop);
+}
+
+void SetOwnEnvironment(const char *name, const char *value) {
+  if (g_getenv(name))
+    return;
+  g_setenv(name, value, TRUE);
+  OwnEnvironment().emplace_back(name);
 }
 
 std::string UriForShellTarget(const std::string &file) {

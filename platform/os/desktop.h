@@ -56,6 +56,10 @@ Desktop &CurrentDesktop();
 // Installs desktop (nullptr: the system's again).
 void InstallDesktop(Desktop *desktop);
 
+// Sets an environment variable for this process and the engine processes it starts, unless it is set
+// already (the user's value stays); the programs that the desktop opens for the user do not inherit it.
+void SetOwnEnvironment(const char *name, const char *value);
+
 // The URI ShellExecuteA opens for file: web addresses and other URIs unchanged, a local path (in the
 // thread's code page) as a file URI. Empty when file is neither.
 std::string UriForShellTarget(const std::string &file);

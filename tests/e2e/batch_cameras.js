@@ -15,6 +15,15 @@ const kProgramAddress = '192.168.1.10/24';
 let runs = 0;
 
 function ip(...args) { execFileSync('ip', args, {stdio : [ 'ignore', 'ignore', 'pipe' ]}); }
+// Asks ip(8), since /sys shows the interfaces of the namespace it was mounted in.
+function hasLink(name) {
+  try {
+    ip('link', 'show', name);
+    return true;
+  } catch {
+    return false;
+  }
+}
 
 function run(command, args, input, env) {
   return new Promise((resolve) => {
@@ -65,7 +74,13 @@ async function start(binDir, env, specs, password) {
 
   ip('link', 'add', 'br0', 'type', 'bridge');
   support.atStop(() => ip('link', 'delete', 'br0'));
-  ip('addr', 'add', kProgramAddress, 'dev', 'br0');
+  // Inside scripts/camera-net the computer's eth0 is on the LAN already, its cable ending in lan0: the
+  // bridge takes that cable, so the program keeps one interface on the segment. Elsewhere the bridge itself
+  // is the computer's side.
+  if (hasLink('lan0'))
+    ip('link', 'set', 'lan0', 'master', 'br0');
+  else
+    ip('addr', 'add', kProgramAddress, 'dev', 'br0');
   ip('link', 'set', 'br0', 'up');
   const tag = 'lb' + process.pid + '-' + ++runs;
   const cameras = [];

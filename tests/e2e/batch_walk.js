@@ -13,7 +13,6 @@ const os = require('node:os');
 const path = require('node:path');
 const support = require('./wizard_support.js');
 const cameras = require('./batch_cameras.js');
-const {By, until} = require('selenium-webdriver');
 
 const binDir = process.env.LAUNARA_BIN_DIR || path.resolve(__dirname, '../../build/bin');
 const shotDir = path.resolve(process.argv[2] || 'batch-walk');
@@ -44,7 +43,7 @@ async function open(t, name, specs, password) {
     env,
     sim,
     driver,
-    page : pageOf(driver),
+    page : {...support.pageOf(driver), driver},
     shot : support.screenshotter(env, path.join(shotDir, name))
   };
 }
@@ -64,7 +63,8 @@ async function chooseAll(page, count, shot) {
   await page.waitShown('batch-cam-0');
   await page.click('batch-all');
   await shot('choose');
-  assert.deepEqual(await accessibilityProblems(page.driver), [], 'the choice of cameras is accessible');
+  assert.deepEqual(await support.accessibilityProblems(page.driver), [],
+                   'the choice of cameras is accessible');
   await page.click('batch-choose-next');
   await page.waitShown('batch-user');
 }
@@ -115,16 +115,6 @@ function csvLines(text) {
   });
 }
 
-// axe-core's checks of what the window shows now; the page's CSP does not hold for WebDriver's scripts.
-async function accessibilityProblems(driver) {
-  const source = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
-  await driver.executeScript(source);
-  const violations = await driver.executeAsyncScript(`const done = arguments[arguments.length - 1];
-      axe.run(document, {resultTypes: ['violations']}).then((r) => done(r.violations.map(
-          (v) => v.id + ': ' + v.nodes.map((n) => n.target.join(' ')).join(', '))), (e) => done(['axe: ' + e]));`);
-  return violations;
-}
-
 test('six cameras, three on one address: fixed addresses, a new password, Wi-Fi', kLong, async (t) => {
   const password = 'Batch-old-' + Math.random().toString(36).slice(2, 10);
   const {env, sim, driver, page, shot} = await open(t, 'fixed', kSixCameras, password);
@@ -143,7 +133,7 @@ test('six cameras, three on one address: fixed addresses, a new password, Wi-Fi'
   await page.type('batch-mask', '255.255.255.0');
   await page.type('batch-gateway', '192.168.1.1');
   await shot('plan');
-  assert.deepEqual(await accessibilityProblems(driver), [], 'the plan form is accessible');
+  assert.deepEqual(await support.accessibilityProblems(driver), [], 'the plan form is accessible');
   await page.click('batch-plan-next');
 
   await page.waitShown('batch-go');
@@ -153,7 +143,7 @@ test('six cameras, three on one address: fixed addresses, a new password, Wi-Fi'
   assert.deepEqual(planned.map((p) => p[1]), range, 'the range passes over the address in use');
   const planFor = (camera) => planned.find((p) => p[0] === camera.mac)[1];
   await shot('review');
-  assert.deepEqual(await accessibilityProblems(driver), [], 'the plan is accessible');
+  assert.deepEqual(await support.accessibilityProblems(driver), [], 'the plan is accessible');
   const started = Date.now();
   await page.click('batch-go');
   await page.waitShown('batch-progress');
@@ -166,7 +156,7 @@ test('six cameras, three on one address: fixed addresses, a new password, Wi-Fi'
   console.log('# batch of 6 cameras through the window: %d ms, %d ms per camera beyond its 6 s of search',
               took, Math.round(took / 6 - 6000));
   await shot('finished');
-  assert.deepEqual(await accessibilityProblems(driver), [], 'the results are accessible');
+  assert.deepEqual(await support.accessibilityProblems(driver), [], 'the results are accessible');
 
   const rows = await runRows(driver);
   assert.deepEqual(rows.map((r) => r.step), Array(6).fill('done'), JSON.stringify(rows));
@@ -244,35 +234,3 @@ test('a CSV file with DHCP for some, and a camera that refuses the password', kL
     assert.equal(await sim.login(camera, password), false, camera.label + ': the old one no longer does');
   }
 });
-
-function pageOf(driver) {
-  const byId = (id) => driver.findElement(By.id(id));
-  const idle = () => driver.executeScript('return !document.body.classList.contains("busy")');
-  return {
-    async waitShown(id, timeout = 10000) {
-      await driver.wait(idle, timeout);
-      const el = await driver.wait(until.elementLocated(By.id(id)), timeout);
-      await driver.wait(until.elementIsVisible(el), timeout);
-      await driver.wait(idle, timeout);
-      return el;
-    },
-    async click(id) { await (await this.waitShown(id)).click(); },
-    async type(id, text) {
-      const el = await this.waitShown(id);
-      await el.clear();
-      await el.sendKeys(text);
-    },
-    async clickRow(listSelector, title) {
-      for (const row of await driver.findElements(By.css(listSelector + ' label.choice')))
-        if ((await row.findElement(By.css('.title')).getText()) === title)
-          return row.click();
-      throw new Error('no row titled ' + title + ' in ' + listSelector);
-    },
-    async textOf(id) { return byId(id).getText(); },
-    async texts(selector) {
-      const els = await driver.findElements(By.css(selector));
-      return Promise.all(els.map((e) => e.getText()));
-    },
-    driver,
-  };
-}

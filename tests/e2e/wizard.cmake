@@ -28,3 +28,20 @@ if(LAUNARA_NODE)
     TIMEOUT 600
     ENVIRONMENT "${LAUNARA_E2E_SANITIZER_ENV};LAUNARA_BIN_DIR=${LAUNARA_BIN_DIR};LAUNARA_LOGIN_CHECK=$<TARGET_FILE:wizard-login-check>")
 endif()
+
+# The walk in every language, taken from the locale, and in German and Japanese also from the page's menu:
+# at every step the layout fits the window and axe-core finds nothing.
+if(LAUNARA_NODE)
+  foreach(walk en:locale de:locale de:menu ja:locale ja:menu fr:locale es:locale zh-CN:locale)
+    string(REPLACE ":" ";" walk ${walk})
+    list(GET walk 0 language)
+    list(GET walk 1 way)
+    add_test(NAME wizard_walk_${language}_${way}
+      COMMAND ${CMAKE_SOURCE_DIR}/scripts/camera-net ${LAUNARA_NODE} ${CMAKE_CURRENT_LIST_DIR}/wizard_languages.js
+              ${language} ${way} ${CMAKE_BINARY_DIR}/wizard-walk-${language}-${way})
+    set_tests_properties(wizard_walk_${language}_${way} PROPERTIES
+      LABELS "e2e;netns"
+      TIMEOUT 300
+      ENVIRONMENT "LAUNARA_BIN_DIR=${LAUNARA_BIN_DIR};LAUNARA_LOGIN_CHECK=$<TARGET_FILE:wizard-login-check>")
+  endforeach()
+endif()

@@ -151,7 +151,12 @@ function pageOf(driver) {
       await driver.wait(idle, timeout);
       return el;
     },
-    async click(id) { await (await this.waitShown(id)).click(); },
+    async click(id) {
+      const el = await this.waitShown(id);
+      // One at the edge of a scrolling part of the page is scrolled to, as a person would, before the click.
+      await driver.executeScript('arguments[0].scrollIntoView({block: "nearest"})', el);
+      await el.click();
+    },
     async type(id, text) {
       const el = await this.waitShown(id);
       await el.clear();
@@ -183,7 +188,51 @@ function pageOf(driver) {
   };
 }
 
+// What axe-core finds wrong in what the window shows now, one line per rule with the elements it names.
+// The page's Content Security Policy does not hold for WebDriver's scripts.
+async function accessibilityProblems(driver) {
+  const source = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
+  await driver.executeScript(source);
+  return driver.executeAsyncScript(`const done = arguments[arguments.length - 1];
+      axe.run(document, {resultTypes: ['violations']}).then((r) => done(r.violations.map(
+          (v) => v.id + ': ' + v.nodes.map((n) => n.target.join(' ')).join(', '))), (e) => done(['axe: ' + e]));`);
+}
+
+// Every shown element whose content does not fit its box, or that lies outside the window's client area
+// (the page does not scroll; only its lists do, inside their own box), as "selector: what".
+async function layoutProblems(driver) {
+  return driver.executeScript(`
+    const problems = [];
+    const name = (el) => el.tagName.toLowerCase() + (el.id ? '#' + el.id : '') +
+        (el.className && typeof el.className === 'string' ? '.' + el.className.trim().split(/\\s+/).join('.') : '');
+    const scrolls = (el, axis) => /auto|scroll/.test(getComputedStyle(el)['overflow' + axis]);
+    const inScroller = (el) => {
+      for (let p = el.parentElement; p && p !== document.body; p = p.parentElement)
+        if (scrolls(p, 'Y'))
+          return true;
+      return false;
+    };
+    for (const el of document.body.querySelectorAll('*')) {
+      if (el.getClientRects().length === 0 || /^(SCRIPT|INPUT|TEXTAREA|OPTION)$/.test(el.tagName))
+        continue;
+      if (getComputedStyle(el).display !== 'inline') {
+        if (el.scrollWidth > el.clientWidth + 1)
+          problems.push(name(el) + ': ' + el.scrollWidth + ' wide in ' + el.clientWidth);
+        if (!scrolls(el, 'Y') && el.scrollHeight > el.clientHeight + 1)
+          problems.push(name(el) + ': ' + el.scrollHeight + ' high in ' + el.clientHeight);
+      }
+      const r = el.getBoundingClientRect();
+      if (!inScroller(el) && (r.left < -0.5 || r.top < -0.5 || r.right > innerWidth + 0.5 || r.bottom > innerHeight + 0.5))
+        problems.push(name(el) + ': at ' + [r.left, r.top, r.right, r.bottom].map(Math.round) + ' outside ' +
+                      innerWidth + 'x' + innerHeight);
+    }
+    return problems;`);
+}
+
 module.exports = {
+  pageOf,
+  accessibilityProblems,
+  layoutProblems,
   start,
   stopAll,
   atStop,

@@ -3,6 +3,10 @@
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const P = require('../../HTML/parse.js');
+const I = require('../../HTML/i18n.js');
+const en = require('../../HTML/catalog_en.js');
+I.addCatalog(en.tag, en);
+const inEnglish = (message) => I.render('en', message);
 
 test('camera text is read from the right, so labels may hold separators', () => {
   const cases = [
@@ -118,7 +122,9 @@ test('key length is checked in bytes at the rule bounds', () => {
   ];
   for (const c of cases)
     assert.equal(P.checkKey(c.rule, c.key) === '', c.ok, JSON.stringify(c.key));
-  assert.match(P.checkKey(wpa, 'x'.repeat(62) + 'é'), /64 bytes/);
+  assert.match(inEnglish(P.checkKey(wpa, 'x'.repeat(62) + 'é')), /too long: 64 bytes/);
+  assert.match(inEnglish(P.checkKey(wpa, 'x')), /too short: 1 character, at least 8/);
+  assert.equal(inEnglish(P.describeKeyRule(wep)), 'Key of up to 33 characters, or none.');
 });
 
 test('byte counts follow UTF-8', () => {
@@ -141,7 +147,7 @@ test('new password: same twice, 1 to 16 bytes', () => {
     const e = P.checkNewPassword(c.pw, c.again);
     assert.deepEqual([ e.password !== '', e.repeat !== '' ], [ c.password, c.repeat ], JSON.stringify(c));
   }
-  assert.match(P.checkNewPassword('ü'.repeat(9), '').password, /18 bytes/);
+  assert.match(inEnglish(P.checkNewPassword('ü'.repeat(9), '').password), /18 bytes/);
 });
 
 test('dotted IPv4 texts', () => {

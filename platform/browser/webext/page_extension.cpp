@@ -57,6 +57,10 @@ struct Bridge {
   std::uint64_t nextCallId = 1;
   // The top frame of the page, learnt as its first document starts; the engine has no other way to ask.
   WebKitFrame *mainFrame = nullptr;
+  // Whether the top document is one of the program's, judged once per document and address: every page
+  // call asks, and judging reads the file system.
+  std::string judgedUri;
+  bool judgedOwn = false;
   guint watch = 0;
   // The external calls that wait, with their end once it has come: a call's end may arrive while one made
   // after it (from the page's input or timers meanwhile) still waits.
@@ -115,8 +119,15 @@ bool IsOwnDocument(const char *uri) {
 }
 
 WebKitFrame *OwnMainFrame() {
-  WebKitFrame *frame = State().mainFrame;
-  return frame && IsOwnDocument(webkit_frame_get_uri(frame)) ? frame : nullptr;
+  Bridge &bridge = State();
+  const char *uri = bridge.mainFrame ? webkit_frame_get_uri(bridge.mainFrame) : nullptr;
+  if (!uri)
+    return nullptr;
+  if (bridge.judgedUri != uri) {
+    bridge.judgedOwn = IsOwnDocument(uri);
+    bridge.judgedUri = uri;
+  }
+  return bridge.judgedOwn ? bridge.mainFrame : nullptr;
 }
 
 // Runs a request of the program in the top document and tells it how it went.
@@ -233,6 +244,8 @@ gint OnExternalCall(GPtrArray *values, gpointer) {
 
 void OnWindowObjectCleared(WebKitScriptWorld *world, WebKitWebPage *, WebKitFrame *frame, gpointer) {
   Bridge &bridge = State();
+  if (webkit_frame_is_main_frame(frame))
+    bridge.judgedUri.clear(); // a new document, whatever its address
   if (webkit_frame_is_main_frame(frame) && bridge.mainFrame != frame) {
     if (bridge.mainFrame)
       g_object_unref(bridge.mainFrame);

@@ -1,0 +1,414 @@
+// Deutsch.
+(function(root) {
+'use strict';
+var catalog = {
+  tag : 'de',
+  name : 'Deutsch',
+  messages : {
+    'page.title' : 'Einrichtung Kestrova LQ-5810A',
+    'page.noBridge' :
+        'Diese Seite ist der Einrichtungsassistent des Programms Launara und funktioniert nur darin.',
+    'header.title' : 'Kamera einrichten',
+    'language.label' : 'Sprache',
+    'steps.label' : 'Einrichtungsschritte',
+    'steps.search' : 'Suchen',
+    'steps.login' : 'Passwort',
+    'steps.wifi' : 'WLAN',
+    'steps.address' : 'Adresse',
+    'steps.apply' : 'Übernehmen',
+    'steps.done' : 'Fertig',
+
+    'common.back' : 'Zurück',
+    'common.next' : 'Weiter',
+    'common.optional' : '(optional)',
+    'common.quoted' : '\u201e{text}\u201c',
+    'common.sentences' : '{first} {second}',
+
+    'error.noBridge' : 'Diese Seite funktioniert nur im Programm Launara.',
+    'error.failed' : 'Das Programm konnte die Anfrage nicht ausführen ({detail}).',
+    'error.unexpected' : 'Unerwartete Antwort des Programms (Status {status}).',
+    'error.unexpectedMessage' : 'Unerwartete Antwort des Programms (Status {status}: {message}).',
+    'error.noAnswer' : 'Das Programm hat nicht geantwortet. Bitte versuchen Sie es noch einmal.',
+
+    'camera.named' : '\u201e{label}\u201c ({ip})',
+    'camera.unnamed' : 'ohne Namen ({ip})',
+    'camera.noName' : '(ohne Namen)',
+    'camera.detail' : 'Adresse {ip}  \u00b7  MAC {mac}',
+    'camera.network' : 'Maske {mask}  \u00b7  Gateway {gateway}',
+    'camera.sharesAddress' : 'Eine weitere Kamera in dieser Liste hat dieselbe Adresse.',
+
+    'search.title' : 'Kamera suchen',
+    'search.intro' :
+        'Schließen Sie die Kamera an den Strom und an dasselbe Netzwerk wie diesen Computer an ' +
+            'und starten Sie dann die Suche. Sie dauert etwa {duration}.',
+    'search.legend' : 'Gefundene Kameras: Wählen Sie die Kamera, die Sie einrichten möchten',
+    'search.emptyTitle' : 'Keine Kamera hat geantwortet.',
+    'search.emptyCheck' : 'Bitte prüfen Sie, ob',
+    'search.emptyPower' : 'die Kamera Strom hat (ihre Leuchte brennt),',
+    'search.emptyCable' : 'das Netzwerkkabel an beiden Enden eingesteckt ist,',
+    'search.emptyNetwork' :
+        'dieser Computer im selben Netzwerk ist wie die Kamera (am selben Switch oder Router).',
+    'search.button' : 'Nach Kameras suchen',
+    'search.again' : 'Erneut suchen',
+    'search.searching' : 'Suche läuft\u2026 (etwa {duration})',
+    'search.failed' : 'Die Suche ist fehlgeschlagen (Status {status}).',
+    'search.found' : {one : 'Eine Kamera gefunden.', other : '{count} Kameras gefunden.'},
+    'search.chooseFirst' : 'Wählen Sie zuerst eine Kamera.',
+    'search.reachedInstead' :
+        'Die Anmeldung würde stattdessen die Kamera {camera} erreichen, die mit derselben Adresse weiter ' +
+            'oben steht. Richten Sie zuerst diese ein (sie erhält eine neue Adresse) und suchen Sie dann erneut, ' +
+            'oder richten Sie beide zusammen mit \u201eMehrere einrichten\u2026\u201c ein.',
+
+    'login.title' : 'Anmelden und neues Passwort festlegen',
+    'login.lead' : 'Kamera {camera}. Geben Sie die jetzige Anmeldung und das neue Passwort der Kamera ein.',
+    'login.user' : 'Benutzername',
+    'login.password' : 'Aktuelles Passwort',
+    'login.newPassword' : 'Neues Passwort',
+    'login.newPasswordHint' : 'Höchstens {max} Zeichen; Buchstaben außer A\u2013Z zählen 2 oder mehr.',
+    'login.newPassword2' : 'Neues Passwort wiederholen',
+    'login.keep' : 'Neues Passwort beibehalten',
+    'login.submit' : 'Passwort ändern',
+    'login.changedBefore' : 'Das Passwort wurde geändert. Um es erneut zu ändern, geben Sie das neue als ' +
+                                'aktuelles Passwort ein.',
+    'login.noUser' : 'Geben Sie den Benutzernamen ein.',
+    'login.working' : 'Anmeldung und Passwortänderung\u2026',
+    'login.refused' : 'Die Kamera hat diesen Benutzernamen oder dieses Passwort abgelehnt.',
+    'login.noAnswer' : 'Die Kamera hat unter {ip} nicht geantwortet. Vielleicht ist sie nicht mehr im ' +
+                           'Netzwerk oder hat ihre Adresse geändert: Gehen Sie zurück und suchen Sie erneut.',
+    'login.tooLong' : 'Die Kamera speichert höchstens {max} Byte; dieses Passwort ist länger.',
+    'login.notTaken' : 'Die Anmeldung hat funktioniert, aber die Kamera hat das neue Passwort nicht ' +
+                           'übernommen: Sie hat kein Konto mit diesem Benutzernamen (auf Groß- und ' +
+                           'Kleinschreibung achten) oder hat die Änderung abgelehnt.',
+
+    'password.empty' : 'Wählen Sie ein neues Passwort.',
+    'password.tooLongChars' : 'Zu lang: {count} Zeichen, die Kamera speichert höchstens {max}.',
+    'password.tooLongBytes' : 'Zu lang: {count} Byte, die Kamera speichert höchstens {max} (Buchstaben ' +
+                                  'außer A\u2013Z zählen 2 oder mehr).',
+    'password.mismatch' : 'Die beiden neuen Passwörter stimmen nicht überein.',
+
+    'wifi.title' : 'WLAN auswählen',
+    'wifi.lead' : 'Netzwerke, die die Kamera {camera} sieht. Bei einer Kamera nur am Kabel überspringen ' +
+                      'Sie diesen Schritt.',
+    'wifi.legend' : 'Netzwerke',
+    'wifi.refresh' : 'Liste neu lesen',
+    'wifi.skip' : 'Ohne WLAN',
+    'wifi.submit' : 'Dieses Netzwerk verwenden',
+    'wifi.reading' : 'Die Kamera wird nach den Netzwerken gefragt, die sie sieht\u2026',
+    'wifi.none' : 'Die Kamera sieht kein WLAN. Stellen Sie sie näher an den Access Point und lesen Sie die ' +
+                      'Liste neu, oder fahren Sie ohne WLAN fort.',
+    'wifi.partUnread' : 'Ein Teil der Liste konnte nicht gelesen werden.',
+    'wifi.loginRefused' :
+        'Die Kamera hat die Anmeldung abgelehnt. Gehen Sie zurück und geben Sie ihr Passwort erneut ein.',
+    'wifi.listUnread' :
+        'Die Liste der Kamera konnte nicht gelesen werden: Sie hat nicht geantwortet oder ' +
+            'ist nicht mehr unter {ip} aufgeführt. Lesen Sie die Liste neu, oder fahren Sie ' +
+            'ohne WLAN fort.',
+    'wifi.noName' : '(Netzwerk ohne Namen)',
+    'wifi.detail' : 'Sicherheitsmodus {mode}  \u00b7  {rule}',
+    'wifi.keyOf' : 'Schlüssel für \u201e{name}\u201c',
+    'wifi.keyOfUnnamed' : 'Schlüssel für das Netzwerk ohne Namen',
+    'wifi.chooseOrSkip' : 'Wählen Sie ein Netzwerk, oder fahren Sie ohne WLAN fort.',
+    'wifi.checking' : 'Netzwerk und Schlüssel werden geprüft\u2026',
+    'wifi.notListed' : 'Dieses Netzwerk steht nicht mehr in der Liste der Kamera. Lesen Sie die Liste neu.',
+    'wifi.keyRefused' : 'Der Schlüssel passt nicht zu diesem Netzwerk: {rule}',
+
+    'key.any' : 'Schlüssel beliebiger Länge oder keiner.',
+    'key.upTo' : 'Schlüssel mit bis zu {max} Zeichen oder keiner.',
+    'key.range' : 'Schlüssel mit {min} bis {max} Zeichen.',
+    'key.tooShortChars' : {
+      one : 'Der Schlüssel ist zu kurz: {count} Zeichen, mindestens {min} sind nötig.',
+      other : 'Der Schlüssel ist zu kurz: {count} Zeichen, mindestens {min} sind nötig.',
+    },
+    'key.tooShortBytes' : {
+      one : 'Der Schlüssel ist zu kurz: {count} Byte, mindestens {min} sind nötig.',
+      other : 'Der Schlüssel ist zu kurz: {count} Byte (Buchstaben außer A\u2013Z zählen 2 oder mehr), ' +
+                  'mindestens {min} sind nötig.',
+    },
+    'key.tooLongChars' : 'Der Schlüssel ist zu lang: {count} Zeichen, höchstens {max} sind erlaubt.',
+    'key.tooLongBytes' : 'Der Schlüssel ist zu lang: {count} Byte (Buchstaben außer A\u2013Z zählen 2 oder ' +
+                             'mehr), höchstens {max} sind erlaubt.',
+
+    'address.title' : 'Adresseinstellungen',
+    'address.legend' : 'Wie die Kamera {camera} ihre Adresse erhält',
+    'address.dhcp' : 'Automatisch aus dem Netzwerk (DHCP)',
+    'address.fixed' : 'Feste Adresse',
+    'address.ip' : 'Adresse',
+    'address.mask' : 'Subnetzmaske',
+    'address.gateway' : 'Standardgateway',
+    'address.dns1' : 'DNS-Server 1',
+    'address.dns2' : 'DNS-Server 2',
+    'address.dhcpNote' : 'Die Kamera bezieht Adresse, Maske, Gateway und DNS-Server aus dem Netzwerk.',
+    'address.submit' : 'Einstellungen übernehmen',
+    'address.notDotted' : 'Vier Zahlen von 0 bis 255 mit Punkten dazwischen, zum Beispiel 192.168.1.64.',
+    'address.noIp' : 'Geben Sie die neue Adresse der Kamera ein.',
+    'address.noMask' : 'Geben Sie die Subnetzmaske ein.',
+    'address.badMask' :
+        'Keine Subnetzmaske: Sie muss aus Einsen und dann Nullen bestehen, zum Beispiel 255.255.255.0.',
+    'address.wholeSubnet' :
+        'Diese Adresse bezeichnet das ganze Subnetz oder seine Broadcast-Adresse; wählen Sie eine andere.',
+
+    'apply.title' : 'Einstellungen werden übernommen',
+    'apply.address' : 'Adressänderung',
+    'apply.found' : 'Kamera wiedergefunden',
+    'apply.written' : 'Einstellungen in die Kamera geschrieben',
+    'apply.back' : 'Zurück zur Adresse',
+    'apply.backWifi' : 'Zurück zum WLAN',
+    'apply.changing' :
+        'Die Adresse wird geändert. Danach wird die Kamera erneut gesucht (etwa {duration})\u2026',
+    'apply.writing' : 'Die Einstellungen werden in die Kamera geschrieben\u2026',
+    'apply.accepted' : 'angenommen',
+    'apply.refused' : 'abgelehnt',
+    'apply.refusedCode' : 'abgelehnt (Fehlercode {code})',
+    'apply.refusedNoCode' :
+        'Die Kamera hat die Adressänderung abgelehnt. Prüfen Sie die Einstellungen, oder suchen Sie erneut, falls die Kamera nicht mehr in der Liste ist.',
+    'apply.refusedWhy' :
+        'Die Kamera hat die Adressänderung abgelehnt: {reason}. Prüfen Sie die ' +
+            'Einstellungen, oder suchen Sie erneut, falls die Kamera nicht mehr in der Liste ist.',
+    'apply.foundAt' : 'unter {ip}',
+    'apply.notFound' : 'nicht in der neuen Liste',
+    'apply.late' :
+        'Die Antwort der Kamera ist nach {duration} noch nicht eingetroffen. Wenn ein ' +
+            'Meldungsfenster offen ist, schließen Sie es. Sonst suchen Sie erneut, um den jetzigen ' +
+            'Stand der Kamera zu sehen.',
+    'apply.outcome.loginRefused' : 'Nach der Adressänderung hat die Kamera die Anmeldung abgelehnt; die ' +
+                                       'Einstellungen wurden nicht geschrieben. Suchen Sie erneut, um zum ' +
+                                       'Passwortschritt zurückzukehren.',
+    'apply.outcome.notFound' :
+        'Die Kamera wurde nach der Adressänderung nicht wiedergefunden; die ' +
+            'Einstellungen wurden nicht geschrieben. Suchen Sie erneut, um sie unter ' +
+            'ihrer neuen Adresse zu finden.',
+    'apply.outcome.keyRule' :
+        'Der zuvor angenommene WLAN-Schlüssel passt nicht mehr zur Regel des ' +
+            'Netzwerks (die Liste der Kamera hat sich seitdem geändert). Wählen Sie das ' +
+            'Netzwerk erneut.',
+    'apply.outcome.writeRefused' : 'Die Kamera hat den Einstellungsdatensatz abgelehnt. Das Programm hat ' +
+                                       'den Fehlercode in einem Meldungsfenster angezeigt.',
+
+    'done.title' : 'Kamera eingerichtet',
+    'done.close' : 'Schließen',
+    'done.another' : 'Weitere Kamera einrichten',
+    'summary.camera' : 'Kamera',
+    'summary.mac' : 'MAC',
+    'summary.address' : 'Adresse',
+    'summary.dhcp' : 'automatisch (DHCP)',
+    'summary.dhcpNow' : 'automatisch (DHCP), jetzt {ip}',
+    'summary.reports' : '{ip} (die Kamera meldet jetzt {found})',
+    'summary.maskGateway' : 'Maske, Gateway',
+    'summary.maskGatewayValue' : '{mask}, {gateway}',
+    'summary.dns' : 'DNS-Server',
+    'summary.none' : 'keine',
+    'summary.password' : 'Passwort',
+    'summary.passwordChanged' : 'geändert (nicht angezeigt)',
+    'summary.passwordUnchanged' : 'unverändert',
+    'summary.wifi' : 'WLAN',
+    'summary.wifiUnnamed' : 'das Netzwerk ohne Namen',
+    'summary.wifiNotChosen' : 'für diese Kamera nicht gewählt',
+    'summary.wifiJoins' :
+        'Die Kamera verbindet sich mit dem angegebenen Schlüssel (nicht angezeigt) mit diesem Netzwerk.',
+    'summary.wifiEarlier' :
+        'Das Programm sendet das zuletzt angenommene Netzwerk \u201e{name}\u201c bei jeder ' +
+            'Adressänderung mit. Diese Kamera hat es daher samt Schlüssel ebenfalls ' +
+            'erhalten, sofern es in ihrer Liste steht.',
+    'summary.wifiEmpty' : 'Es wurde noch kein Netzwerk angenommen; die Kamera hat ihre Adresseinstellungen ' +
+                              'daher ohne WLAN-Teil erhalten.',
+
+    'batch.batchStart' : 'Mehrere einrichten\u2026',
+    'batch.cameraNamed' : '\u201e{label}\u201c ({mac})',
+    'batch.cameraUnnamed' : '(ohne Namen) ({mac})',
+    'batch.chooseTitle' : 'Kameras auswählen',
+    'batch.chooseLead' :
+        'Jede hier gewählte Kamera erhält dieselbe Anmeldung, dasselbe neue Passwort und ' +
+            'dasselbe WLAN sowie eine eigene Adresse. Kameras mit derselben Adresse werden an ' +
+            'MAC-Adresse und Namen unterschieden.',
+    'batch.chooseLegend' : 'Gefundene Kameras',
+    'batch.chooseAll' : 'Alle Kameras',
+    'batch.sharesAddress' : {
+      one : 'Teilt ihre Adresse mit einer weiteren Kamera der Liste.',
+      other : 'Teilt ihre Adresse mit {count} weiteren Kameras der Liste.',
+    },
+    'batch.chooseNone' : 'Wählen Sie mindestens eine Kamera.',
+    'batch.planTitle' : 'Ein Plan für alle',
+    'batch.planLead' : {
+      one : 'Für die {count} gewählte Kamera. Keine Kamera wird geändert, bevor Sie den Plan als Tabelle ' +
+                'gesehen und gestartet haben.',
+      other :
+          'Für die {count} gewählten Kameras. Keine Kamera wird geändert, bevor Sie den Plan als Tabelle ' +
+              'gesehen und gestartet haben.',
+    },
+    'batch.loginLegend' : 'Anmeldung, für alle Kameras gleich',
+    'batch.wifiLegend' : 'WLAN',
+    'batch.wifiNone' : 'Kein WLAN (nur Kabel)',
+    'batch.wifiJoin' : 'Mit einem Netzwerk verbinden',
+    'batch.wifiRead' : 'Netzwerke lesen, die die Kameras sehen',
+    'batch.wifiReading' : 'Eine Kamera wird nach den Netzwerken gefragt, die sie sieht\u2026',
+    'batch.wifiReadFirst' : 'Lesen Sie zuerst die Netzwerke und wählen Sie dann eines.',
+    'batch.wifiNoNetworks' : 'Die Kamera sieht kein WLAN.',
+    'batch.wifiLoginRefused' : 'Die Kameras haben diesen Benutzernamen oder dieses Passwort abgelehnt.',
+    'batch.wifiNoList' : 'Keine gewählte Kamera hat mit ihrer Netzwerkliste geantwortet.',
+    'batch.wifiChooseOne' : 'Wählen Sie ein Netzwerk, oder kein WLAN.',
+    'batch.wifiEarlier' :
+        'Das Programm hält noch das zuvor angenommene Netzwerk \u201e{name}\u201c und sendet ' +
+            'es bei jeder Adressänderung mit; diese Kameras erhalten es also ebenfalls. Damit ' +
+            'sie nur am Kabel bleiben, starten Sie das Programm neu.',
+    'batch.addressLegend' : 'Adressen',
+    'batch.modeRange' : 'Feste Adressen, ab einer ersten Adresse aufwärts',
+    'batch.modeFile' : 'Feste Adressen aus einer CSV-Datei',
+    'batch.firstAddress' : 'Erste Adresse',
+    'batch.dhcpNote' : 'Jede Kamera bezieht Adresse, Maske, Gateway und DNS-Server aus dem Netzwerk.',
+    'batch.file' : 'Adressdatei (CSV)',
+    'batch.fileHint' :
+        'Eine Zeile pro Kamera: MAC, Adresse und wahlweise Maske, Gateway, DNS 1, DNS 2. Ein ' +
+            'leeres Feld übernimmt den Wert des Formulars; DHCP als Adresse lässt diese Kamera ' +
+            'ihre Adresse aus dem Netzwerk beziehen.',
+    'batch.noFile' : 'Wählen Sie die Adressdatei.',
+    'batch.fileErrors' : 'Die Datei enthält Fehler; korrigieren Sie sie und wählen Sie sie erneut.',
+    'batch.fileUnreadable' : 'Die Datei konnte nicht gelesen werden.',
+    'batch.lineError' : 'Zeile {line}: {error}',
+    'batch.csv.quote' : 'Ein Anführungszeichen ist nicht geschlossen.',
+    'batch.csv.columns' : {
+      one : '{count} Feld; 2 bis 6 werden erwartet (MAC, Adresse, Maske, Gateway, DNS 1, DNS 2).',
+      other : '{count} Felder; 2 bis 6 werden erwartet (MAC, Adresse, Maske, Gateway, DNS 1, DNS 2).',
+    },
+    'batch.csv.mac' : '\u201e{value}\u201c ist keine MAC-Adresse.',
+    'batch.csv.notListed' : 'Bei der Suche wurde keine Kamera mit der MAC {value} gefunden.',
+    'batch.csv.notChosen' : 'Die Kamera mit der MAC {value} ist nicht gewählt.',
+    'batch.csv.duplicateMac' : 'Die MAC {value} steht schon in Zeile {other}.',
+    'batch.csv.duplicateAddress' : 'Die Adresse {value} steht schon in Zeile {other}.',
+    'batch.csv.addressInUse' : 'Die Adresse {value} gehört der Kamera {camera}.',
+    'batch.csv.badIp' : '\u201e{value}\u201c ist keine verwendbare Kameraadresse.',
+    'batch.csv.badMask' : '\u201e{value}\u201c ist keine Subnetzmaske.',
+    'batch.csv.badGateway' : 'Das Gateway \u201e{value}\u201c ist keine Adresse mit Punkten.',
+    'batch.csv.badDns1' : 'DNS 1 \u201e{value}\u201c ist keine Adresse mit Punkten.',
+    'batch.csv.badDns2' : 'DNS 2 \u201e{value}\u201c ist keine Adresse mit Punkten.',
+    'batch.csv.missing' : 'Die Datei hat keine Zeile für die gewählte Kamera mit der MAC {value}.',
+    'batch.rangeExhausted' : {
+      one : 'Ab {value} hat das Subnetz nur {got} freie Adressen für {count} Kamera.',
+      other : 'Ab {value} hat das Subnetz nur {got} freie Adressen für {count} Kameras.',
+    },
+    'batch.review' : 'Plan anzeigen',
+    'batch.reviewTitle' : 'Plan prüfen',
+    'batch.reviewLeadWifi' : {
+      one :
+          '{count} Kamera: Anmeldung als \u201e{user}\u201c, neues Passwort (nicht angezeigt), Verbindung mit ' +
+              '\u201e{network}\u201c (Schlüssel nicht angezeigt).',
+      other :
+          '{count} Kameras nacheinander: Anmeldung als \u201e{user}\u201c, neues Passwort (nicht angezeigt), ' +
+              'Verbindung mit \u201e{network}\u201c (Schlüssel nicht angezeigt).',
+    },
+    'batch.reviewLeadNoWifi' : {
+      one : '{count} Kamera: Anmeldung als \u201e{user}\u201c, neues Passwort (nicht angezeigt), kein WLAN.',
+      other :
+          '{count} Kameras nacheinander: Anmeldung als \u201e{user}\u201c, neues Passwort (nicht angezeigt), ' +
+              'kein WLAN.',
+    },
+    'batch.reviewCaption' : 'Was jede Kamera erhält',
+    'batch.reviewTime' :
+        'Jede Kamera braucht etwa {each} für die Suche; der ganze Durchgang etwa {duration}.',
+    'batch.go' : {one : '{count} Kamera einrichten', other : '{count} Kameras einrichten'},
+    'batch.column.camera' : 'Kamera',
+    'batch.column.mac' : 'MAC',
+    'batch.column.now' : 'Adresse jetzt',
+    'batch.column.address' : 'Neue Adresse',
+    'batch.column.current' : 'Adresse',
+    'batch.column.mask' : 'Maske',
+    'batch.column.gateway' : 'Gateway',
+    'batch.column.dns' : 'DNS',
+    'batch.column.wifi' : 'WLAN',
+    'batch.column.step' : 'Schritt',
+    'batch.column.message' : 'Meldung',
+    'batch.runTitle' : 'Die Kameras werden eingerichtet',
+    'batch.doneTitle' : 'Durchgang beendet',
+    'batch.stoppedTitle' : 'Durchgang angehalten',
+    'batch.abortedTitle' : 'Der Durchgang hat nicht begonnen',
+    'batch.runCaption' : 'Schritt jeder Kamera',
+    'batch.progress' :
+        {one : '{done} von {count} Kamera fertig', other : '{done} von {count} Kameras fertig'},
+    'batch.progressFailed' : {
+      one : '{done} von {count} Kamera fertig, {failed} fehlgeschlagen',
+      other : '{done} von {count} Kameras fertig, {failed} fehlgeschlagen',
+    },
+    'batch.progressLeft' : '{progress}  \u00b7  noch etwa {duration}',
+    'batch.stopping' : 'Anhalten nach dieser Kamera\u2026',
+    'batch.summary' : '{done} eingerichtet, {failed} fehlgeschlagen.',
+    'batch.summaryStopped' : '{done} eingerichtet, {failed} fehlgeschlagen, {stopped} nicht begonnen.',
+    'batch.waitingLong' : 'Die Antwort der Kamera lässt auf sich warten. Wenn ein Meldungsfenster des ' +
+                              'Programms offen ist, schließen Sie es.',
+    'batch.stop' : 'Nach dieser Kamera anhalten',
+    'batch.save' : 'Ergebnisse speichern\u2026',
+    'batch.finish' : 'Zurück zur Suche',
+    'batch.step.waiting' : 'wartet',
+    'batch.step.address' : 'Adresse',
+    'batch.step.wifi' : 'WLAN',
+    'batch.step.password' : 'Passwort',
+    'batch.step.done' : 'fertig',
+    'batch.step.failed' : 'fehlgeschlagen',
+    'batch.step.stopped' : 'nicht begonnen',
+    'batch.wifi.notReached' : 'nicht erreicht',
+    'batch.wifi.joined' : 'verbunden',
+    'batch.wifi.none' : 'keins',
+    'batch.wifi.failed' : 'fehlgeschlagen',
+    'batch.ok' : 'Eingerichtet.',
+    'batch.problem.addressRefused' : 'Adressänderung abgelehnt: {reason}.',
+    'batch.problem.writeLoginRefused' :
+        'Nach der Adressänderung hat die Kamera die Anmeldung abgelehnt; ihre ' +
+            'Einstellungen wurden nicht geschrieben.',
+    'batch.problem.writeNotFound' : 'Die Kamera wurde nach der Adressänderung nicht wiedergefunden; ihre ' +
+                                        'Einstellungen wurden nicht geschrieben.',
+    'batch.problem.writeKeyRule' :
+        'Der WLAN-Schlüssel passt nicht zur Regel des Netzwerks; die Einstellungen ' +
+            'wurden nicht geschrieben.',
+    'batch.problem.writeRefused' :
+        'Die Kamera hat den Einstellungsdatensatz abgelehnt (das Programm hat den Fehlercode angezeigt).',
+    'batch.problem.writeUnexpected' : 'Einstellungen schreiben: unerwartete Antwort ({status}: {message}).',
+    'batch.problem.passwordRefused' :
+        'Die Kamera hat Benutzername oder Passwort abgelehnt; das Passwort ist unverändert.',
+    'batch.problem.passwordNoAnswer' :
+        'Die Kamera hat unter ihrer neuen Adresse nicht geantwortet; das Passwort ist unverändert.',
+    'batch.problem.passwordTooLong' :
+        'Das neue Passwort ist länger, als die Kamera speichert; das Passwort ist unverändert.',
+    'batch.problem.passwordNotTaken' : 'Die Kamera hat das neue Passwort nicht übernommen (kein Konto mit ' +
+                                           'diesem Benutzernamen, oder das Schreiben wurde abgelehnt).',
+    'batch.problem.passwordSilent' : 'Passwortänderung: keine Antwort des Programms.',
+    'batch.problem.passwordUnexpected' : 'Passwortänderung: unerwartete Antwort ({status}).',
+    'batch.problem.notFoundAgain' : 'Die Kamera wurde nach der Adressänderung nicht wiedergefunden.',
+    'batch.problem.addressShared' :
+        'Die neue Adresse {address} ist auch die der Kamera {camera}; das Passwort ' +
+            'wurde daher nicht geändert.',
+    'batch.problem.noAnswer' : 'Das Programm hat nicht geantwortet.',
+    'batch.problem.store' : 'Das Programm hat die Anmeldedaten nicht übernommen (Status {status}).',
+    'batch.problem.wifiNotSeen' :
+        'Die Kameras sehen das Netzwerk \u201e{name}\u201c nicht mehr. Es wurde nichts geändert.',
+    'batch.problem.wifiRefused' :
+        'Das Programm hat Netzwerk und Schlüssel nicht angenommen (Status {status}). ' +
+            'Es wurde nichts geändert.',
+    'batch.problem.wifiLoginRefused' :
+        'Die Kameras haben diesen Benutzernamen oder dieses Passwort abgelehnt. Es wurde nichts geändert.',
+    'batch.problem.wifiNoList' :
+        'Keine gewählte Kamera hat mit ihrer Netzwerkliste geantwortet. Es wurde nichts geändert.',
+
+    'program.success' : 'erfolgreich',
+    'program.ssidNotListed' : 'das Netzwerk steht nicht in der Liste der Kamera',
+    'program.keyLength' : 'die Länge des Schlüssels passt nicht zum Netzwerk',
+    'program.deviceNotFound' : 'Kamera nicht gefunden',
+    'program.devicePassword' : 'falscher Benutzername oder falsches Passwort',
+    'program.wifiWriteFailed' : 'die Kamera hat die Einstellungen abgelehnt',
+
+    'discovery.1' : 'die Suchbibliothek läuft nicht',
+    'discovery.2' : 'die Anfrage war ungültig',
+    'discovery.3' : 'das Netzwerk konnte nicht benutzt werden',
+    'discovery.4' : 'keine Kamera mit dieser MAC-Adresse hat geantwortet',
+    'discovery.5' : 'die Kamera hat nicht rechtzeitig geantwortet',
+    'discovery.6' : 'die Kamera hat das Passwort abgelehnt',
+    'discovery.7' : 'die Kamera hat diese Adresseinstellungen abgelehnt',
+    'discovery.8' : 'die Kamera konnte die Änderung nicht speichern',
+    'discovery.9' : 'die Antwort der Kamera war unverständlich',
+    'discovery.10' : 'die Kamera konnte nicht nachweisen, dass sie echt ist',
+    'discovery.code' : '{reason} (Fehlercode {code})',
+    'discovery.other' : 'Fehlercode {code}',
+  },
+};
+if (typeof module !== 'undefined' && module.exports)
+  module.exports = catalog;
+else
+  root.LaunaraI18n.addCatalog(catalog.tag, catalog);
+})(this);

@@ -1,0 +1,434 @@
+// Español.
+(function(root) {
+'use strict';
+var catalog = {
+  tag : 'es',
+  name : 'Español',
+  messages : {
+    'page.title' : 'Configuración de Kestrova LQ-5810A',
+    'page.noBridge' :
+        'Esta página es el asistente de configuración del programa Launara y solo funciona dentro de él.',
+    'header.title' : 'Configuración de la cámara',
+    'language.label' : 'Idioma',
+    'steps.label' : 'Pasos de la configuración',
+    'steps.search' : 'Buscar',
+    'steps.login' : 'Contraseña',
+    'steps.wifi' : 'Wi-Fi',
+    'steps.address' : 'Dirección',
+    'steps.apply' : 'Aplicar',
+    'steps.done' : 'Listo',
+
+    'common.back' : 'Atrás',
+    'common.next' : 'Siguiente',
+    'common.optional' : '(opcional)',
+    'common.quoted' : '\u00ab{text}\u00bb',
+    'common.sentences' : '{first} {second}',
+
+    'error.noBridge' : 'Esta página solo funciona dentro del programa Launara.',
+    'error.failed' : 'El programa no pudo realizar la petición ({detail}).',
+    'error.unexpected' : 'Respuesta inesperada del programa (estado {status}).',
+    'error.unexpectedMessage' : 'Respuesta inesperada del programa (estado {status}: {message}).',
+    'error.noAnswer' : 'El programa no respondió. Vuelva a intentarlo.',
+
+    'camera.named' : '\u00ab{label}\u00bb ({ip})',
+    'camera.unnamed' : 'sin nombre ({ip})',
+    'camera.noName' : '(sin nombre)',
+    'camera.detail' : 'Dirección {ip}  \u00b7  MAC {mac}',
+    'camera.network' : 'Máscara {mask}  \u00b7  Puerta de enlace {gateway}',
+    'camera.sharesAddress' : 'Otra cámara de esta lista tiene la misma dirección.',
+
+    'search.title' : 'Buscar la cámara',
+    'search.intro' : 'Conecte la cámara a la corriente y a la misma red que este equipo, y luego busque. ' +
+                         'La búsqueda tarda unos {duration}.',
+    'search.legend' : 'Cámaras encontradas: elija la que quiere configurar',
+    'search.emptyTitle' : 'Ninguna cámara respondió.',
+    'search.emptyCheck' : 'Compruebe que:',
+    'search.emptyPower' : 'la cámara tiene corriente (su luz está encendida);',
+    'search.emptyCable' : 'el cable de red está enchufado en los dos extremos;',
+    'search.emptyNetwork' : 'este equipo está en la misma red que la cámara (el mismo switch o router).',
+    'search.button' : 'Buscar cámaras',
+    'search.again' : 'Buscar de nuevo',
+    'search.searching' : 'Buscando\u2026 (unos {duration})',
+    'search.failed' : 'La búsqueda falló (estado {status}).',
+    'search.found' : {
+      one : 'Se encontró {count} cámara.',
+      many : 'Se encontraron {count} de cámaras.',
+      other : 'Se encontraron {count} cámaras.',
+    },
+    'search.chooseFirst' : 'Elija primero una cámara.',
+    'search.reachedInstead' :
+        'El inicio de sesión llegaría en su lugar a la cámara {camera}, que aparece antes con la misma ' +
+            'dirección. Configure primero esa (recibirá una dirección nueva) y luego busque de nuevo, o ' +
+            'configúrelas juntas con \u00abConfigurar varias\u2026\u00bb.',
+
+    'login.title' : 'Iniciar sesión y poner una contraseña nueva',
+    'login.lead' :
+        'Cámara {camera}. Indique el usuario y la contraseña que tiene ahora, y la contraseña nueva que debe tener.',
+    'login.user' : 'Usuario',
+    'login.password' : 'Contraseña actual',
+    'login.newPassword' : 'Contraseña nueva',
+    'login.newPasswordHint' : 'Como máximo {max} caracteres; las letras fuera de A\u2013Z cuentan 2 o más.',
+    'login.newPassword2' : 'Repita la contraseña nueva',
+    'login.keep' : 'Mantener la contraseña nueva',
+    'login.submit' : 'Cambiar la contraseña',
+    'login.changedBefore' : 'La contraseña se cambió. Para cambiarla otra vez, escriba la nueva como ' +
+                                'contraseña actual.',
+    'login.noUser' : 'Escriba el usuario.',
+    'login.working' : 'Iniciando sesión y cambiando la contraseña\u2026',
+    'login.refused' : 'La cámara rechazó este usuario o esta contraseña.',
+    'login.noAnswer' : 'La cámara no respondió en {ip}. Puede que haya salido de la red o cambiado de ' +
+                           'dirección: vuelva atrás y busque de nuevo.',
+    'login.tooLong' : 'La cámara guarda como máximo {max} bytes; esta contraseña es más larga.',
+    'login.notTaken' :
+        'El inicio de sesión funcionó, pero la cámara no aceptó la contraseña nueva: no tiene ' +
+            'ninguna cuenta con este usuario (se distinguen mayúsculas y minúsculas) o rechazó ' +
+            'el cambio.',
+
+    'password.empty' : 'Elija una contraseña nueva.',
+    'password.tooLongChars' : 'Demasiado larga: {count} caracteres; la cámara guarda como máximo {max}.',
+    'password.tooLongBytes' : 'Demasiado larga: {count} bytes; la cámara guarda como máximo {max} (las ' +
+                                  'letras fuera de A\u2013Z cuentan 2 o más).',
+    'password.mismatch' : 'Las dos contraseñas nuevas no coinciden.',
+
+    'wifi.title' : 'Elegir la red Wi-Fi',
+    'wifi.lead' : 'Redes que ve la cámara {camera}. Si la cámara solo va por cable, omita este paso.',
+    'wifi.legend' : 'Redes',
+    'wifi.refresh' : 'Volver a leer la lista',
+    'wifi.skip' : 'Sin Wi-Fi',
+    'wifi.submit' : 'Usar esta red',
+    'wifi.reading' : 'Preguntando a la cámara qué redes ve\u2026',
+    'wifi.none' :
+        'La cámara no ve ninguna red Wi-Fi. Acérquela al punto de acceso y vuelva a leer la lista, ' +
+            'o continúe sin Wi-Fi.',
+    'wifi.partUnread' : 'Parte de la lista no se pudo leer.',
+    'wifi.loginRefused' :
+        'La cámara rechazó el inicio de sesión. Vuelva atrás y escriba de nuevo su contraseña.',
+    'wifi.listUnread' : 'No se pudo leer la lista de la cámara: no respondió o ya no aparece en {ip}. ' +
+                            'Vuelva a leer la lista o continúe sin Wi-Fi.',
+    'wifi.noName' : '(red sin nombre)',
+    'wifi.detail' : 'Modo de seguridad {mode}  \u00b7  {rule}',
+    'wifi.keyOf' : 'Clave de \u00ab{name}\u00bb',
+    'wifi.keyOfUnnamed' : 'Clave de la red sin nombre',
+    'wifi.chooseOrSkip' : 'Elija una red o continúe sin Wi-Fi.',
+    'wifi.checking' : 'Comprobando la red y la clave\u2026',
+    'wifi.notListed' : 'La lista de la cámara ya no contiene esta red. Vuelva a leer la lista.',
+    'wifi.keyRefused' : 'La clave no sirve para esta red: {rule}',
+
+    'key.any' : 'Clave de cualquier longitud, o ninguna.',
+    'key.upTo' : 'Clave de hasta {max} caracteres, o ninguna.',
+    'key.range' : 'Clave de {min} a {max} caracteres.',
+    'key.tooShortChars' : {
+      one : 'La clave es demasiado corta: {count} carácter; hacen falta al menos {min}.',
+      many : 'La clave es demasiado corta: {count} de caracteres; hacen falta al menos {min}.',
+      other : 'La clave es demasiado corta: {count} caracteres; hacen falta al menos {min}.',
+    },
+    'key.tooShortBytes' : {
+      one : 'La clave es demasiado corta: {count} byte; hacen falta al menos {min}.',
+      many : 'La clave es demasiado corta: {count} de bytes; hacen falta al menos {min}.',
+      other : 'La clave es demasiado corta: {count} bytes (las letras fuera de A\u2013Z cuentan 2 o más); ' +
+                  'hacen falta al menos {min}.',
+    },
+    'key.tooLongChars' : 'La clave es demasiado larga: {count} caracteres; se admiten como máximo {max}.',
+    'key.tooLongBytes' :
+        'La clave es demasiado larga: {count} bytes (las letras fuera de A\u2013Z cuentan 2 ' +
+            'o más); se admiten como máximo {max}.',
+
+    'address.title' : 'Configuración de la dirección',
+    'address.legend' : 'Cómo obtiene su dirección la cámara {camera}',
+    'address.dhcp' : 'Automáticamente, de la red (DHCP)',
+    'address.fixed' : 'Una dirección fija',
+    'address.ip' : 'Dirección',
+    'address.mask' : 'Máscara de subred',
+    'address.gateway' : 'Puerta de enlace',
+    'address.dns1' : 'Servidor DNS 1',
+    'address.dns2' : 'Servidor DNS 2',
+    'address.dhcpNote' : 'La cámara pide a la red su dirección, máscara, puerta de enlace y servidores DNS.',
+    'address.submit' : 'Aplicar la configuración',
+    'address.notDotted' : 'Escriba cuatro números de 0 a 255 separados por puntos, como 192.168.1.64.',
+    'address.noIp' : 'Escriba la dirección nueva de la cámara.',
+    'address.noMask' : 'Escriba la máscara de subred.',
+    'address.badMask' : 'No es una máscara de subred: deben ser unos y después ceros, como 255.255.255.0.',
+    'address.wholeSubnet' : 'Esta dirección es la de toda la subred o la de difusión; elija otra.',
+
+    'apply.title' : 'Aplicando la configuración',
+    'apply.address' : 'Cambio de dirección',
+    'apply.found' : 'Cámara encontrada de nuevo',
+    'apply.written' : 'Configuración escrita en la cámara',
+    'apply.back' : 'Volver a la dirección',
+    'apply.backWifi' : 'Volver al Wi-Fi',
+    'apply.changing' : 'Cambiando la dirección. Después se vuelve a buscar la cámara (unos {duration})\u2026',
+    'apply.writing' : 'Escribiendo la configuración en la cámara\u2026',
+    'apply.accepted' : 'aceptado',
+    'apply.refused' : 'rechazado',
+    'apply.refusedCode' : 'rechazado (código de error {code})',
+    'apply.refusedNoCode' :
+        'La cámara rechazó el cambio de dirección. Revise la configuración o busque de nuevo si la cámara ha salido de la lista.',
+    'apply.refusedWhy' :
+        'La cámara rechazó el cambio de dirección: {reason}. Revise la configuración o busque ' +
+            'de nuevo si la cámara ha salido de la lista.',
+    'apply.foundAt' : 'en {ip}',
+    'apply.notFound' : 'no está en la lista nueva',
+    'apply.late' :
+        'La respuesta de la cámara no ha llegado después de {duration}. Si hay un cuadro de ' +
+            'mensaje abierto, ciérrelo. Si no, busque de nuevo para ver la cámara tal como está ahora.',
+    'apply.outcome.loginRefused' :
+        'Tras el cambio de dirección la cámara rechazó el inicio de sesión, así ' +
+            'que la configuración no se escribió. Busque de nuevo para volver al paso ' +
+            'de la contraseña.',
+    'apply.outcome.notFound' : 'La cámara no se encontró de nuevo tras el cambio de dirección, así que la ' +
+                                   'configuración no se escribió. Busque de nuevo para encontrarla en su ' +
+                                   'dirección nueva.',
+    'apply.outcome.keyRule' :
+        'La clave Wi-Fi aceptada antes ya no cumple la regla de la red (la lista de la ' +
+            'cámara ha cambiado desde entonces). Elija de nuevo la red.',
+    'apply.outcome.writeRefused' : 'La cámara rechazó el registro de configuración. El programa mostró su ' +
+                                       'código de error en un cuadro de mensaje.',
+
+    'done.title' : 'Cámara configurada',
+    'done.close' : 'Cerrar',
+    'done.another' : 'Configurar otra cámara',
+    'summary.camera' : 'Cámara',
+    'summary.mac' : 'MAC',
+    'summary.address' : 'Dirección',
+    'summary.dhcp' : 'automática (DHCP)',
+    'summary.dhcpNow' : 'automática (DHCP), ahora {ip}',
+    'summary.reports' : '{ip} (la cámara indica ahora {found})',
+    'summary.maskGateway' : 'Máscara, puerta de enlace',
+    'summary.maskGatewayValue' : '{mask}, {gateway}',
+    'summary.dns' : 'Servidores DNS',
+    'summary.none' : 'ninguno',
+    'summary.password' : 'Contraseña',
+    'summary.passwordChanged' : 'cambiada (no se muestra)',
+    'summary.passwordUnchanged' : 'sin cambios',
+    'summary.wifi' : 'Wi-Fi',
+    'summary.wifiUnnamed' : 'la red sin nombre',
+    'summary.wifiNotChosen' : 'no elegida para esta cámara',
+    'summary.wifiJoins' : 'La cámara se conecta a esta red con la clave que indicó (no se muestra).',
+    'summary.wifiEarlier' :
+        'El programa envía la última red aceptada, \u00ab{name}\u00bb, con cada cambio de ' +
+            'dirección, así que esta cámara también la recibió, con su clave, si está en ' +
+            'su lista.',
+    'summary.wifiEmpty' :
+        'Todavía no se ha aceptado ninguna red, así que la cámara recibió su configuración de ' +
+            'dirección con la parte inalámbrica vacía.',
+
+    'batch.batchStart' : 'Configurar varias\u2026',
+    'batch.cameraNamed' : '\u00ab{label}\u00bb ({mac})',
+    'batch.cameraUnnamed' : '(sin nombre) ({mac})',
+    'batch.chooseTitle' : 'Elegir las cámaras',
+    'batch.chooseLead' :
+        'Cada cámara elegida aquí recibe el mismo usuario, la misma contraseña nueva y la misma ' +
+            'red Wi-Fi, y una dirección propia. Las cámaras que comparten dirección se distinguen ' +
+            'por su dirección MAC y su nombre.',
+    'batch.chooseLegend' : 'Cámaras encontradas',
+    'batch.chooseAll' : 'Todas las cámaras',
+    'batch.sharesAddress' : {
+      one : 'Comparte su dirección con otra cámara de la lista.',
+      many : 'Comparte su dirección con otras {count} de cámaras de la lista.',
+      other : 'Comparte su dirección con otras {count} cámaras de la lista.',
+    },
+    'batch.chooseNone' : 'Elija al menos una cámara.',
+    'batch.planTitle' : 'Un plan para todas',
+    'batch.planLead' : {
+      one : 'Para {count} cámara elegida. No se cambia ninguna cámara hasta que haya visto el plan en una ' +
+                'tabla y lo haya iniciado.',
+      many :
+          'Para las {count} de cámaras elegidas. No se cambia ninguna cámara hasta que haya visto el plan ' +
+              'en una tabla y lo haya iniciado.',
+      other :
+          'Para las {count} cámaras elegidas. No se cambia ninguna cámara hasta que haya visto el plan en ' +
+              'una tabla y lo haya iniciado.',
+    },
+    'batch.loginLegend' : 'Inicio de sesión, el mismo para todas las cámaras',
+    'batch.wifiLegend' : 'Wi-Fi',
+    'batch.wifiNone' : 'Sin Wi-Fi (solo cable)',
+    'batch.wifiJoin' : 'Conectarse a una red',
+    'batch.wifiRead' : 'Leer las redes que ven las cámaras',
+    'batch.wifiReading' : 'Preguntando a una cámara qué redes ve\u2026',
+    'batch.wifiReadFirst' : 'Lea primero las redes y luego elija una.',
+    'batch.wifiNoNetworks' : 'La cámara no ve ninguna red Wi-Fi.',
+    'batch.wifiLoginRefused' : 'Las cámaras rechazaron este usuario o esta contraseña.',
+    'batch.wifiNoList' : 'Ninguna cámara elegida respondió con su lista de redes.',
+    'batch.wifiChooseOne' : 'Elija una red, o sin Wi-Fi.',
+    'batch.wifiEarlier' :
+        'El programa aún guarda la red \u00ab{name}\u00bb aceptada antes y la envía con cada ' +
+            'cambio de dirección, así que estas cámaras también la reciben. Para dejarlas solo ' +
+            'con cable, reinicie el programa.',
+    'batch.addressLegend' : 'Direcciones',
+    'batch.modeRange' : 'Direcciones fijas, a partir de una primera dirección',
+    'batch.modeFile' : 'Direcciones fijas de un archivo CSV',
+    'batch.firstAddress' : 'Primera dirección',
+    'batch.dhcpNote' : 'Cada cámara pide a la red su dirección, máscara, puerta de enlace y servidores DNS.',
+    'batch.file' : 'Archivo de direcciones (CSV)',
+    'batch.fileHint' :
+        'Una línea por cámara: MAC, dirección y, si se quiere, máscara, puerta de enlace, DNS 1, ' +
+            'DNS 2. Un campo vacío toma el valor del formulario; DHCP como dirección hace que esa ' +
+            'cámara la pida a la red.',
+    'batch.noFile' : 'Elija el archivo de direcciones.',
+    'batch.fileErrors' : 'El archivo tiene errores; corríjalos y vuelva a elegirlo.',
+    'batch.fileUnreadable' : 'No se pudo leer el archivo.',
+    'batch.lineError' : 'Línea {line}: {error}',
+    'batch.csv.quote' : 'hay unas comillas sin cerrar.',
+    'batch.csv.columns' : {
+      one : '{count} campo; se esperan de 2 a 6 (MAC, dirección, máscara, puerta de enlace, DNS 1, DNS 2).',
+      many :
+          '{count} de campos; se esperan de 2 a 6 (MAC, dirección, máscara, puerta de enlace, DNS 1, DNS 2).',
+      other :
+          '{count} campos; se esperan de 2 a 6 (MAC, dirección, máscara, puerta de enlace, DNS 1, DNS 2).',
+    },
+    'batch.csv.mac' : '\u00ab{value}\u00bb no es una dirección MAC.',
+    'batch.csv.notListed' : 'la búsqueda no encontró ninguna cámara con la MAC {value}.',
+    'batch.csv.notChosen' : 'la cámara con la MAC {value} no está elegida.',
+    'batch.csv.duplicateMac' : 'la MAC {value} ya aparece en la línea {other}.',
+    'batch.csv.duplicateAddress' : 'la dirección {value} ya aparece en la línea {other}.',
+    'batch.csv.addressInUse' : 'la dirección {value} es la de {camera}.',
+    'batch.csv.badIp' : '\u00ab{value}\u00bb no es una dirección de cámara utilizable.',
+    'batch.csv.badMask' : '\u00ab{value}\u00bb no es una máscara de subred.',
+    'batch.csv.badGateway' : 'la puerta de enlace \u00ab{value}\u00bb no es una dirección con puntos.',
+    'batch.csv.badDns1' : 'el DNS 1 \u00ab{value}\u00bb no es una dirección con puntos.',
+    'batch.csv.badDns2' : 'el DNS 2 \u00ab{value}\u00bb no es una dirección con puntos.',
+    'batch.csv.missing' : 'el archivo no tiene ninguna línea para la cámara elegida con la MAC {value}.',
+    'batch.rangeExhausted' : {
+      one : 'A partir de {value} la subred solo tiene {got} direcciones libres para {count} cámara.',
+      many : 'A partir de {value} la subred solo tiene {got} direcciones libres para {count} de cámaras.',
+      other : 'A partir de {value} la subred solo tiene {got} direcciones libres para {count} cámaras.',
+    },
+    'batch.review' : 'Mostrar el plan',
+    'batch.reviewTitle' : 'Revisar el plan',
+    'batch.reviewLeadWifi' : {
+      one :
+          '{count} cámara: iniciar sesión como \u00ab{user}\u00bb, poner una contraseña nueva (no se muestra), ' +
+              'conectarse a \u00ab{network}\u00bb (la clave no se muestra).',
+      many :
+          '{count} de cámaras, una tras otra: iniciar sesión como \u00ab{user}\u00bb, poner una contraseña ' +
+              'nueva (no se muestra), conectarse a \u00ab{network}\u00bb (la clave no se muestra).',
+      other :
+          '{count} cámaras, una tras otra: iniciar sesión como \u00ab{user}\u00bb, poner una contraseña ' +
+              'nueva (no se muestra), conectarse a \u00ab{network}\u00bb (la clave no se muestra).',
+    },
+    'batch.reviewLeadNoWifi' : {
+      one :
+          '{count} cámara: iniciar sesión como \u00ab{user}\u00bb, poner una contraseña nueva (no se muestra), ' +
+              'sin Wi-Fi.',
+      many :
+          '{count} de cámaras, una tras otra: iniciar sesión como \u00ab{user}\u00bb, poner una contraseña ' +
+              'nueva (no se muestra), sin Wi-Fi.',
+      other :
+          '{count} cámaras, una tras otra: iniciar sesión como \u00ab{user}\u00bb, poner una contraseña ' +
+              'nueva (no se muestra), sin Wi-Fi.',
+    },
+    'batch.reviewCaption' : 'Lo que recibe cada cámara',
+    'batch.reviewTime' : 'Cada cámara tarda unos {each} en la búsqueda; el conjunto, unos {duration}.',
+    'batch.go' : {
+      one : 'Configurar {count} cámara',
+      many : 'Configurar {count} de cámaras',
+      other : 'Configurar {count} cámaras',
+    },
+    'batch.column.camera' : 'Cámara',
+    'batch.column.mac' : 'MAC',
+    'batch.column.now' : 'Dirección actual',
+    'batch.column.address' : 'Dirección nueva',
+    'batch.column.current' : 'Dirección',
+    'batch.column.mask' : 'Máscara',
+    'batch.column.gateway' : 'Puerta de enlace',
+    'batch.column.dns' : 'DNS',
+    'batch.column.wifi' : 'Wi-Fi',
+    'batch.column.step' : 'Paso',
+    'batch.column.message' : 'Mensaje',
+    'batch.runTitle' : 'Configurando las cámaras',
+    'batch.doneTitle' : 'Lote terminado',
+    'batch.stoppedTitle' : 'Lote detenido',
+    'batch.abortedTitle' : 'El lote no empezó',
+    'batch.runCaption' : 'Paso de cada cámara',
+    'batch.progress' : {
+      one : '{done} de {count} cámara terminada',
+      many : '{done} de {count} de cámaras terminadas',
+      other : '{done} de {count} cámaras terminadas',
+    },
+    'batch.progressFailed' : {
+      one : '{done} de {count} cámara terminada, {failed} con error',
+      many : '{done} de {count} de cámaras terminadas, {failed} con error',
+      other : '{done} de {count} cámaras terminadas, {failed} con error',
+    },
+    'batch.progressLeft' : '{progress}  \u00b7  quedan unos {duration}',
+    'batch.stopping' : 'Deteniendo después de esta cámara\u2026',
+    'batch.summary' : 'Configuradas: {done}; con error: {failed}.',
+    'batch.summaryStopped' : 'Configuradas: {done}; con error: {failed}; sin empezar: {stopped}.',
+    'batch.waitingLong' :
+        'La respuesta de la cámara se retrasa. Si hay un cuadro de mensaje del programa abierto, ciérrelo.',
+    'batch.stop' : 'Detener después de esta cámara',
+    'batch.save' : 'Guardar los resultados\u2026',
+    'batch.finish' : 'Volver a la búsqueda',
+    'batch.step.waiting' : 'en espera',
+    'batch.step.address' : 'dirección',
+    'batch.step.wifi' : 'Wi-Fi',
+    'batch.step.password' : 'contraseña',
+    'batch.step.done' : 'terminado',
+    'batch.step.failed' : 'error',
+    'batch.step.stopped' : 'sin empezar',
+    'batch.wifi.notReached' : 'no alcanzado',
+    'batch.wifi.joined' : 'conectada',
+    'batch.wifi.none' : 'ninguna',
+    'batch.wifi.failed' : 'error',
+    'batch.ok' : 'Configurada.',
+    'batch.problem.addressRefused' : 'Cambio de dirección rechazado: {reason}.',
+    'batch.problem.writeLoginRefused' :
+        'Tras el cambio de dirección la cámara rechazó el inicio de sesión; su ' +
+            'configuración no se escribió.',
+    'batch.problem.writeNotFound' : 'La cámara no se encontró de nuevo tras el cambio de dirección; su ' +
+                                        'configuración no se escribió.',
+    'batch.problem.writeKeyRule' :
+        'La clave Wi-Fi no cumple la regla de la red; la configuración no se escribió.',
+    'batch.problem.writeRefused' :
+        'La cámara rechazó el registro de configuración (el programa mostró su código de error).',
+    'batch.problem.writeUnexpected' :
+        'Escritura de la configuración: respuesta inesperada ({status}: {message}).',
+    'batch.problem.passwordRefused' :
+        'La cámara rechazó el usuario o la contraseña; la contraseña no ha cambiado.',
+    'batch.problem.passwordNoAnswer' :
+        'La cámara no respondió en su dirección nueva; la contraseña no ha cambiado.',
+    'batch.problem.passwordTooLong' :
+        'La contraseña nueva es más larga de lo que guarda la cámara; la contraseña no ha cambiado.',
+    'batch.problem.passwordNotTaken' : 'La cámara no aceptó la contraseña nueva (no hay ninguna cuenta con ' +
+                                           'este usuario, o se rechazó la escritura).',
+    'batch.problem.passwordSilent' : 'Cambio de contraseña: el programa no respondió.',
+    'batch.problem.passwordUnexpected' : 'Cambio de contraseña: respuesta inesperada ({status}).',
+    'batch.problem.notFoundAgain' : 'La cámara no se encontró de nuevo tras el cambio de dirección.',
+    'batch.problem.addressShared' :
+        'La dirección nueva {address} es también la de {camera}, así que la contraseña no se cambió.',
+    'batch.problem.noAnswer' : 'El programa no respondió.',
+    'batch.problem.store' : 'El programa no aceptó los datos de inicio de sesión (estado {status}).',
+    'batch.problem.wifiNotSeen' : 'Las cámaras ya no ven la red \u00ab{name}\u00bb. No se ha cambiado nada.',
+    'batch.problem.wifiRefused' :
+        'El programa no aceptó la red y la clave (estado {status}). No se ha cambiado nada.',
+    'batch.problem.wifiLoginRefused' :
+        'Las cámaras rechazaron este usuario o esta contraseña. No se ha cambiado nada.',
+    'batch.problem.wifiNoList' :
+        'Ninguna cámara elegida respondió con su lista de redes. No se ha cambiado nada.',
+
+    'program.success' : 'correcto',
+    'program.ssidNotListed' : 'la red no está en la lista de la cámara',
+    'program.keyLength' : 'la longitud de la clave no sirve para la red',
+    'program.deviceNotFound' : 'cámara no encontrada',
+    'program.devicePassword' : 'usuario o contraseña incorrectos',
+    'program.wifiWriteFailed' : 'la cámara rechazó la configuración',
+
+    'discovery.1' : 'la biblioteca de búsqueda no está en marcha',
+    'discovery.2' : 'la petición no era válida',
+    'discovery.3' : 'no se pudo usar la red',
+    'discovery.4' : 'no respondió ninguna cámara con esta dirección MAC',
+    'discovery.5' : 'la cámara no respondió a tiempo',
+    'discovery.6' : 'la cámara rechazó la contraseña',
+    'discovery.7' : 'la cámara rechazó esta configuración de dirección',
+    'discovery.8' : 'la cámara no pudo guardar el cambio',
+    'discovery.9' : 'no se entendió la respuesta de la cámara',
+    'discovery.10' : 'la cámara no pudo demostrar que es auténtica',
+    'discovery.code' : '{reason} (código de error {code})',
+    'discovery.other' : 'código de error {code}',
+  },
+};
+if (typeof module !== 'undefined' && module.exports)
+  module.exports = catalog;
+else
+  root.LaunaraI18n.addCatalog(catalog.tag, catalog);
+})(this);
