@@ -284,45 +284,6 @@ test('a close during a message box waits for the call to return', {timeout : 600
   assert.doesNotMatch(program.output, complaint);
 });
 
-test('while a box waits, the page takes input and its timers go on, their calls nested', {timeout : 60000},
-     async (t) => {
-       if (spawnSync('sh', [ '-c', 'command -v xdotool' ]).status !== 0)
-         return t.skip('no xdotool');
-       const dir = programFolder(`<!doctype html><body><input id="field"><script>
-         const field = document.getElementById('field');
-         let ticks = 0, ticking = false;
-         field.addEventListener('input', () => window.external.CB_SetTitle('typed ' + field.value));
-         setInterval(() => { if (ticking) window.external.CB_SetTitle('tick ' + ++ticks); }, 20);
-         window.addEventListener('keydown', (event) => {
-           if (event.key !== 'x') return;
-           event.preventDefault();
-           window.external.CB_PopupTextOut('Key box', 'opened by a key');
-         });
-         setTimeout(() => {
-           field.focus();
-           window.external.CB_PopupTextOut('Timer box', 'opened by a timer');
-           ticking = true;
-         }, 0);</script></body>`);
-       const program = support.start(path.join(dir, 'launara'), [], {env});
-       // A box opened from a timer: what is typed reaches the page, and the page's call sets the caption.
-       await support.waitFor('the timer\'s box', () => windowNamed('Timer box'), slow);
-       const window = windows().find((w) => w.name === caption);
-       typeInto(window, 'a');
-       typeInto(window, 'b');
-       await support.waitFor('the typed text', () => windowNamed('typed ab'), slow);
-       execFileSync(closeWindow, [ 'Timer box' ], {env});
-       // A box opened from a key: the page's interval goes on, each tick's call nested in the box's.
-       const ticking = await support.waitFor('a tick', () => windows().find((w) => /^tick /.test(w.name)), slow);
-       typeInto(ticking, 'x');
-       await support.waitFor('the key\'s box', () => windowNamed('Key box'), slow);
-       const tickNow = () => Number((windows().find((w) => /^tick /.test(w.name)) || {name : 'tick 0'}).name.slice(5));
-       const first = tickNow();
-       await support.waitFor('ticks during the box', () => tickNow() > first + 2, slow);
-       assert.ok(windowNamed('Key box'), 'the box is still open');
-       program.kill('SIGTERM');
-       assert.equal(await exitOf(program), 0);
-     });
-
 test('a termination request closes the window as its close button does', {timeout : 60000}, async () => {
   const dir = programFolder('<!doctype html><body><h1>Termination</h1></body>');
   // A temporary folder of its own, so that the bridge's folder is this program's alone.

@@ -1,7 +1,7 @@
 // The web-process side of the page bridge. In every document that is a file below the program's page
-// folder it defines window.external; each call on it holds the calling script while the program runs the
-// method, with the web process's main loop going on meanwhile, so that the page repaints and takes input,
-// and the page functions that the program asks for run nested, as the program's own script engine would.
+// folder it defines window.external; each call on it blocks the page's script while the program runs the
+// method, and runs the page functions that the program asks for meanwhile, nested, as the program's own
+// script engine would.
 #include "platform/browser/bridge_protocol.h"
 #include "platform/os/paths.h"
 
@@ -15,8 +15,6 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
-#include <map>
-#include <optional>
 #include <string>
 
 namespace {
@@ -62,9 +60,7 @@ struct Bridge {
   std::string judgedUri;
   bool judgedOwn = false;
   guint watch = 0;
-  // The external calls that wait, with their end once it has come: a call's end may arrive while one made
-  // after it (from the page's input or timers meanwhile) still waits.
-  std::map<std::uint64_t, std::optional<std::int32_t>> ends;
+  guint drain = 0;
 };
 
 Bridge &State() {
@@ -95,22 +91,39 @@ bool Send(const Message &message) {
   return true;
 }
 
-// Reads what the socket has into the buffer; false when the program is gone.
-bool Receive() {
+// Reads what the socket has (blocking when wait) into the buffer; false when the program is gone.
+bool Receive(bool wait) {
   Bridge &bridge = State();
   char chunk[16384];
   for (;;) {
-    ssize_t n = recv(bridge.fd, chunk, sizeof chunk, MSG_DONTWAIT);
+    ssize_t n = recv(bridge.fd, chunk, sizeof chunk, wait ? 0 : MSG_DONTWAIT);
     if (n > 0) {
       bridge.incoming.Append(chunk, static_cast<std::size_t>(n));
       return true;
     }
     if (n < 0 && errno == EINTR)
       continue;
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+    if (n < 0 && !wait && (errno == EAGAIN || errno == EWOULDBLOCK))
       return true;
     Disconnect();
     return false;
+  }
+}
+
+// The next message, waiting for it; nullopt when the program is gone or sent something unreadable.
+std::optional<Message> NextMessage() {
+  Bridge &bridge = State();
+  for (;;) {
+    if (auto line = bridge.incoming.NextLine()) {
+      auto message = Decode(*line);
+      if (!message) {
+        g_warning("unreadable message on the page bridge");
+        Disconnect();
+      }
+      return message;
+    }
+    if (bridge.fd < 0 || !Receive(true))
+      return std::nullopt;
   }
 }
 
@@ -151,33 +164,42 @@ void RunPageRequest(const PageRequest &request) {
   Send(done);
 }
 
-// Handles the messages read so far. Each line is taken before it is handled, so that a page function's
-// own external call, waiting nested inside, goes on with the next one.
-void HandleMessages() {
+void ScheduleDrain();
+
+// Requests that came while no external call was waiting (the program's timer).
+void DrainRequests() {
   Bridge &bridge = State();
-  while (bridge.fd >= 0) {
-    auto line = bridge.incoming.NextLine();
-    if (!line)
-      return;
+  while (auto line = bridge.incoming.NextLine()) {
     auto message = Decode(*line);
     if (auto *request = message ? std::get_if<PageRequest>(&*message) : nullptr) {
       RunPageRequest(*request);
-    } else if (auto *end = message ? std::get_if<ExternalEnd>(&*message) : nullptr;
-               end && bridge.ends.count(end->id)) {
-      bridge.ends[end->id] = end->hresult;
     } else {
       g_warning("unexpected message on the page bridge");
       Disconnect();
+      return;
     }
   }
 }
 
+gboolean OnDrain(gpointer) {
+  State().drain = 0;
+  DrainRequests();
+  return G_SOURCE_REMOVE;
+}
+
+// A call may leave requests read ahead in the buffer; the socket will not wake us for those.
+void ScheduleDrain() {
+  Bridge &bridge = State();
+  if (!bridge.incoming.Empty() && !bridge.drain)
+    bridge.drain = g_idle_add(OnDrain, nullptr);
+}
+
 gboolean OnReadable(gint, GIOCondition, gpointer) {
-  if (!Receive()) {
+  if (!Receive(false)) {
     State().watch = 0;
     return G_SOURCE_REMOVE;
   }
-  HandleMessages();
+  DrainRequests();
   return State().fd < 0 ? G_SOURCE_REMOVE : G_SOURCE_CONTINUE;
 }
 
@@ -226,20 +248,22 @@ gint OnExternalCall(GPtrArray *values, gpointer) {
   call.id = bridge.nextCallId++;
   if (!Send(call))
     return kDisconnected;
-  // The main loop goes on while the method runs: the socket's watch runs the page functions that the
-  // method calls, and whatever the page's input, timers and frames call meanwhile nests inside this call.
-  bridge.ends[call.id] = std::nullopt;
-  while (bridge.fd >= 0 && !bridge.ends[call.id]) {
-    // What a handler further out read ahead and has not reached yet.
-    HandleMessages();
-    if (bridge.fd >= 0 && !bridge.ends[call.id])
-      g_main_context_iteration(nullptr, TRUE);
+  // Page functions that the method calls run here, inside the call, until the method's end arrives.
+  for (;;) {
+    auto message = NextMessage();
+    if (!message)
+      return kDisconnected;
+    if (auto *request = std::get_if<PageRequest>(&*message)) {
+      RunPageRequest(*request);
+    } else if (auto *end = std::get_if<ExternalEnd>(&*message); end && end->id == call.id) {
+      ScheduleDrain();
+      return end->hresult < 0 ? end->hresult : 0;
+    } else {
+      g_warning("unexpected message on the page bridge");
+      Disconnect();
+      return kProtocolError;
+    }
   }
-  const auto end = bridge.ends[call.id];
-  bridge.ends.erase(call.id);
-  if (!end)
-    return kDisconnected;
-  return *end < 0 ? *end : 0;
 }
 
 void OnWindowObjectCleared(WebKitScriptWorld *world, WebKitWebPage *, WebKitFrame *frame, gpointer) {
@@ -281,12 +305,8 @@ bool Connect(const char *socketPath, const char *token) {
   bridge.fd = fd;
   if (!Send(Hello{token}))
     return false;
-  // The page's calls nest: while one waits inside this source's handling, the next is read from it.
-  GSource *source = g_unix_fd_source_new(fd, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR));
-  g_source_set_callback(source, G_SOURCE_FUNC(OnReadable), nullptr, nullptr);
-  g_source_set_can_recurse(source, TRUE);
-  bridge.watch = g_source_attach(source, nullptr);
-  g_source_unref(source);
+  bridge.watch =
+      g_unix_fd_add(fd, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR), OnReadable, nullptr);
   return true;
 }
 
