@@ -7,6 +7,7 @@
 // overhead beyond the fixed waits. Needs root for the namespaces. Usage: batch_setup_bench [cameras]
 #include "tests/integration/fault_wizard.h"
 
+#include "tests/support/child_process.h"
 #include "tests/support/netns/netns.h"
 
 #include <signal.h>
@@ -51,17 +52,7 @@ public:
       throw std::runtime_error(error);
     std::vector<std::string> args = {"ip",  "netns",   "exec", ns_.Name(),     CAMSIM_PATH,
                                      "run", "--state", state_, "--fail-delay", "0"};
-    std::vector<char *> argv;
-    for (auto &arg : args)
-      argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      const int null = ::open("/dev/null", O_WRONLY);
-      ::dup2(null, STDOUT_FILENO);
-      ::execvp(argv[0], argv.data());
-      ::_exit(127);
-    }
+    pid_ = testsupport::StartQuietly(args);
   }
   ~CameraHost() {
     if (pid_ > 0) {

@@ -63,9 +63,10 @@ install(FILES ${CMAKE_CURRENT_LIST_DIR}/debian/lintian-overrides DESTINATION sha
         RENAME launara)
 add_custom_target(launara_install_files ALL DEPENDS ${launara_icons} ${launara_compressed})
 
-# The Debian package: its dependencies come from the binaries (dpkg-shlibdeps); the engine's own package
-# brings its sandbox helpers. What the engine only recommends but the window needs (GL under any display,
-# the SVG loader for the window icon) is recommended here too.
+# The Debian package: its dependencies come from the binaries (dpkg-shlibdeps), and the page's sandbox
+# helpers, which the program runs itself to see whether the sandbox can be had, are named. What the engine
+# only recommends but the window needs (GL under any display, the SVG loader for the window icon) is
+# recommended here too.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME launara)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -75,6 +76,7 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "bubblewrap, xdg-dbus-proxy")
 set(CPACK_DEBIAN_PACKAGE_SECTION net)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${LAUNARA_HOMEPAGE})

@@ -32,6 +32,30 @@ constexpr const char *kNoRenderDevice = "/dev/null";
 // The application name that WebDriver sessions ask for as their browserName.
 constexpr const char *kAutomationName = "launara";
 
+// The bubblewrap that the engine runs its sandbox with.
+constexpr const char *kBubblewrap = "/usr/bin/bwrap";
+
+// Whether the engine's sandbox can run here. Without user namespaces (or inside a container that forbids
+// new namespaces) bubblewrap fails, and with it every web process the engine starts, so bubblewrap is
+// tried once with the namespaces the engine asks for; where it fails the page goes unsandboxed.
+bool SandboxAvailable() {
+  static const bool available = [] {
+    const char *argv[] = {kBubblewrap, "--ro-bind",     "/",    "/",    "--proc", "/proc", "--dev",
+                          "/dev",      "--unshare-all", "true", nullptr};
+    g_autofree gchar *errors = nullptr;
+    g_autoptr(GError) error = nullptr;
+    int status = 0;
+    if (g_spawn_sync(nullptr, const_cast<char **>(argv), nullptr, G_SPAWN_STDOUT_TO_DEV_NULL, nullptr,
+                     nullptr, nullptr, &errors, &status, &error) &&
+        g_spawn_check_wait_status(status, &error))
+      return true;
+    g_autofree gchar *reason = g_strstrip(g_strdup(errors && *errors ? errors : error->message));
+    g_message("the page runs without the engine's sandbox: %s", reason);
+    return false;
+  }();
+  return available;
+}
+
 // The document the view shows, as the program sees it.
 class ViewDocument final : public RefCounted<HtmlDocument> {
 public:
@@ -81,6 +105,7 @@ public:
   void Close() override;
 
 private:
+  void EnsureView();
   void CreateView(bool automation);
   void BindAccelerators();
   static gboolean OnDeleteEvent(GtkWidget *, GdkEvent *, gpointer self);
@@ -100,6 +125,10 @@ private:
   std::string caption_;
   DWORD style_ = 0;
   std::string pageFolder_;
+  bool automation_ = false;
+  int viewWidth_ = 1;
+  int viewHeight_ = 1;
+  bool sandboxed_ = false;
   BrowserHost *host_ = nullptr;
   std::shared_ptr<PageBridge> bridge_;
   GtkWidget *window_ = nullptr;
@@ -112,7 +141,9 @@ private:
 };
 
 GtkBrowserControl::GtkBrowserControl(const WindowParameters &parameters)
-    : caption_(parameters.caption), style_(parameters.style) {
+    : caption_(parameters.caption), style_(parameters.style), automation_(parameters.automation),
+      viewWidth_(std::max(1, parameters.width - kFrameBordersWidth)),
+      viewHeight_(std::max(1, parameters.height - kFrameBordersHeight)) {
   if (!UserInterfaceUp())
     return;
   bridge_ = std::make_shared<PageBridge>();
@@ -132,18 +163,30 @@ GtkBrowserControl::GtkBrowserControl(const WindowParameters &parameters)
   }
   g_signal_connect(window_, "delete-event", G_CALLBACK(OnDeleteEvent), this);
   g_signal_connect_after(window_, "realize", G_CALLBACK(OnRealize), this);
-
-  CreateView(parameters.automation);
-  gtk_widget_set_size_request(GTK_WIDGET(view_), std::max(1, parameters.width - kFrameBordersWidth),
-                              std::max(1, parameters.height - kFrameBordersHeight));
-  gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
   BindAccelerators();
+}
+
+// The view comes with the page folder or the first page: making it starts the engine's processes, and the
+// sandbox's paths are fixed from then on.
+void GtkBrowserControl::EnsureView() {
+  if (view_ || !window_)
+    return;
+  CreateView(automation_);
+  gtk_widget_set_size_request(GTK_WIDGET(view_), viewWidth_, viewHeight_);
+  gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
+  gtk_widget_show(GTK_WIDGET(view_));
 }
 
 void GtkBrowserControl::CreateView(bool automation) {
   // Ephemeral: the program keeps no files of its own, so the engine keeps no cache or storage on disk.
   context_ = webkit_web_context_new_ephemeral();
   webkit_web_context_set_cache_model(context_, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+  sandboxed_ = SandboxAvailable();
+  webkit_web_context_set_sandbox_enabled(context_, sandboxed_);
+  // The extension judges documents by their canonical path, so it must see the page folder where the
+  // program does; the engine ignores a path that does not exist.
+  if (!pageFolder_.empty())
+    webkit_web_context_add_path_to_sandbox(context_, pageFolder_.c_str(), TRUE);
   // The page speaks the first of navigator.languages that it has; LANGUAGE counts, as it does for gettext.
   std::vector<std::string> languages = LocaleLanguageTags();
   if (!languages.empty()) {
@@ -157,8 +200,10 @@ void GtkBrowserControl::CreateView(bool automation) {
     auto program = ProgramFilePath();
     g_autofree gchar *directory = program ? g_path_get_dirname(program->c_str()) : g_strdup(".");
     g_autofree gchar *extensions = g_build_filename(directory, "webext", nullptr);
+    // The engine gives its sandbox this folder by itself, read-only.
     webkit_web_context_set_web_extensions_directory(context_, extensions);
-    webkit_web_context_add_path_to_sandbox(context_, bridge_->Folder().c_str(), FALSE);
+    // Read-only is enough: connecting to a socket writes nothing to the file system.
+    webkit_web_context_add_path_to_sandbox(context_, bridge_->Folder().c_str(), TRUE);
     g_signal_connect(context_, "initialize-web-extensions", G_CALLBACK(OnInitializeExtensions), this);
   }
   g_signal_connect(context_, "download-started", G_CALLBACK(OnDownloadStarted), this);
@@ -285,11 +330,15 @@ void GtkBrowserControl::SetHost(BrowserHost *host) {
 
 // Paths stay the file system's own bytes: the program's 8-bit texts are those bytes, whatever the locale.
 void GtkBrowserControl::SetPageFolder(const std::string &folder) {
+  if (view_ && sandboxed_ && folder != pageFolder_)
+    g_warning("the page's sandbox was made without the page folder %s", folder.c_str());
   pageFolder_ = folder;
   document_.Reset();
+  EnsureView();
 }
 
 void GtkBrowserControl::Navigate(const std::string &path) {
+  EnsureView();
   if (!view_)
     return;
   g_autofree gchar *absolute = g_canonicalize_filename(path.c_str(), nullptr);

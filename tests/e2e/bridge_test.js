@@ -402,3 +402,100 @@ for (const [signal, name] of terminations) {
     assert.doesNotMatch(program.output, complaint);
   });
 }
+
+// The engine's web process of the program that runs from dir: a descendant of it, found through /proc.
+function findWebProcess(dir) {
+  const program = path.join(dir, 'launara');
+  const parents = new Map();
+  for (const entry of fs.readdirSync('/proc').filter((name) => /^\d+$/.test(name))) {
+    try {
+      // The command name may hold spaces and brackets; the parent follows the last ")".
+      const stat = fs.readFileSync(`/proc/${entry}/stat`, 'utf8');
+      parents.set(entry, stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
+    } catch {
+      // gone meanwhile
+    }
+  }
+  const isProgram = (pid) => {
+    try {
+      return fs.readlinkSync(`/proc/${pid}/exe`) === program;
+    } catch {
+      return false;
+    }
+  };
+  const under = (pid) => {
+    for (let p = parents.get(pid); p && p !== '0'; p = parents.get(p))
+      if (isProgram(p))
+        return true;
+    return false;
+  };
+  return [...parents.keys() ].find((pid) => {
+    try {
+      return fs.readFileSync(`/proc/${pid}/comm`, 'utf8').startsWith('WebKitWebProces') && under(pid);
+    } catch {
+      return false;
+    }
+  });
+}
+
+function webProcessOf(dir) { return support.waitFor('the web process', () => findWebProcess(dir), slow); }
+
+// Root here reads any file it can see, so the confinement shows as what the web process cannot see at all
+// and cannot write, looked at through its own root.
+test('the page\'s web process sees only the page folder, its extension and the bridge\'s socket',
+     {timeout : 60000}, async () => {
+       const dir = programFolder(`<!doctype html><script>
+         window.external.CB_SetTitle('confined, with ' + typeof window.external);</script>`);
+       const tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'bridge-tmp-'));
+       const secret = path.join(tmp, 'secret.txt');
+       fs.writeFileSync(secret, 'not for the page');
+       support.atStop(() => fs.rmSync(tmp, {recursive : true, force : true}));
+       const program = support.start(path.join(dir, 'launara'), [], {env : {...env, TMPDIR : tmp}});
+       await support.waitFor('the window', () => windowNamed('confined, with object'), slow);
+       const web = await webProcessOf(dir);
+       const root = `/proc/${web}/root`;
+       assert.notEqual(fs.readlinkSync(`/proc/${web}/ns/mnt`), fs.readlinkSync('/proc/self/ns/mnt'));
+       // A normal user's sandbox has a user namespace of its own and no capabilities (root's keeps them).
+       if (process.getuid() !== 0) {
+         assert.notEqual(fs.readlinkSync(`/proc/${web}/ns/user`), fs.readlinkSync('/proc/self/ns/user'));
+         assert.match(fs.readFileSync(`/proc/${web}/status`, 'utf8'), /^CapEff:\s+0+$/m);
+       }
+
+       const inside = (file) => fs.existsSync(path.join(root, file));
+       assert.ok(inside(path.join(dir, 'HTML', 'index.html')));
+       assert.ok(inside(path.join(dir, 'webext', 'liblaunara_webext.so')));
+       for (const file of [secret, path.join(dir, 'launara'), path.join(dir, 'libSadp.so'),
+                           path.join(dir, 'calls.log'), path.join(dir, 'bridge_foreign.html')])
+         assert.ok(fs.existsSync(file) && !inside(file), file);
+
+       // The page folder and the socket's folder are there read-only.
+       const [socketFolder] = fs.readdirSync(tmp).filter((name) => name.startsWith('launara-'));
+       for (const folder of [path.join(dir, 'HTML'), path.join(tmp, socketFolder)])
+         assert.throws(() => fs.writeFileSync(path.join(root, folder, 'written.txt'), 'x'), {code : 'EROFS'},
+                       folder);
+
+       execFileSync(closeWindow, [ 'confined, with object' ], {env});
+       assert.equal(await exitOf(program), 0);
+     });
+
+test('where bubblewrap cannot run, the page goes unsandboxed and the log says so once', {timeout : 60000},
+     async () => {
+       const dir = programFolder(`<!doctype html><script>
+         window.external.CB_SetTitle('unconfined, with ' + typeof window.external);</script>`);
+       // A private mount namespace in which bubblewrap fails as it does without user namespaces.
+       const privileges = process.getuid() === 0 ? [] : [ '--user', '--map-root-user' ];
+       const program =
+           support.start('unshare',
+                         [
+                           ...privileges, '--mount', '--', 'sh', '-c',
+                           'mount --bind /bin/false /usr/bin/bwrap && exec "$0"', path.join(dir, 'launara')
+                         ],
+                         {env});
+       await support.waitFor('the window', () => windowNamed('unconfined, with object'), slow);
+       const web = await webProcessOf(dir);
+       assert.equal(fs.readlinkSync(`/proc/${web}/ns/mnt`), fs.readlinkSync(`/proc/${program.pid}/ns/mnt`));
+       assert.equal(program.output.match(/the page runs without the engine's sandbox/g).length, 1,
+                    program.output);
+       execFileSync(closeWindow, [ 'unconfined, with object' ], {env});
+       assert.equal(await exitOf(program), 0);
+     });

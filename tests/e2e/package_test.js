@@ -65,6 +65,7 @@ test('the package lists every file it installs and does nothing else at install 
   const fields = run('dpkg-deb', [ '--field', deb, 'Package', 'Depends' ]);
   assert.match(fields, /^Package: launara$/m);
   assert.match(fields, /^Depends: .*libwebkit2gtk-4\.1-0/m, 'dependencies come from the binaries');
+  assert.match(fields, /^Depends: .*bubblewrap.*xdg-dbus-proxy/m, 'the page\'s sandbox helpers');
 });
 
 test('the tree lies under /usr/lib/launara with the commands and desktop files in their places', () => {

@@ -62,17 +62,32 @@ async function waitFor(what, check, timeoutMs = 10000) {
   }
 }
 
-// A display of our own, numbered by the server itself so that parallel runs never collide.
+// A display of our own. Its number is named and taken without -displayfd: a server that picks its own
+// number, or is told one with -displayfd, makes its socket file before it checks the display's lock, so
+// that from another network namespace (where the other server's abstract socket is not seen) it replaces
+// that file, and takes it away when it gives up; the file is all that a client in yet another namespace
+// (the engine's sandboxed web process) can reach. A named display alone is claimed by its lock file first,
+// and a taken one fails at once; then the next is tried.
 async function startXvfb() {
-  const child = start('Xvfb', [ '-displayfd', '3', '-screen', '0', '1024x768x24', '-nolisten', 'tcp' ], {
-    stdio : [ 'ignore', 'ignore', 'pipe', 'pipe' ],
-  });
-  let number = '';
-  child.stdio[3].on('data', (d) => (number += d));
-  await waitFor('Xvfb to choose a display', () => /\n/.test(number) || child.exitCode !== null);
-  if (child.exitCode !== null)
-    throw new Error('Xvfb did not start: ' + child.output);
-  return ':' + number.trim();
+  let output = '';
+  for (let number = 1; number < 400; ++number) {
+    const child = start('Xvfb', [ ':' + number, '-screen', '0', '1024x768x24', '-nolisten', 'tcp' ]);
+    let closed = false; // its whole output read
+    child.once('close', () => (closed = true));
+    const ours = () => {
+      try {
+        return Number(fs.readFileSync(`/tmp/.X${number}-lock`, 'utf8')) === child.pid &&
+               fs.existsSync(`/tmp/.X11-unix/X${number}`);
+      } catch {
+        return false;
+      }
+    };
+    await waitFor('Xvfb to take a display', () => closed || ours());
+    if (!closed)
+      return ':' + number;
+    output = child.output;
+  }
+  throw new Error('Xvfb did not start: ' + output);
 }
 
 function portOpen(port) {

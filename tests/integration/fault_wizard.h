@@ -5,6 +5,7 @@
 
 #include "camsim/camera_state.h"
 #include "sdk/protocol/srp.h"
+#include "tests/support/child_process.h"
 #include "tests/support/view_harness.h"
 
 #include "config/netsdk_binding.h"
@@ -78,18 +79,7 @@ public:
       args.insert(args.end(),
                   {"--fresh", "--address", kOldAddress, "--password-file", (dir_ / "password").string(),
                    "--wifi", kSsid + ",0,4,6,70,54", "--wifi", "office,0,2,1,20,54"});
-    // Everything the child needs is made before the fork: other threads may hold the allocator's lock.
-    std::vector<char *> argv;
-    for (auto &arg : args)
-      argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      const int null = ::open("/dev/null", O_WRONLY);
-      ::dup2(null, STDOUT_FILENO);
-      ::execv(argv[0], argv.data());
-      ::_exit(127);
-    }
+    pid_ = testsupport::StartQuietly(args);
     for (auto until = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < until;) {
       if (Listening(address, kLoginPort))
         return true;
