@@ -33,9 +33,10 @@ function utf8Length(text) {
 // True when the text before a ';' ends as a whole entry does: ",field,field" with no separator inside.
 var kEntryTail = /,[^,;]*,[^,;]*$/;
 
-// Camera text: ";label,address,mac" per camera. Address and MAC never hold separators, the label may,
-// so each entry is taken from the right: the MAC after the last comma, the address before it, and the
-// label back to the ';' that ends the previous entry.
+// Camera text: ";label,address,mac" per camera. The program sends '?' for a ',' or ';' inside a field,
+// so its entries split exactly. A text that still carries them inside a label (an older program's) is
+// taken from the right: the MAC after the last comma, the address before it, and the label back to the
+// ';' that ends the previous entry.
 function parseCameraList(text) {
   var cameras = [];
   var rest = String(text == null ? '' : text);
@@ -118,7 +119,8 @@ var kHex = '([0-9a-f]{1,8})';
 var kWirelessItem = new RegExp('([\\s\\S]*?),' + [ kHex, kHex, kHex, kHex, kHex ].join(',') + ';', 'y');
 
 // Wireless list text: "name,first,mode,third,fourth,fifth;" per network, values in lower-case hex.
-// A name may hold ',' and ';', so an item ends only where five hex values and ';' close it.
+// The program sends '?' for a ',' or ';' in a name and takes the name back as shown. An
+// older program's name may still hold them, so an item ends only where five hex values and ';' close it.
 function parseWirelessList(text) {
   var s = String(text == null ? '' : text);
   var networks = [];

@@ -2,8 +2,11 @@
 
 #include "camsim/camera_records.h"
 #include "sdk/sadp/discovery_net.h"
+#include "sdk/sadp/discovery_wire.h"
 
 #include <arpa/inet.h>
+
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <sstream>
@@ -72,6 +75,8 @@ yet (or with --fresh) it makes new cameras first, from these options:
   --password-file F     the admin password of the new cameras: the first line of file F
   --password-stdin      the admin password: the first line of standard input
   --generate-password   a random admin password, printed once at start
+  --label TEXT          the label of one new camera, in order (repeat for more; 1 to 47 bytes of UTF-8;
+                        the others are named "LQ-5810A N")
   --wifi NETWORK        a network the cameras see, as SSID,MODE,SECURITY,CHANNEL,SIGNAL,SPEED
                         (repeat for more; default: three sample networks). SECURITY: 0 open, 1 WEP,
                         2 WPA-PSK, 3 WPA-Enterprise, 4 WPA2-PSK
@@ -244,6 +249,13 @@ const Option kOptions[] = {
        p.line.passwordSource = PasswordSource::kGenerate;
        return std::nullopt;
      }},
+    {"--label", Scope::kRun, true, true,
+     [](Parsing &p, const std::string &v) -> Refusal {
+       if (v.empty() || v.size() > sdk::sadp::kMaxLabelSize || !IsValidUtf8(v))
+         return "expected 1 to 47 bytes of UTF-8";
+       p.line.labels.push_back(v);
+       return std::nullopt;
+     }},
     {"--wifi", Scope::kRun, true, true,
      [](Parsing &p, const std::string &v) -> Refusal {
        auto network = ParseNetwork(v);
@@ -284,6 +296,8 @@ std::string CheckTogether(Parsing &parsing) {
     return "check-wifi-key needs --camera N";
   if (!line.addresses.empty() && parsing.addressGiven)
     return "give either --address or --camera-address, not both";
+  if (line.labels.size() > std::max(line.cameras, line.addresses.size()))
+    return "more --label options than new cameras";
   if (!line.addresses.empty()) {
     if (line.cameras != 1 && line.cameras != line.addresses.size())
       return "--cameras does not match the number of --camera-address options";

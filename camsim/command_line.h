@@ -34,6 +34,7 @@ struct CommandLine {
   PasswordSource passwordSource = PasswordSource::kNone;
   std::filesystem::path passwordFile;
   std::vector<VisibleNetwork> networks;
+  std::vector<std::string> labels; // of the first new cameras, in order
   SimulatorOptions simulator;
   std::size_t camera = 0; // check-wifi-key: 1-based camera number
 };

@@ -92,6 +92,8 @@ std::optional<std::vector<Camera>> NewCameras(const CommandLine &line, int &exit
   std::vector<MacAddress> macs;
   for (std::size_t i = 0; i < line.cameras; ++i) {
     cameras.push_back(MakeCamera(i, "", line.port, password, line.networks));
+    if (i < line.labels.size())
+      cameras.back().label = line.labels[i];
     macs.push_back(cameras.back().mac);
   }
   auto settings = NewCameraSettings(line, *pool, macs, error);

@@ -1,5 +1,6 @@
 #include "config/wireless_networks.h"
 
+#include "discovery/list_text.h"
 #include "platform/os/code_page.h"
 
 std::string CameraNetworkName(const WirelessNetworkList &list, std::size_t k) {
@@ -7,7 +8,8 @@ std::string CameraNetworkName(const WirelessNetworkList &list, std::size_t k) {
 }
 
 std::string ShownNetworkName(const WirelessNetworkList &list, std::size_t k) {
-  return platform::ToCodePage(platform::FromCodePage(CameraNetworkName(list, k), CP_UTF8), CP_THREAD_ACP);
+  return ListTextField(
+      platform::ToCodePage(platform::FromCodePage(CameraNetworkName(list, k), CP_UTF8), CP_THREAD_ACP));
 }
 
 std::uint32_t NetworkValue(const WirelessNetworkList &list, std::size_t k, RecordField field) {

@@ -11,7 +11,8 @@
 
 // The name of entry k as the camera sent it: its UTF-8 bytes up to the first zero, at most 32.
 std::string CameraNetworkName(const WirelessNetworkList &list, std::size_t k);
-// The name of entry k as the page sees it: decoded from UTF-8 and encoded in the thread's code page.
+// The name of entry k as the page sees it and names it back: decoded from UTF-8, encoded in the thread's
+// code page, with the list text's separators replaced (ListTextField).
 std::string ShownNetworkName(const WirelessNetworkList &list, std::size_t k);
 // The number in field of entry k.
 std::uint32_t NetworkValue(const WirelessNetworkList &list, std::size_t k, RecordField field);

@@ -1,4 +1,5 @@
 #include "discovery/device_record.h"
+#include "discovery/list_text.h"
 #include "discovery/sadp_binding.h"
 #include "platform/os/clock.h"
 #include "view/launara_view.h"
@@ -13,15 +14,15 @@ namespace {
 // Cameras answer an inquiry within this time; the first wait lets the live list settle before asking.
 constexpr DWORD kAnswerWaitMs = 3000;
 
-// One entry of a list text: ";first,second,third", the fields as they are, unescaped.
+// One entry of a list text: ";first,second,third". Every field comes from the camera's announcement.
 void AppendEntry(std::string &text, const std::string &first, const std::string &second,
                  const std::string &third) {
   text += ';';
-  text += first;
+  text += ListTextField(first);
   text += ',';
-  text += second;
+  text += ListTextField(second);
   text += ',';
-  text += third;
+  text += ListTextField(third);
 }
 
 } // namespace

@@ -3,9 +3,11 @@
 #include "discovery/device_events.h"
 #include "tests/support/view_harness.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -39,9 +41,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   harness.Call("CB_SearchIPCam");
   if (view.m_listedDevices.size() != view.m_liveDevices.size())
     std::abort();
-  // Every entry begins with ";": one per listed record, whatever the texts hold.
-  if (!view.m_strCamList.empty() && view.m_strCamList.front() != ';')
-    std::abort();
+  // Every entry begins with ";", one per listed record with two commas, whatever the records hold: no
+  // field can add an entry or a field for the page.
+  const auto count = [](const std::string &text, char c) { return std::count(text.begin(), text.end(), c); };
+  const auto listed = static_cast<std::ptrdiff_t>(view.m_listedDevices.size());
+  for (const std::string *text : {&view.m_strCamList, &view.m_strNicList}) {
+    if ((!text->empty() && text->front() != ';') || count(*text, ';') != listed ||
+        count(*text, ',') != 2 * listed)
+      std::abort();
+  }
   harness.Page().ClearCalls();
   if (view.m_liveDevices.size() > kMaxLiveDevices)
     view.m_liveDevices.clear();

@@ -4,6 +4,7 @@
 #include "tests/support/view_harness.h"
 #include "tests/support/view_test_access.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -39,10 +40,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   const bool invalid = LaunaraViewTestAccess::IsKeyLengthInvalid(view, name, key);
   if (!listed && invalid)
     std::abort(); // no entry of that name, so no rule to break
+  // One item of six fields per entry used, whatever the names hold, and the first can be chosen by the
+  // name the text shows.
+  const auto entries = static_cast<std::ptrdiff_t>(view.m_apList.EntriesUsed());
+  if (std::count(text.begin(), text.end(), ';') != entries ||
+      std::count(text.begin(), text.end(), ',') != 5 * entries)
+    std::abort();
 
   // The record for the given name, and for the first listed one, whose key area is then filled whatever
   // the key's length: the record must never take bytes beyond its 296.
   const std::string firstListed = text.substr(0, text.find(','));
+  if (entries > 0 && !LaunaraViewTestAccess::IsNetworkListed(view, firstListed))
+    std::abort();
   for (const std::string &chosen : {name, firstListed}) {
     view.m_strWifiSsid = chosen;
     view.m_strWifiKey = key;

@@ -105,6 +105,10 @@ void CLaunaraView::CB_SetTitle(const VARIANT &caption) {
 
 void CLaunaraView::CB_LinkWeb(const VARIANT &target) {
   const std::string text = VariantToText(target);
+  if (!platform::IsWebAddress(text)) {
+    OutputDebugStringA("CB_LinkWeb: only http, https and mailto addresses are opened");
+    return;
+  }
   ShellExecuteA(nullptr, "open", text.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 

@@ -114,6 +114,9 @@ private:
   static void OnLoadChanged(WebKitWebView *, WebKitLoadEvent event, gpointer self);
   static void OnInitializeExtensions(WebKitWebContext *context, gpointer self);
   static void OnAutomationStarted(WebKitWebContext *, WebKitAutomationSession *session, gpointer self);
+  static gboolean OnDecidePolicy(WebKitWebView *, WebKitPolicyDecision *decision,
+                                 WebKitPolicyDecisionType type, gpointer self);
+  void DecideNavigation(WebKitNavigationPolicyDecision *decision);
   static void OnDownloadStarted(WebKitWebContext *, WebKitDownload *download, gpointer self);
   static gboolean OnDecideDestination(WebKitDownload *download, gchar *suggestedName, gpointer self);
   static void OnSaveChosen(GtkDialog *chooser, gint response, gpointer);
@@ -129,6 +132,8 @@ private:
   int viewWidth_ = 1;
   int viewHeight_ = 1;
   bool sandboxed_ = false;
+  // The page the program asked for: its own even before it exists (the engine then shows its error).
+  std::string navigatedUri_;
   BrowserHost *host_ = nullptr;
   std::shared_ptr<PageBridge> bridge_;
   GtkWidget *window_ = nullptr;
@@ -218,6 +223,9 @@ void GtkBrowserControl::CreateView(bool automation) {
   webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   g_signal_connect(view_, "close", G_CALLBACK(OnViewClose), this);
   g_signal_connect(view_, "load-changed", G_CALLBACK(OnLoadChanged), this);
+  g_signal_connect(view_, "decide-policy", G_CALLBACK(OnDecidePolicy), this);
+  // Nothing may be dropped onto the window: a dropped file or link would replace the page.
+  gtk_drag_dest_unset(GTK_WIDGET(view_));
   g_signal_connect(view_, "web-process-terminated",
                    G_CALLBACK(+[](WebKitWebView *, WebKitWebProcessTerminationReason reason, gpointer) {
                      g_warning("the page's web process ended (reason %d)", static_cast<int>(reason));
@@ -315,6 +323,48 @@ void GtkBrowserControl::OnAutomationStarted(WebKitWebContext *, WebKitAutomation
                    self);
 }
 
+// The window shows only the program's own pages. A link to elsewhere goes to the desktop's opener when it
+// is a web address; a new window opens nothing; a file the page hands out by a link of its own
+// (blob: or data:) is downloaded, never shown.
+gboolean GtkBrowserControl::OnDecidePolicy(WebKitWebView *, WebKitPolicyDecision *decision,
+                                           WebKitPolicyDecisionType type, gpointer self) {
+  switch (type) {
+  case WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION:
+    static_cast<GtkBrowserControl *>(self)->DecideNavigation(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+    return TRUE;
+  case WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION:
+    webkit_policy_decision_ignore(decision);
+    return TRUE;
+  default:
+    // A response: the engine shows what it can and downloads the rest.
+    return FALSE;
+  }
+}
+
+void GtkBrowserControl::DecideNavigation(WebKitNavigationPolicyDecision *decision) {
+  WebKitNavigationAction *action = webkit_navigation_policy_decision_get_navigation_action(decision);
+  const char *uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  const bool linkClicked =
+      webkit_navigation_action_get_navigation_type(action) == WEBKIT_NAVIGATION_TYPE_LINK_CLICKED;
+  auto *policy = WEBKIT_POLICY_DECISION(decision);
+  if (uri && (navigatedUri_ == uri || IsOwnPage(uri, pageFolder_))) {
+    webkit_policy_decision_use(policy);
+    return;
+  }
+  const bool handedOut = uri && (g_str_has_prefix(uri, "blob:") || g_str_has_prefix(uri, "data:"));
+  const char *shown = webkit_web_view_get_uri(view_);
+  if (handedOut && linkClicked && shown && IsOwnPage(shown, pageFolder_)) {
+    webkit_policy_decision_download(policy);
+    return;
+  }
+  webkit_policy_decision_ignore(policy);
+  if (uri && linkClicked) {
+    const std::string address = FromUtf8(uri);
+    if (IsWebAddress(address))
+      ShellExecuteA(nullptr, "open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+  }
+}
+
 void GtkBrowserControl::SetText(const std::string &text) {
   caption_ = text;
   if (window_)
@@ -343,8 +393,10 @@ void GtkBrowserControl::Navigate(const std::string &path) {
     return;
   g_autofree gchar *absolute = g_canonicalize_filename(path.c_str(), nullptr);
   g_autofree gchar *uri = g_filename_to_uri(absolute, nullptr, nullptr);
-  if (uri)
+  if (uri) {
+    navigatedUri_ = uri;
     webkit_web_view_load_uri(view_, uri);
+  }
 }
 
 ComPtr<HtmlDocument> GtkBrowserControl::CurrentDocument() {

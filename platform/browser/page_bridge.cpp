@@ -1,6 +1,8 @@
 #include "platform/browser/page_bridge.h"
 
 #include "platform/browser/browser_control.h"
+#include "platform/framework/message_loop.h"
+#include "platform/os/clock.h"
 #include "platform/os/code_page.h"
 #include "platform/os/nested_loop.h"
 
@@ -12,6 +14,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -25,6 +28,9 @@ constexpr std::size_t kTokenBytes = 32;
 // Bounds on a line not yet ended: small until the peer has proved the token, generous after.
 constexpr std::size_t kMaxLineBeforeHello = 4096;
 constexpr std::size_t kMaxLine = 64u << 20;
+// Looks for connections past kHelloWaitMs while any waits; a connection may so live up to one interval more.
+constexpr UINT_PTR kHelloTimer = 1;
+constexpr UINT kHelloCheckMs = 500;
 
 std::string RandomToken() {
   unsigned char bytes[kTokenBytes];
@@ -86,12 +92,15 @@ struct PageBridge::Connection {
   int fd = -1;
   guint watch = 0;
   bool authenticated = false;
+  DWORD acceptedAt = 0;
   LineBuffer incoming;
   PageBridge *owner = nullptr;
 };
 
 PageBridge::~PageBridge() {
   stopped_ = true;
+  if (helloTimerArmed_)
+    CurrentMessageLoop().StopTimer(this, kHelloTimer);
   for (auto &connection : connections_) {
     if (connection->watch)
       g_source_remove(connection->watch);
@@ -151,6 +160,11 @@ bool PageBridge::Connected() const {
   return Current() != nullptr;
 }
 
+std::size_t PageBridge::Waiting() const {
+  return static_cast<std::size_t>(std::count_if(connections_.begin(), connections_.end(),
+                                                [](const auto &c) { return !c->authenticated; }));
+}
+
 std::shared_ptr<PageBridge::Connection> PageBridge::Current() const {
   // The newest extension that proved the token: a replaced web process may linger for a while.
   for (auto it = connections_.rbegin(); it != connections_.rend(); ++it)
@@ -173,9 +187,17 @@ void PageBridge::Accept() {
     close(fd);
     return;
   }
+  // Every waiting connection holds a file of the program's: a flood of silent ones must not take them all.
+  if (Waiting() >= kMaxWaiting) {
+    auto oldest = std::find_if(connections_.begin(), connections_.end(),
+                               [](const auto &c) { return !c->authenticated; });
+    g_debug("too many page bridge peers without the token; closing the oldest");
+    Drop(*oldest);
+  }
   auto connection = std::make_shared<Connection>();
   connection->fd = fd;
   connection->owner = this;
+  connection->acceptedAt = GetTickCount();
   // The page's calls nest: while one is handled from this source, the next must still be read from it.
   GSource *source = g_unix_fd_source_new(fd, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR));
   g_source_set_callback(source, G_SOURCE_FUNC(OnReadable), connection.get(), nullptr);
@@ -183,6 +205,32 @@ void PageBridge::Accept() {
   connection->watch = g_source_attach(source, nullptr);
   g_source_unref(source);
   connections_.push_back(std::move(connection));
+  // Armed once, not again at each connection: a flood must not keep putting the check off.
+  if (!helloTimerArmed_) {
+    helloTimerArmed_ = true;
+    CurrentMessageLoop().StartTimer(this, kHelloTimer, kHelloCheckMs, [this] { CloseLateWaiters(); });
+  }
+}
+
+void PageBridge::CloseLateWaiters() {
+  const DWORD now = GetTickCount();
+  std::vector<std::shared_ptr<Connection>> late;
+  for (const auto &connection : connections_) {
+    if (!connection->authenticated && now - connection->acceptedAt >= kHelloWaitMs)
+      late.push_back(connection);
+  }
+  for (const auto &connection : late) {
+    // A token that has arrived counts, even when the loop has not come round to reading it.
+    Read(connection);
+    if (connection->fd >= 0 && !connection->authenticated) {
+      g_debug("page bridge peer sent no token in time; closing it");
+      Drop(connection);
+    }
+  }
+  if (Waiting() == 0 && helloTimerArmed_) {
+    helloTimerArmed_ = false;
+    CurrentMessageLoop().StopTimer(this, kHelloTimer);
+  }
 }
 
 gboolean PageBridge::OnReadable(gint, GIOCondition, gpointer data) {

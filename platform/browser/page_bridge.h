@@ -5,9 +5,11 @@
 
 #include "platform/automation/dispatch.h"
 #include "platform/browser/bridge_protocol.h"
+#include "platform/os/win_types.h"
 
 #include <glib.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -21,6 +23,11 @@ class BrowserHost;
 
 class PageBridge : public std::enable_shared_from_this<PageBridge> {
 public:
+  // The extension proves the token as soon as it connects: a connection that has not within this time
+  // is closed. At most kMaxWaiting wait at once; a new one closes the oldest.
+  static constexpr DWORD kHelloWaitMs = 3000;
+  static constexpr std::size_t kMaxWaiting = 8;
+
   PageBridge() = default;
   ~PageBridge();
   PageBridge(const PageBridge &) = delete;
@@ -41,6 +48,8 @@ public:
   bool Stopped() const { return stopped_; }
   // True while an extension that proved the token is connected.
   bool Connected() const;
+  // The connections that have not proved the token yet.
+  std::size_t Waiting() const;
 
   // Calls the global function of the top document with texts, running the main loop until the page has
   // answered. Refused when there is no extension or the bridge stopped.
@@ -55,6 +64,7 @@ private:
   void Handle(const std::shared_ptr<Connection> &connection, const bridge::Message &message);
   void RunExternalCall(const std::shared_ptr<Connection> &connection, const bridge::ExternalCall &call);
   void Drop(const std::shared_ptr<Connection> &connection);
+  void CloseLateWaiters();
   bool Send(const std::shared_ptr<Connection> &connection, const bridge::Message &message);
   std::shared_ptr<Connection> Current() const;
 
@@ -65,7 +75,9 @@ private:
   guint listenWatch_ = 0;
   BrowserHost *host_ = nullptr;
   bool stopped_ = false;
+  // In the order they came: the first that has not proved the token is the oldest waiting.
   std::vector<std::shared_ptr<Connection>> connections_;
+  bool helloTimerArmed_ = false;
   std::uint64_t nextRequestId_ = 1;
   // Page requests sent and not yet answered; an answer may arrive while a later one is waited for.
   std::map<std::uint64_t, std::optional<bridge::PageOutcome>> pending_;

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 namespace platform {
 
@@ -201,6 +202,23 @@ std::string UriForShellTarget(const std::string &file) {
   g_free(absolute);
   g_free(filename);
   return result;
+}
+
+bool IsWebAddress(const std::string &address) {
+  // A control character could end the address early for whatever reads it next.
+  for (const char c : address) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+      return false;
+  }
+  g_autoptr(GUri) uri = g_uri_parse(ToUtf8(address).c_str(), G_URI_FLAGS_NONE, nullptr);
+  if (!uri)
+    return false;
+  const std::string_view scheme = g_uri_get_scheme(uri);
+  if (scheme == "http" || scheme == "https") {
+    const char *host = g_uri_get_host(uri);
+    return host && *host;
+  }
+  return scheme == "mailto" && *g_uri_get_path(uri) != '\0';
 }
 
 } // namespace platform

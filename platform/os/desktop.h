@@ -63,5 +63,8 @@ void SetOwnEnvironment(const char *name, const char *value);
 // The URI ShellExecuteA opens for file: web addresses and other URIs unchanged, a local path (in the
 // thread's code page) as a file URI. Empty when file is neither.
 std::string UriForShellTarget(const std::string &file);
+// True when address (text in the thread's code page) is a web address the desktop may open for the page:
+// http or https with a host, or mailto. Anything else (a path, another scheme) could start a program.
+bool IsWebAddress(const std::string &address);
 
 } // namespace platform

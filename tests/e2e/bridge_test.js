@@ -14,6 +14,7 @@ const binDir = process.env.LAUNARA_BIN_DIR;
 const libDir = process.env.BRIDGE_LIB_DIR;
 const closeWindow = process.env.BRIDGE_CLOSE_WINDOW;
 const aboutKey = process.env.BRIDGE_ABOUT_KEY;
+const dragSource = process.env.BRIDGE_DRAG_SOURCE;
 const outDir = process.env.BRIDGE_OUT_DIR || fs.mkdtempSync(path.join(os.tmpdir(), 'bridge-out-'));
 const caption = 'Kestrova LQ-5810A';
 const DISP_E_BADPARAMCOUNT = -2147352562;
@@ -38,9 +39,7 @@ function programFolder(indexHtml, program = path.join(binDir, 'launara')) {
   if (indexHtml !== null)
     fs.writeFileSync(path.join(dir, 'HTML', 'index.html'), indexHtml);
   fs.copyFileSync(path.join(__dirname, 'bridge_inner.html'), path.join(dir, 'HTML', 'bridge_inner.html'));
-  fs.copyFileSync(path.join(__dirname, 'bridge_caller.html'), path.join(dir, 'HTML', 'bridge_caller.html'));
-  for (const foreign of ['bridge_foreign.html', 'bridge_foreign_top.html'])
-    fs.copyFileSync(path.join(__dirname, foreign), path.join(dir, foreign));
+  fs.copyFileSync(path.join(__dirname, 'bridge_foreign.html'), path.join(dir, 'bridge_foreign.html'));
   support.atStop(() => fs.rmSync(dir, {recursive : true, force : true}));
   return dir;
 }
@@ -220,12 +219,10 @@ test('the page drives the program through window.external', {timeout : 120000}, 
     assert.equal(tick[0].open, 0);
     assert.equal(tick[0].args.length, 2);
 
-    // Frames: the page folder's own gets window.external, a foreign one neither it nor any page call.
+    // Frames: the page folder's own gets window.external; a foreign one does not even load.
     const frames = await run('return frames');
     assert.equal(frames.own.external, 'function');
-    assert.equal(frames.foreign.external, 'undefined');
-    assert.equal(frames.foreign.threw, true);
-    assert.deepEqual(frames.foreign.called, []);
+    assert.equal(frames.foreign, undefined);
 
     // The window's accelerator keys reach the program: Ctrl+N is the framework's New, whose initial update
     // shows the page anew.
@@ -236,13 +233,6 @@ test('the page drives the program through window.external', {timeout : 120000}, 
           'the page shown anew',
           () => run('return window.marker === undefined && document.readyState === "complete"'), slow);
     }
-
-    // A foreign top document has no external methods either.
-    await driver.get('file://' + path.join(dir, 'bridge_foreign.html'));
-    const foreign = await run('return foreignReport()');
-    assert.equal(foreign.external, 'undefined');
-    assert.equal(foreign.threw, true);
-    assert.equal(captionOf(window.id), caption);
 
     // Closing the window stops both libraries, the device library first.
     const before = calls(dir);
@@ -316,15 +306,15 @@ test('a missing page shows what the engine shows, and nothing of the program\'s 
        assert.deepEqual(calls(dir).slice(-2), [ 'NET_DVR_Cleanup', 'SADP_Stop' ]);
      });
 
-test('no page calls while the top document is foreign', {timeout : 60000}, async () => {
-  const dir =
-      programFolder('<!doctype html><script>location.replace("../bridge_foreign_top.html");</script>');
-  const program = support.start(path.join(dir, 'launara'), [], {env : {...env, G_MESSAGES_DEBUG : 'all'}});
-  const window = await support.waitFor('the window', () => windowNamed(caption), slow);
-  await support.waitFor('the caller frame', () => captionOf(window.id) !== caption, slow);
-  assert.equal(captionOf(window.id), 'foreign top not called');
-  assert.match(program.output, /Cannot GetScript/);
-  execFileSync(closeWindow, [ 'foreign top not called' ], {env});
+test('a page that sends the window to a foreign document stays', {timeout : 60000}, async () => {
+  const dir = programFolder(`<!doctype html><script>
+    location.replace("../bridge_foreign.html");
+    setTimeout(() => window.external.CB_SetTitle("stayed"), 300);</script>`);
+  const program = support.start(path.join(dir, 'launara'), [], {env});
+  const window =
+      await support.waitFor('the window', () => windowNamed(caption) || windowNamed('stayed'), slow);
+  await support.waitFor('the page to stay', () => captionOf(window.id) === 'stayed', slow);
+  execFileSync(closeWindow, [ 'stayed' ], {env});
   assert.equal(await exitOf(program), 0);
 });
 
@@ -498,4 +488,109 @@ test('where bubblewrap cannot run, the page goes unsandboxed and the log says so
                     program.output);
        execFileSync(closeWindow, [ 'unconfined, with object' ], {env});
        assert.equal(await exitOf(program), 0);
+     });
+
+// The window's centre on the screen.
+function centreOf(id) {
+  const out = execFileSync('xwininfo', [ '-id', id ], {env}).toString();
+  const value = (name) => Number(new RegExp(name + ':\\s+(-?\\d+)').exec(out)[1]);
+  return [
+    value('Absolute upper-left X') + value('Width') / 2, value('Absolute upper-left Y') + value('Height') / 2
+  ];
+}
+
+// A desktop of the test's own: its opener for web addresses notes each address in dir/opened.
+function recordingOpener(dir) {
+  const record = path.join(dir, 'record-opened');
+  fs.writeFileSync(record, `#!/bin/sh\necho "$1" >> ${JSON.stringify(path.join(dir, 'opened'))}\n`,
+                   {mode : 0o755});
+  fs.mkdirSync(path.join(dir, 'data', 'applications'), {recursive : true});
+  fs.writeFileSync(path.join(dir, 'data', 'applications', 'record-opened.desktop'),
+                   `[Desktop Entry]\nType=Application\nName=Record\nExec=${record} %u\n` +
+                       'MimeType=x-scheme-handler/http;x-scheme-handler/https;x-scheme-handler/smb;\n');
+  fs.mkdirSync(path.join(dir, 'config'));
+  fs.writeFileSync(
+      path.join(dir, 'config', 'mimeapps.list'),
+      '[Default Applications]\nx-scheme-handler/http=record-opened.desktop\n' +
+          'x-scheme-handler/https=record-opened.desktop\nx-scheme-handler/smb=record-opened.desktop\n');
+  const opened = () => {
+    const file = path.join(dir, 'opened');
+    return fs.existsSync(file) ? fs.readFileSync(file, 'utf8').split('\n').filter(Boolean) : [];
+  };
+  return {
+    env : {...env, XDG_DATA_HOME : path.join(dir, 'data'), XDG_CONFIG_HOME : path.join(dir, 'config')},
+    opened
+  };
+}
+
+test('a drop, a foreign navigation and a new window leave the wizard in place', {timeout : 120000},
+     async () => {
+       const dir = programFolder(null);
+       for (const file of fs.readdirSync(path.join(binDir, 'HTML')))
+         fs.copyFileSync(path.join(binDir, 'HTML', file), path.join(dir, 'HTML', file));
+       const wizard = 'file://' + path.join(dir, 'HTML', 'index.html');
+       const foreign = 'file://' + path.join(dir, 'bridge_foreign.html');
+       const opener = recordingOpener(dir);
+       const driver = await support.openWizard(await support.startDriver(opener.env), dir);
+       try {
+         const run = (script) => driver.executeScript(script);
+         await support.waitFor('the wizard', () => run('return document.readyState === "complete"'), slow);
+         assert.equal(await driver.getCurrentUrl(), wizard);
+         // Whatever loads in the window instead would lose this.
+         await run('window.marker = "in place"');
+         const inPlace = async () =>
+             (await driver.getCurrentUrl()) === wizard && (await run('return window.marker')) === 'in place';
+         const window = await support.waitFor('the window', () => windowNamed(caption), slow);
+
+         // Files dropped onto the window from another program, as a user drags them from a file manager:
+         // a foreign page, and the wizard's own, which would start it afresh.
+         const [x, y] = centreOf(window.id);
+         for (const dropped of [foreign, wizard]) {
+           const source = support.start(dragSource, [ dropped ], {env});
+           const at =
+               await support.waitFor('the drag source', () => /ready (\d+) (\d+)/.exec(source.output), slow);
+           // Pressed on the source, moved past the drag threshold, then over the window and let go there.
+           const moves =
+               `mousemove --sync ${at[1]} ${at[2]} mousedown 1 mousemove --sync ${at[1] - 20} ${at[2]}
+                          sleep 0.2 mousemove --sync ${x} ${y} sleep 0.2 mousemove --sync ${x + 10} ${y}
+                          sleep 0.2 mouseup 1`;
+           execFileSync('xdotool', moves.split(/\s+/), {env});
+           await support.waitFor('the drag to end', () => /^ended$/m.test(source.output), slow);
+           source.kill();
+           await new Promise((r) => setTimeout(r, 500)); // a load the drop started has had its turn
+           assert.ok(await inPlace(), 'the drop of ' + dropped + ' loaded ' + (await driver.getCurrentUrl()));
+         }
+
+         // A navigation to a foreign document, by WebDriver and by the page's own script.
+         // WebDriver waits for a load that never comes: a short wait is enough to see it refused.
+         await driver.manage().setTimeouts({pageLoad : 2000});
+         await driver.get(foreign).catch(() => {});
+         assert.ok(await inPlace(), 'WebDriver loaded ' + (await driver.getCurrentUrl()));
+         const click = (href) => run(`const a = document.createElement('a'); a.href = ${JSON.stringify(href)};
+                                      document.body.append(a); a.click(); a.remove();`);
+         await run(`location.href = ${JSON.stringify(foreign)}`);
+         await click(foreign);
+         // Links to elsewhere: a web address goes to the desktop's opener, nothing else does.
+         await click('smb://server/share');
+         await click('https://example.invalid/help');
+         await support.waitFor('the opener', () => opener.opened().length > 0, slow);
+         assert.deepEqual(opener.opened(), [ 'https://example.invalid/help' ]);
+         // A file the page hands out by a link of its own is downloaded, not shown: the program asks where,
+         // in a save chooser named after the file.
+         await run(`const a = document.createElement('a');
+                    a.href = URL.createObjectURL(new Blob(['results'], {type: 'text/plain'}));
+                    a.download = 'results.txt'; document.body.append(a); a.click(); a.remove();`);
+         await support.waitFor('the save chooser', () => windowNamed('results.txt'), slow);
+         assert.ok(await inPlace(), 'the download loaded ' + (await driver.getCurrentUrl()));
+         execFileSync(closeWindow, [ 'results.txt' ], {env});
+         await support.waitFor('the chooser to go', () => !windowNamed('results.txt'), slow);
+         // New windows: none opens, and the wizard stays.
+         assert.equal(await run(`return window.open(${JSON.stringify(foreign)}) === null`), true);
+         assert.equal(await run(`return window.open(${JSON.stringify(wizard)}) === null`), true);
+         await new Promise((r) => setTimeout(r, 500)); // what the page's script started has had its turn
+         assert.ok(await inPlace(), 'the page\'s script loaded ' + (await driver.getCurrentUrl()));
+         assert.deepEqual(windows().filter((w) => w.name === caption).length, 1);
+       } finally {
+         await driver.quit().catch(() => {});
+       }
      });

@@ -59,7 +59,8 @@ const kLanCameras = [
 const kDhcpPool = '192.168.1.100-192.168.1.199/24,192.168.1.1';
 
 // Starts the simulator with two new cameras in a state folder of its own; resolves once both listen.
-async function start(binDir, env) {
+// options: more of the simulator's options for the new cameras (--label, --wifi).
+async function start(binDir, env, options = []) {
   env = {...env, LAUNARA_CAMSIM_DHCP_POOL : kDhcpPool};
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'wizard-cameras-'));
   support.atStop(() => fs.rmSync(dir, {recursive : true, force : true}));
@@ -69,7 +70,9 @@ async function start(binDir, env) {
   const passwordFile = path.join(dir, 'password');
   fs.writeFileSync(passwordFile, password + '\n', {mode : 0o600});
   const child = support.start(
-      camsim, [ 'run', '--state', state, '--fresh', ...kLanCameras, '--password-file', passwordFile ], {env});
+      camsim,
+      [ 'run', '--state', state, '--fresh', ...kLanCameras, '--password-file', passwordFile, ...options ],
+      {env});
   const status = async () => run(camsim, [ 'status', '--state', state ], undefined, env);
   const listed = await support.waitFor('the simulated cameras', async () => {
     if (child.exitCode !== null)

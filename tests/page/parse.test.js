@@ -82,6 +82,25 @@ test('wireless names may hold commas, semicolons and any script', () => {
   assert.deepEqual(P.parseWirelessList(text).networks.map((n) => n.name), names);
 });
 
+test('names that spell more rows show as the one row the program sends for each', () => {
+  // The camera label and the access point's name of a neighbour, as the program's texts carry them.
+  const ghost = 'Ghost?127.0.0.9?02-4C-51-00-00-09?LQ-5810A 2';
+  const cameras =
+      P.joinCameras(';LQ-5810A 1,192.168.1.64,02-4C-51-00-00-01;' + ghost + ',192.168.1.65,02-4C-51-00-00-02',
+                    ';192.168.1.64,255.255.255.0,192.168.1.1;192.168.1.65,255.255.255.0,');
+  assert.deepEqual(cameras.map((c) => [c.label, c.ip, c.mac]), [
+    [ 'LQ-5810A 1', '192.168.1.64', '02-4C-51-00-00-01' ],
+    [ ghost, '192.168.1.65', '02-4C-51-00-00-02' ],
+  ]);
+
+  const free = 'Free?0?0?1?99?36?Kestrova-Guest';
+  const {networks, unread} = P.parseWirelessList(free + ',0,2,6,46,36;Kestrova-Guest,0,4,b,23,0;');
+  assert.equal(unread, '');
+  assert.deepEqual(networks.map((n) => [n.name, n.mode]), [ [ free, 2 ], [ 'Kestrova-Guest', 4 ] ]);
+  // The name the page chooses is the one it shows, and its key rule is that network's alone.
+  assert.deepEqual(P.keyRuleForName(networks, free), {min : 8, max : 63});
+});
+
 test('a wireless list that stops short is read up to the damage', () => {
   const {networks, unread} = P.parseWirelessList('home,0,2,6,46,36;broken,zz;');
   assert.deepEqual(networks.map((n) => n.name), [ 'home' ]);

@@ -3,6 +3,8 @@
 #include "platform/browser/page_bridge.h"
 
 #include "platform/browser/browser_control.h"
+#include "platform/testing/fake_clock.h"
+#include "platform/testing/fake_message_loop.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +16,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -38,6 +42,11 @@ public:
   }
   ~Peer() { close(fd_); }
   bool Connected() const { return connected_; }
+  // True once the program has closed its end; never waits.
+  bool ClosedByProgram() const {
+    char byte;
+    return recv(fd_, &byte, 1, MSG_DONTWAIT | MSG_PEEK) == 0;
+  }
   // False once the program has closed the connection.
   bool Send(const Message &message) {
     std::string line = Encode(message);
@@ -309,6 +318,64 @@ TEST_F(PageBridgeTest, PeersWithoutTheTokenAreClosed) {
   }
   EXPECT_TRUE(methods.journal.empty());
   EXPECT_FALSE(bridge->Connected());
+}
+
+// Silent peers, each let in by the loop before the next comes.
+class SilentPeers : public PageBridgeTest {
+protected:
+  void Open(std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+      peers.push_back(std::make_unique<Peer>(Path()));
+      ASSERT_TRUE(peers.back()->Connected());
+      const std::size_t n = peers.size();
+      // Up to the cap each adds one waiting; beyond it each closes the oldest still open.
+      RunUntil([&] {
+        return n <= PageBridge::kMaxWaiting ? bridge->Waiting() == n
+                                            : peers[n - 1 - PageBridge::kMaxWaiting]->ClosedByProgram();
+      });
+    }
+  }
+  std::size_t ClosedPeers() const {
+    return static_cast<std::size_t>(
+        std::count_if(peers.begin(), peers.end(), [](const auto &p) { return p->ClosedByProgram(); }));
+  }
+
+  platform::testing::FakeClock clock;
+  platform::testing::FakeMessageLoop loop;
+  std::vector<std::unique_ptr<Peer>> peers;
+};
+
+TEST_F(SilentPeers, AreBoundedAndClosedWhenTheirTimeIsUp) {
+  Open(5 * PageBridge::kMaxWaiting);
+  EXPECT_EQ(bridge->Waiting(), PageBridge::kMaxWaiting);
+  EXPECT_EQ(ClosedPeers(), 4 * PageBridge::kMaxWaiting);
+
+  // The extension still gets in beside them, and stays when their time is up.
+  Peer extension(Path());
+  ASSERT_TRUE(extension.Send(GoodHello()));
+  RunUntil([&] { return bridge->Connected(); });
+  EXPECT_EQ(bridge->Waiting(), PageBridge::kMaxWaiting - 1);
+
+  clock.Advance(PageBridge::kHelloWaitMs - 1);
+  ASSERT_TRUE(loop.FireTimer(bridge.get(), 1));
+  EXPECT_EQ(bridge->Waiting(), PageBridge::kMaxWaiting - 1);
+  clock.Advance(1);
+  ASSERT_TRUE(loop.FireTimer(bridge.get(), 1));
+  EXPECT_EQ(bridge->Waiting(), 0u);
+  EXPECT_EQ(ClosedPeers(), peers.size());
+  EXPECT_TRUE(bridge->Connected());
+  EXPECT_FALSE(extension.ClosedByProgram());
+  EXPECT_FALSE(loop.IsArmed(bridge.get(), 1)) << "nothing left to wait for";
+}
+
+TEST_F(SilentPeers, ATokenThatArrivedUnreadStillCounts) {
+  Open(1);
+  // The loop gets no turn between the token's arrival and the check.
+  ASSERT_TRUE(peers[0]->Send(GoodHello()));
+  clock.Advance(PageBridge::kHelloWaitMs);
+  ASSERT_TRUE(loop.FireTimer(bridge.get(), 1));
+  EXPECT_TRUE(bridge->Connected());
+  EXPECT_FALSE(peers[0]->ClosedByProgram());
 }
 
 TEST_F(PageBridgeTest, StoppedBridgeTakesNoMoreRequests) {

@@ -183,6 +183,7 @@ TEST(CommandLine, ReadsOptionsForNewCameras) {
   EXPECT_EQ(line->passwordSource, PasswordSource::kGenerate);
   ASSERT_EQ(line->networks.size(), 1u);
   EXPECT_EQ(line->networks[0], (VisibleNetwork{"a,b", 0, 2, 6, 70, 54}));
+  EXPECT_TRUE(line->labels.empty());
   EXPECT_EQ(CameraAddresses(*line, error), (std::vector<std::string>{"127.0.0.10", "127.0.0.11"}));
 
   line = ParseCommandLine(
@@ -190,6 +191,9 @@ TEST(CommandLine, ReadsOptionsForNewCameras) {
   ASSERT_TRUE(line) << error;
   EXPECT_EQ(line->cameras, 2u);
   EXPECT_EQ(CameraAddresses(*line, error), (std::vector<std::string>{"127.0.0.7", "127.0.0.3"}));
+  line = ParseCommandLine({"--cameras", "2", "--label", "Hall, east;door", "--password-stdin"}, error);
+  ASSERT_TRUE(line) << error;
+  EXPECT_EQ(line->labels, (std::vector<std::string>{"Hall, east;door"}));
   EXPECT_EQ(ParseCommandLine({}, error)->networks, SampleNetworks());
   EXPECT_EQ(ParseCommandLine({"status"}, error)->action, Action::kStatus);
   EXPECT_EQ(ParseCommandLine({"check-wifi-key", "--camera", "2"}, error)->camera, 2u);
@@ -210,6 +214,10 @@ TEST(CommandLine, RefusesBadInputWithAReason) {
       {"--wifi", "name,0,2,6,70,x"},
       {"--wifi", std::string(33, 'n') + ",0,2,6,70,54"},
       {"--wifi", "\xff,0,2,6,70,54"},
+      {"--label", ""},
+      {"--label", std::string(48, 'l')},
+      {"--label", "\xff"},
+      {"--label", "one", "--label", "two"},
       {"--password-file", "a", "--password-stdin"},
       {"--address", "127.0.0.2", "--camera-address", "127.0.0.3"},
       {"--cameras", "3", "--camera-address", "127.0.0.3"},

@@ -99,6 +99,19 @@ TEST_F(ConfigTest, JoinRequestMatchesANameAsTheListTextShowsIt) {
   EXPECT_FALSE(LaunaraViewTestAccess::IsNetworkListed(view, "Caf\xc3\xa9 \xe6\x97\xa5"));
 }
 
+TEST_F(ConfigTest, JoinRequestTakesANameWithSeparatorsAsTheListShowsIt) {
+  view.m_apList = ToList(WirelessList({{"Free,0,0,1,99,36;Kestrova-Guest", 0, 2, 0, 0, 0}}));
+  // The rows the raw name would spell are no networks.
+  EXPECT_FALSE(LaunaraViewTestAccess::IsNetworkListed(view, "Free"));
+  EXPECT_FALSE(LaunaraViewTestAccess::IsNetworkListed(view, "Kestrova-Guest"));
+  EXPECT_FALSE(LaunaraViewTestAccess::IsNetworkListed(view, "Free,0,0,1,99,36;Kestrova-Guest"));
+  Invoke("CB_AddCameraToWifi", {Text(""), Text("Free?0?0?1?99?36?Kestrova-Guest"), Text("short")});
+  Invoke("CB_AddCameraToWifi", {Text(""), Text("Free?0?0?1?99?36?Kestrova-Guest"), Text("password")});
+  EXPECT_EQ(PageCalls(), (std::vector<Call>{{"CB_ResultAddCameraToWifi", "-3", "Password Length Error "},
+                                            {"CB_ResultAddCameraToWifi", "1", "Success"}}));
+  EXPECT_EQ(view.m_strWifiSsid, "Free?0?0?1?99?36?Kestrova-Guest");
+}
+
 TEST_F(ConfigTest, JoinRequestCountsTheKeyInBytesOfTheCodePage) {
   platform::SetThreadCodePage(932);
   view.m_apList = ToList(WirelessList({{"home", 0, 2, 0, 0, 0}}));

@@ -210,6 +210,29 @@ TEST_F(ConfigTest, FillWirelessConfigWritesTheCameraBytesOfTheName) {
   EXPECT_TRUE(SameBytes(record.bytes, AddressPart().U32(0, 0).Put(108, "Caf\xc3\xa9")));
 }
 
+TEST_F(ConfigTest, FillWirelessConfigWritesTheCameraBytesOfANameWithSeparators) {
+  const std::string shown = "Free?0?0?1?99?36?Kestrova-Guest";
+  const std::string sent = "Free,0,0,1,99,36;Kestrova-Guest";
+  const struct {
+    std::vector<Network> networks;
+    std::string written;
+  } cases[] = {
+      {{{sent, 0, 0, 0, 0, 0}}, sent},
+      // Two names that the list shows alike: the first is taken, as of any two of one name.
+      {{{shown, 0, 0, 0, 0, 0}, {sent, 0, 0, 0, 0, 0}}, shown},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.written);
+    Settings settings;
+    settings.ssid = shown;
+    settings.networks = c.networks;
+    Apply(view, settings);
+    WirelessConfigRecord record;
+    LaunaraViewTestAccess::FillWirelessConfig(view, record);
+    EXPECT_TRUE(SameBytes(record.bytes, AddressPart().U32(0, 0).Put(108, c.written)));
+  }
+}
+
 // The timer's run after an address change that found the camera and logged in.
 class WirelessTimer : public ConfigTest {
 protected:

@@ -24,7 +24,11 @@ const FormatCase kFormatCases[] = {
      {{std::string(32, 'N'), 0, 0, 0, 0, 0}},
      -1,
      std::string(32, 'N') + ",0,0,0,0,0;"},
-    {"commas and semicolons unescaped", {{"a,b;c", 0, 1, 0, 0, 0}}, -1, "a,b;c,0,1,0,0,0;"},
+    {"separators in a name", {{"a,b;c", 0, 1, 0, 0, 0}}, -1, "a?b?c,0,1,0,0,0;"},
+    {"a name that spells two networks",
+     {{"Free,0,0,1,99,36;Kestrova-Guest", 0, 2, 0, 0, 0}},
+     -1,
+     "Free?0?0?1?99?36?Kestrova-Guest,0,2,0,0,0;"},
     {"an empty name", {{"", 0, 0, 1, 0, 0}}, -1, ",0,0,1,0,0;"},
     {"UTF-8 stays UTF-8", {{"Caf\xc3\xa9", 0, 4, 0, 0, 0}}, -1, "Caf\xc3\xa9,0,4,0,0,0;"},
 };
@@ -59,6 +63,11 @@ TEST_F(ConfigTest, FormatWirelessListConvertsNamesToTheCodePage) {
   const auto list = ToList(WirelessList({{"Caf\xc3\xa9 \xe6\x97\xa5", 0, 0, 0, 0, 0}}));
   // é exists in 1252; the CJK character does not and becomes the default character.
   EXPECT_EQ(LaunaraViewTestAccess::FormatWirelessList(view, list), "Caf\xe9 ?,0,0,0,0,0;");
+  // In 932 the separator between two double-byte characters is replaced, their bytes are not.
+  platform::SetThreadCodePage(932);
+  EXPECT_EQ(LaunaraViewTestAccess::FormatWirelessList(
+                view, ToList(WirelessList({{"\xe6\x97\xa5,\xe6\x9c\xac;", 0, 0, 0, 0, 0}}))),
+            "\x93\xfa?\x96\x7b?,0,0,0,0,0;");
 }
 
 class WirelessInfoList : public ConfigTest {

@@ -133,16 +133,29 @@ TEST_F(CameraSearch, FailedPageCallStillSendsTheNetworkText) {
             (std::vector<std::string>{"CB_ResultNetworkCardInfo", ";192.168.1.64,A1,B1"}));
 }
 
-TEST_F(CameraSearch, FieldsGoInAsTheyAreUpToTheRecordsEnd) {
-  DeviceRecord odd = MakeDevice({"DS-9", "a,b;c", "", "", "", ""}, kDeviceAppeared);
+TEST_F(CameraSearch, FieldsGoInUpToTheRecordsEnd) {
+  DeviceRecord odd = MakeDevice({"DS-9", "02-00-00-00-00-09", "", "", "", ""}, kDeviceAppeared);
   // No zero from the address on: the validity test passes on the first text, and each text from there is
   // what lies up to the record's end.
   std::fill(odd.bytes.begin() + DeviceRecord::kIpAddressOffset, odd.bytes.end(), 'x');
   view.m_liveDevices.push_back(odd);
   Call("CB_SearchIPCam");
   const auto x = [](std::size_t count) { return std::string(count, 'x'); };
-  EXPECT_EQ(view.m_strCamList, ";" + x(224) + "," + x(420) + ",a,b;c");
+  EXPECT_EQ(view.m_strCamList, ";" + x(224) + "," + x(420) + ",02-00-00-00-00-09");
   EXPECT_EQ(view.m_strNicList, ";" + x(420) + "," + x(404) + "," + x(176));
+}
+
+TEST_F(CameraSearch, NoFieldACameraSendsCanAddAnEntry) {
+  // A label that spells a second camera, and separators in every other field the texts carry.
+  const DeviceFields ghost{"DS-9",         "02-4C;51,00", "Ghost,127.0.0.9,02-4C-51-00-00-09;LQ-5810A 2",
+                           "10.0.0.9,x;y", "255.0.0.0;z", "10.0.0.1,w"};
+  view.m_liveDevices = {MakeDevice(kHall, kDeviceAppeared), MakeDevice(ghost, kDeviceAppeared)};
+  Call("CB_SearchIPCam");
+  EXPECT_EQ(view.m_strCamList, ";Hall,192.168.1.64,02-00-00-00-00-01"
+                               ";Ghost?127.0.0.9?02-4C-51-00-00-09?LQ-5810A 2,10.0.0.9?x?y,02-4C?51?00");
+  EXPECT_EQ(view.m_strNicList, ";192.168.1.64,A1,B1;10.0.0.9?x?y,255.0.0.0?z,10.0.0.1?w");
+  // The records are the camera's as it sent them; only the texts change.
+  EXPECT_EQ(view.m_listedDevices[1].cameraLabel(), ghost.cameraLabel);
 }
 
 TEST_F(CameraSearch, GetIPCamListRepeatsTheLastCameraText) {

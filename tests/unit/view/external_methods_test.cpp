@@ -118,6 +118,44 @@ TEST_F(ExternalMethodsTest, LinkWebHandsTheTextToTheDesktop) {
   EXPECT_EQ(harness.Call("CB_LinkWeb", {Text("https://example.com/other")}), S_OK); // failure not reported
 }
 
+TEST_F(ExternalMethodsTest, LinkWebOpensOnlyWebAndMailAddresses) {
+  const struct {
+    const char *target;
+    bool opened;
+  } cases[] = {
+      {"http://example.com", true},
+      {"HTTPS://Example.com/help?page=2#top", true},
+      {"https://user@192.168.1.64:8443/", true},
+      {"https://[fe80::1]/", true},
+      {"mailto:support@example.com?subject=Camera", true},
+      {"/etc/shadow", false},
+      {"../../etc/passwd", false},
+      {"passwd", false},
+      {"file:///etc/shadow", false},
+      {"smb://server/share", false},
+      {"ssh://root@example.com", false},
+      {"javascript:alert(1)", false},
+      {"JavaScript:alert(1)", false},
+      {"data:text/html,<b>x</b>", false},
+      {"ftp://example.com/", false},
+      {"https:///etc/shadow", false}, // no host
+      {"https:/etc/shadow", false},
+      {"http:help", false},
+      {"mailto:", false},
+      {" https://example.com", false},
+      {"https://example.com/\nx", false},
+      {"https://example.com/%zz", false},
+      {"", false},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.target);
+    harness.desktop.openedUris.clear();
+    EXPECT_EQ(harness.Call("CB_LinkWeb", {Text(c.target)}), S_OK);
+    EXPECT_EQ(harness.desktop.openedUris,
+              c.opened ? std::vector<std::string>{c.target} : std::vector<std::string>{});
+  }
+}
+
 TEST_F(ExternalMethodsTest, LinkFileOpensOnlyFilesInsideTheProgramDirectory) {
   const std::string dirUri = "file://" + harness.programDir.Path();
   struct {
