@@ -12,15 +12,6 @@
 
 namespace {
 
-// True when one of the eight texts ends within its first bytes; reads the library's bytes in place and
-// none from DeviceRecord::kValidityTestSpan on.
-bool PassesValidityTest(const std::uint8_t *record) {
-  return std::any_of(DeviceRecord::kValidityTextOffsets.begin(), DeviceRecord::kValidityTextOffsets.end(),
-                     [record](std::size_t offset) {
-                       return std::memchr(record + offset, 0, DeviceRecord::kValidityTextLimit) != nullptr;
-                     });
-}
-
 void ApplyEvent(std::vector<DeviceRecord> &devices, const DeviceRecord &incoming) {
   switch (incoming.resultKind()) {
   case kDeviceAppeared:
@@ -41,6 +32,14 @@ void ApplyEvent(std::vector<DeviceRecord> &devices, const DeviceRecord &incoming
 }
 
 } // namespace
+
+// Reads the library's bytes in place and none from DeviceRecord::kValidityTestSpan on.
+bool PassesValidityTest(const std::uint8_t *record) {
+  return std::any_of(DeviceRecord::kValidityTextOffsets.begin(), DeviceRecord::kValidityTextOffsets.end(),
+                     [record](std::size_t offset) {
+                       return std::memchr(record + offset, 0, DeviceRecord::kValidityTextLimit) != nullptr;
+                     });
+}
 
 void DeviceEventCallback(const void *record, void *user) {
   if (record == nullptr)

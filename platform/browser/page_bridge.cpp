@@ -4,6 +4,7 @@
 #include "platform/framework/message_loop.h"
 #include "platform/os/clock.h"
 #include "platform/os/code_page.h"
+#include "platform/os/nested_loop.h"
 
 #include <glib-unix.h>
 #include <glib/gstdio.h>
@@ -365,6 +366,8 @@ PageOutcome PageBridge::Request(const std::string &function, std::vector<std::st
     return PageOutcome::Refused;
   }
   auto keep = shared_from_this();
+  // A close asked for meanwhile waits for the page's answer: the caller goes on after it.
+  NestedLoop nested;
   while (!pending_[id] && connection->fd >= 0 && !stopped_)
     g_main_context_iteration(nullptr, TRUE);
   auto outcome = pending_[id].value_or(PageOutcome::Refused);

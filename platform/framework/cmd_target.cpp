@@ -1,7 +1,5 @@
 #include "platform/framework/cmd_target.h"
 
-#include "platform/framework/message_loop.h"
-
 CCmdTarget::~CCmdTarget() {
   if (dispatch_) {
     dispatch_->Detach();
@@ -26,6 +24,5 @@ BOOL CCmdTarget::OnCmdMsg(UINT) {
 
 void CCmdTarget::RunDispatchMethod(const platform::DispatchMethod &method,
                                    std::span<const VARIANT *const> args) {
-  platform::OperationScope operation;
   method.call(*this, args);
 }

@@ -61,8 +61,14 @@ CDocument *CSingleDocTemplate::OpenDocumentFile(const char *path, BOOL makeVisib
     if (!document_->OnNewDocument())
       return nullptr;
   } else {
-    if (!document_->OnOpenDocument(path))
-      return first ? nullptr : document_.get();
+    if (!document_->OnOpenDocument(path)) {
+      if (!first)
+        return document_.get();
+      // The frame was made for this document alone: it goes as a close takes it, view and all.
+      frame_.reset();
+      document_.reset();
+      return nullptr;
+    }
     document_->SetPathName(path);
   }
   // Every new or opened document gets the view's initial update: the page loads again.

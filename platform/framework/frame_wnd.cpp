@@ -7,6 +7,7 @@
 #include "platform/framework/resources.h"
 #include "platform/framework/win_app.h"
 #include "platform/os/desktop.h"
+#include "platform/os/nested_loop.h"
 
 namespace {
 // The menu that the framework loads from the frame's resource; no menu bar is ever drawn from it.
@@ -93,8 +94,28 @@ void CFrameWnd::OnCommand(UINT id) {
 }
 
 void CFrameWnd::OnClose() {
-  // Closing while an external method or the timer handler runs would pull the view from under it.
-  platform::OperationScope::WhenIdle([this] { DestroyWindow(); });
+  // While a nested loop runs (a box, a chooser, a wait for the page), whatever opened it still needs the
+  // window and the view: the close waits until the outermost has returned.
+  if (!platform::NestedLoop::AnyOpen()) {
+    DestroyWindow();
+    return;
+  }
+  if (closePending_)
+    return;
+  closePending_ = true;
+  // The frame may go first (a start that fails): then there is nothing left to close.
+  platform::NestedLoop::WhenNoneOpen([this, alive = std::weak_ptr<int>(lifetime_)] {
+    if (alive.expired())
+      return;
+    // From the loop, so that the caller of the outermost unwinds first; a loop opened meanwhile that
+    // dispatches this is waited for in turn.
+    platform::CurrentMessageLoop().Post([this, alive] {
+      if (alive.expired())
+        return;
+      closePending_ = false;
+      OnClose();
+    });
+  });
 }
 
 BOOL CFrameWnd::ShowWindow(int command) {
@@ -128,6 +149,8 @@ BOOL CFrameWnd::DestroyWindow() {
   if (auto *app = AfxGetApp(); app && app->m_pMainWnd == this) {
     app->m_pMainWnd = nullptr;
     platform::CurrentMessageLoop().Quit();
+    // A termination request has been carried out with this close.
+    platform::NestedLoop::StopEnding();
   }
   return TRUE;
 }

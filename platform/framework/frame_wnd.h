@@ -67,7 +67,7 @@ public:
 
   // Routes a command: the view, then the document, then the frame, then the application.
   BOOL OnCmdMsg(UINT id) override;
-  // Closes the frame: at once, or when the outermost operation in progress returns.
+  // Closes the frame: at once, or once no nested loop runs.
   virtual void OnClose();
   BOOL ShowWindow(int command) override;
   // Destroys the view, then the window; for the main window the program's loop then ends.
@@ -85,4 +85,6 @@ private:
   std::unique_ptr<platform::BrowserControl> browser_;
   std::unique_ptr<CView> view_;
   platform::WindowParameters parameters_;
+  bool closePending_ = false;
+  std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
 };

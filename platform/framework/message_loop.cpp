@@ -1,5 +1,6 @@
 #include "platform/framework/message_loop.h"
 
+#include "platform/os/nested_loop.h"
 #include "platform/os/replaceable.h"
 
 #include <glib.h>
@@ -7,7 +8,6 @@
 #include <map>
 #include <memory>
 #include <utility>
-#include <vector>
 
 namespace platform {
 
@@ -26,6 +26,7 @@ public:
       g_main_loop_quit(loop_);
   }
   void RunNestedUntil(const std::function<bool()> &done) override {
+    NestedLoop nested;
     while (!done())
       g_main_context_iteration(nullptr, TRUE);
   }
@@ -82,9 +83,6 @@ private:
   std::map<std::pair<const void *, UINT_PTR>, std::unique_ptr<Timer>> timers_;
 };
 
-int operationsInProgress = 0;
-std::vector<std::function<void()>> whenIdle;
-
 } // namespace
 
 MessageLoop &CurrentMessageLoop() {
@@ -93,33 +91,6 @@ MessageLoop &CurrentMessageLoop() {
 
 void InstallMessageLoop(MessageLoop *loop) {
   Replaceable<MessageLoop, GlibMessageLoop>::Install(loop);
-}
-
-OperationScope::OperationScope() {
-  ++operationsInProgress;
-}
-
-OperationScope::~OperationScope() {
-  if (--operationsInProgress > 0 || whenIdle.empty())
-    return;
-  // The outermost operation has returned: carry out what waited for it, from the loop, so that the
-  // caller's stack (the page bridge) unwinds first.
-  auto actions = std::exchange(whenIdle, {});
-  CurrentMessageLoop().Post([actions = std::move(actions)] {
-    for (const auto &action : actions)
-      action();
-  });
-}
-
-bool OperationScope::Active() {
-  return operationsInProgress > 0;
-}
-
-void OperationScope::WhenIdle(std::function<void()> action) {
-  if (operationsInProgress == 0)
-    action();
-  else
-    whenIdle.push_back(std::move(action));
 }
 
 } // namespace platform

@@ -28,18 +28,4 @@ MessageLoop &CurrentMessageLoop();
 // Installs loop (nullptr: the GLib loop again).
 void InstallMessageLoop(MessageLoop *loop);
 
-// Counts the program operations in progress (external methods, timer handlers), so that a close asked
-// meanwhile waits for the outermost to return.
-class OperationScope {
-public:
-  OperationScope();
-  ~OperationScope();
-  OperationScope(const OperationScope &) = delete;
-  OperationScope &operator=(const OperationScope &) = delete;
-  // True while any operation is in progress.
-  static bool Active();
-  // Runs action now when no operation is in progress, else once the outermost has returned.
-  static void WhenIdle(std::function<void()> action);
-};
-
 } // namespace platform

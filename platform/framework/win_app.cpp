@@ -9,6 +9,7 @@
 #include "platform/framework/resources.h"
 #include "platform/framework/settings.h"
 #include "platform/os/desktop.h"
+#include "platform/os/nested_loop.h"
 #include "platform/os/user_interface.h"
 
 #include <glib-unix.h>
@@ -23,12 +24,8 @@ namespace {
 CWinApp *theApplication = nullptr;
 bool terminationRequested = false;
 
-// A termination request closes the window as its close button does, so that both libraries stop and the
-// page bridge's folder goes; before the window exists, it is kept for Run.
 gboolean OnTerminationSignal(gpointer) {
-  terminationRequested = true;
-  if (auto *frame = dynamic_cast<CFrameWnd *>(AfxGetMainWnd()))
-    frame->OnClose();
+  platform::RequestTermination();
   return G_SOURCE_CONTINUE;
 }
 constexpr const char *kRecentFiles = "Recent File List";
@@ -58,6 +55,7 @@ CWinApp::CWinApp(const char *appName) {
   if (appName)
     m_pszAppName = appName;
   theApplication = this;
+  terminationRequested = false;
 }
 
 CWinApp::~CWinApp() {
@@ -195,6 +193,15 @@ void AfxEnableControlContainer() {}
 
 namespace platform {
 
+void RequestTermination() {
+  terminationRequested = true;
+  // No one may be there to answer what waits: every box is answered with OK and every chooser cancelled,
+  // also those that open on the way out, until the close has been carried out.
+  NestedLoop::EndAll();
+  if (auto *frame = dynamic_cast<CFrameWnd *>(AfxGetMainWnd()))
+    frame->OnClose();
+}
+
 bool InitUserInterface(int *argc, char ***argv) {
   PrepareBrowserEngine();
   const bool up = gtk_init_check(argc, argv);
@@ -211,10 +218,14 @@ int AfxWinMain(CWinApp &app, int argc, char **argv) {
   for (int signal : {SIGTERM, SIGINT, SIGHUP})
     signalSources.push_back(g_unix_signal_add(signal, OnTerminationSignal, nullptr));
   int status = 1;
-  if (app.InitInstance())
+  if (app.InitInstance()) {
     status = app.Run();
-  else
+  } else {
+    // A window the failed start left is closed as its close button would close it.
+    if (auto *frame = dynamic_cast<CFrameWnd *>(app.m_pMainWnd))
+      frame->DestroyWindow();
     app.ExitInstance();
+  }
   for (guint source : signalSources)
     g_source_remove(source);
   return status;

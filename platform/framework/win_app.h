@@ -93,4 +93,8 @@ int AfxWinMain(CWinApp &app, int argc, char **argv);
 namespace platform {
 // Brings up the toolkit; false when no display can be had (message boxes then go to the standard error).
 bool InitUserInterface(int *argc, char ***argv);
+// What SIGTERM, SIGINT and SIGHUP ask: ends every modal loop, then closes the main window as its close
+// button does, so that both libraries stop and the page bridge's folder goes. Before the window exists,
+// the request is kept for Run.
+void RequestTermination();
 } // namespace platform

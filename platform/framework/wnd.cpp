@@ -1,6 +1,11 @@
 #include "platform/framework/wnd.h"
 
+#include "platform/automation/com.h"
 #include "platform/framework/message_loop.h"
+
+#include <glib.h>
+
+#include <exception>
 
 CWnd::~CWnd() {
   for (UINT_PTR id : timers_)
@@ -29,9 +34,19 @@ UINT_PTR CWnd::SetTimer(UINT_PTR id, UINT interval, void *) {
     return 0;
   timers_.insert(id);
   platform::CurrentMessageLoop().StartTimer(this, id, interval, [this, id] {
-    // A timer handler is an operation in progress: a close waits for it.
-    platform::OperationScope operation;
-    OnTimer(id);
+    // The tick comes from the loop's C frames, which no exception may cross: what the handler did not
+    // catch ends the tick here, its own holders having released what they held on the way out.
+    try {
+      OnTimer(id);
+    } catch (const ComError &error) {
+      g_warning("the handler of timer %lu ended with error 0x%08x", static_cast<unsigned long>(id),
+                static_cast<unsigned>(error.Code()));
+    } catch (const std::exception &error) {
+      g_warning("the handler of timer %lu ended with an error: %s", static_cast<unsigned long>(id),
+                error.what());
+    } catch (...) {
+      g_warning("the handler of timer %lu ended with an error", static_cast<unsigned long>(id));
+    }
   });
   return id;
 }

@@ -1,6 +1,7 @@
 #include "platform/os/desktop.h"
 
 #include "platform/os/code_page.h"
+#include "platform/os/nested_loop.h"
 #include "platform/os/replaceable.h"
 #include "platform/os/user_interface.h"
 
@@ -28,8 +29,9 @@ GtkWindow *ParentOf(HWND owner) {
   return owner ? GTK_WINDOW(owner->NativeHandle()) : nullptr;
 }
 
-// Runs dialog modally: the owner is disabled meanwhile, the loop goes on dispatching until it answers.
-gint RunModal(GtkDialog *dialog, HWND owner) {
+// Runs dialog modally: the owner is disabled meanwhile, the loop goes on dispatching until it answers. A
+// termination request answers for it with ending.
+gint RunModal(GtkDialog *dialog, HWND owner, gint ending) {
   struct Answer {
     bool done = false;
     gint response = GTK_RESPONSE_NONE;
@@ -40,6 +42,18 @@ gint RunModal(GtkDialog *dialog, HWND owner) {
                      result->done = true;
                    }),
                    &answer);
+  // The title bar's close answers as a cancel would, and leaves the dialog to its caller to destroy.
+  g_signal_connect(dialog, "delete-event",
+                   G_CALLBACK(+[](GtkWidget *, GdkEvent *, gpointer data) -> gboolean {
+                     auto *result = static_cast<Answer *>(data);
+                     result->response = GTK_RESPONSE_DELETE_EVENT;
+                     result->done = true;
+                     return TRUE;
+                   }),
+                   &answer);
+  NestedLoop loop([dialog, ending] { gtk_dialog_response(dialog, ending); });
+  if (answer.done)
+    return answer.response;
   const bool wasEnabled = owner && owner->IsEnabled();
   if (wasEnabled)
     owner->SetEnabled(false);
@@ -63,7 +77,7 @@ public:
     gtk_window_set_title(GTK_WINDOW(dialog), ToUtf8(caption).c_str());
     // Without an owner the box is modal to nothing: the main window stays usable.
     gtk_window_set_modal(GTK_WINDOW(dialog), owner != nullptr);
-    RunModal(GTK_DIALOG(dialog), owner);
+    RunModal(GTK_DIALOG(dialog), owner, GTK_RESPONSE_OK);
     gtk_widget_destroy(dialog);
     return IDOK;
   }
@@ -113,7 +127,7 @@ public:
     }
     gtk_box_pack_start(GTK_BOX(row), lines, TRUE, TRUE, 0);
     gtk_box_pack_start(GTK_BOX(area), row, TRUE, TRUE, 0);
-    RunModal(GTK_DIALOG(dialog), owner);
+    RunModal(GTK_DIALOG(dialog), owner, GTK_RESPONSE_OK);
     gtk_widget_destroy(dialog);
   }
 
@@ -131,7 +145,7 @@ private:
         gtk_file_chooser_set_current_name(GTK_FILE_CHOOSER(dialog), ToUtf8(suggestedName).c_str());
     }
     std::optional<std::string> chosen;
-    if (RunModal(GTK_DIALOG(dialog), owner) == GTK_RESPONSE_ACCEPT) {
+    if (RunModal(GTK_DIALOG(dialog), owner, GTK_RESPONSE_CANCEL) == GTK_RESPONSE_ACCEPT) {
       if (gchar *name = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dialog))) {
         chosen = name;
         g_free(name);

@@ -1,5 +1,6 @@
 #include "platform/testing/fake_desktop.h"
 
+#include "platform/os/nested_loop.h"
 #include "platform/testing/journal.h"
 
 namespace platform::testing {
@@ -19,11 +20,21 @@ int FakeDesktop::MessageBox(HWND owner, const std::string &text, const std::stri
   const bool disables = owner && owner->IsEnabled();
   if (disables)
     owner->SetEnabled(false);
-  if (whileMessageBoxOpen)
-    whileMessageBoxOpen(box);
+  {
+    NestedLoop loop([this] { ++endedModals; });
+    if (whileMessageBoxOpen && !loop.Ended())
+      whileMessageBoxOpen(box);
+  }
   if (disables)
     owner->SetEnabled(true);
   return IDOK;
+}
+
+bool FakeDesktop::RunDialog() {
+  NestedLoop loop([this] { ++endedModals; });
+  if (whileDialogOpen && !loop.Ended())
+    whileDialogOpen();
+  return !loop.Ended();
 }
 
 bool FakeDesktop::OpenUri(const std::string &uri) {
@@ -34,17 +45,18 @@ bool FakeDesktop::OpenUri(const std::string &uri) {
 
 std::optional<std::string> FakeDesktop::ChooseFileToOpen(HWND) {
   TheJournal().Add("ChooseFileToOpen");
-  return fileToOpen;
+  return RunDialog() ? fileToOpen : std::nullopt;
 }
 
 std::optional<std::string> FakeDesktop::ChooseFileToSave(HWND, const std::string &suggestedName) {
   TheJournal().Add("ChooseFileToSave " + suggestedName);
-  return fileToSave;
+  return RunDialog() ? fileToSave : std::nullopt;
 }
 
 void FakeDesktop::ShowDialog(HWND, const DialogContent &content) {
   TheJournal().Add("ShowDialog " + content.caption);
   dialogs.push_back(content);
+  RunDialog();
 }
 
 } // namespace platform::testing

@@ -26,8 +26,11 @@ public:
   std::vector<ShownMessageBox> messageBoxes;
   std::vector<std::string> openedUris;
   std::vector<DialogContent> dialogs;
-  // Runs while a box is open, as the user-interface loop would go on meanwhile.
+  // Run while a box, or a chooser or dialog, is open, as the user-interface loop would go on meanwhile.
   std::function<void(const ShownMessageBox &box)> whileMessageBoxOpen;
+  std::function<void()> whileDialogOpen;
+  // How many boxes, choosers and dialogs a termination request ended (as if OK, or cancelled).
+  int endedModals = 0;
   bool openSucceeds = true;
   std::optional<std::string> fileToOpen;
   std::optional<std::string> fileToSave;
@@ -37,6 +40,10 @@ public:
   std::optional<std::string> ChooseFileToOpen(HWND owner) override;
   std::optional<std::string> ChooseFileToSave(HWND owner, const std::string &suggestedName) override;
   void ShowDialog(HWND owner, const DialogContent &content) override;
+
+private:
+  // Opens a modal loop around whileDialogOpen; false when it was ended (the chooser then cancels).
+  bool RunDialog();
 };
 
 } // namespace platform::testing

@@ -1,5 +1,6 @@
 #include "platform/testing/fake_message_loop.h"
 
+#include "platform/os/nested_loop.h"
 #include "platform/testing/journal.h"
 
 #include <stdexcept>
@@ -22,6 +23,7 @@ void FakeMessageLoop::Run() {
 }
 
 void FakeMessageLoop::RunNestedUntil(const std::function<bool()> &done) {
+  NestedLoop nested;
   while (!done()) {
     if (posted_.empty())
       throw std::logic_error("nested wait with nothing left to run");

@@ -1,6 +1,6 @@
 # The page bridge in the real engine: a test page driven through WebDriver, a program folder with stand-in
-# libraries that record their calls, a helper that closes a window as its close button does, and one that
-# offers a file to be dragged onto the window.
+# libraries that record their calls, a helper that closes a window as its close button does, one that
+# offers a file to be dragged onto the window, and the program with a key for its About box.
 foreach(library Sadp HCNetSDK)
   string(TOLOWER ${library} source)
   if(library STREQUAL "HCNetSDK")
@@ -12,6 +12,11 @@ foreach(library Sadp HCNetSDK)
   set_target_properties(bridge_recording_${source} PROPERTIES OUTPUT_NAME ${library}
     LIBRARY_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/bridge-libs)
 endforeach()
+
+# The program with a key for the About box, which the program's own window has none for.
+add_executable(bridge-about-key ${CMAKE_CURRENT_LIST_DIR}/bridge_about_key.cpp)
+target_link_libraries(bridge-about-key PRIVATE launara_app)
+set_target_properties(bridge-about-key PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 
 find_package(X11 REQUIRED)
 add_executable(bridge-close-window ${CMAKE_CURRENT_LIST_DIR}/bridge_close_window.c)
@@ -29,5 +34,5 @@ if(LAUNARA_NODE)
   set_tests_properties(bridge_e2e PROPERTIES
     LABELS e2e
     TIMEOUT 240
-    ENVIRONMENT "LAUNARA_BIN_DIR=${LAUNARA_BIN_DIR};BRIDGE_LIB_DIR=${CMAKE_CURRENT_BINARY_DIR}/bridge-libs;BRIDGE_CLOSE_WINDOW=$<TARGET_FILE:bridge-close-window>;BRIDGE_DRAG_SOURCE=$<TARGET_FILE:bridge-drag-source>;BRIDGE_OUT_DIR=${CMAKE_BINARY_DIR}/bridge-e2e")
+    ENVIRONMENT "${LAUNARA_E2E_SANITIZER_ENV};LAUNARA_BIN_DIR=${LAUNARA_BIN_DIR};BRIDGE_LIB_DIR=${CMAKE_CURRENT_BINARY_DIR}/bridge-libs;BRIDGE_CLOSE_WINDOW=$<TARGET_FILE:bridge-close-window>;BRIDGE_DRAG_SOURCE=$<TARGET_FILE:bridge-drag-source>;BRIDGE_ABOUT_KEY=$<TARGET_FILE:bridge-about-key>;BRIDGE_OUT_DIR=${CMAKE_BINARY_DIR}/bridge-e2e")
 endif()

@@ -1,7 +1,10 @@
-/* The device network library for the bridge's end-to-end tests: starts, and refuses every login. */
+/* The device network library for the bridge's end-to-end tests: starts, refuses every login (with
+ * BRIDGE_RECORDING_LOGIN set, accepts it), reads nothing and refuses every write. */
 #include "tests/e2e/bridge_recording.h"
 
 #include "sdk/include/hcnetsdk.h"
+
+#include <stdlib.h>
 
 int NET_DVR_Init(void) {
   RecordCall("NET_DVR_Init");
@@ -21,7 +24,7 @@ int32_t NET_DVR_Login_V30(const char *address, uint16_t port, const char *user, 
   (void)password;
   (void)info;
   RecordCall("NET_DVR_Login_V30");
-  return -1;
+  return getenv("BRIDGE_RECORDING_LOGIN") ? 0 : -1;
 }
 
 int NET_DVR_Logout_V30(int32_t user_id) {

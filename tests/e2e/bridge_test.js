@@ -13,6 +13,7 @@ const support = require('./wizard_support.js');
 const binDir = process.env.LAUNARA_BIN_DIR;
 const libDir = process.env.BRIDGE_LIB_DIR;
 const closeWindow = process.env.BRIDGE_CLOSE_WINDOW;
+const aboutKey = process.env.BRIDGE_ABOUT_KEY;
 const dragSource = process.env.BRIDGE_DRAG_SOURCE;
 const outDir = process.env.BRIDGE_OUT_DIR || fs.mkdtempSync(path.join(os.tmpdir(), 'bridge-out-'));
 const caption = 'Kestrova LQ-5810A';
@@ -23,11 +24,11 @@ const slow = 30000;
 let env;
 let windowManager = false;
 
-// A program folder: the program, its extension, the recording libraries, and index.html in HTML/ (none
-// when indexHtml is null).
-function programFolder(indexHtml) {
+// A program folder: the program (or another build of it), its extension, the recording libraries, and
+// index.html in HTML/ (none when indexHtml is null).
+function programFolder(indexHtml, program = path.join(binDir, 'launara')) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'bridge-e2e-'));
-  fs.copyFileSync(path.join(binDir, 'launara'), path.join(dir, 'launara'));
+  fs.copyFileSync(program, path.join(dir, 'launara'));
   fs.chmodSync(path.join(dir, 'launara'), 0o755);
   for (const shared of ['webext', 'res'])
     if (fs.existsSync(path.join(binDir, shared)))
@@ -70,6 +71,18 @@ function windows() {
 }
 
 function windowNamed(name) { return windows().find((w) => w.name === name); }
+
+// Types keys into the window as X delivers them (WebDriver's keys go to the page).
+function typeInto(window, keys) {
+  const id = String(parseInt(window.id, 16));
+  // A window manager takes keys as a user types them, to the active window; without one they go straight
+  // to the window.
+  const typing = windowManager ? [ 'windowactivate', '--sync', id, 'key', keys ]
+                               : [ 'key', '--window', id, keys ];
+  execFileSync('xdotool', typing, {env});
+}
+// What neither the toolkit nor a sanitizer may say on the way out.
+const complaint = /CRITICAL|ERROR: AddressSanitizer|runtime error:|WARNING: ThreadSanitizer/;
 
 // The caption as the window manager reads it.
 function captionOf(id) {
@@ -212,15 +225,10 @@ test('the page drives the program through window.external', {timeout : 120000}, 
     assert.equal(frames.foreign, undefined);
 
     // The window's accelerator keys reach the program: Ctrl+N is the framework's New, whose initial update
-    // shows the page anew. The key goes to the window as X delivers it (WebDriver's keys go to the page).
+    // shows the page anew.
     if (spawnSync('sh', [ '-c', 'command -v xdotool' ]).status === 0) {
       await run('window.marker = "before"');
-      const id = String(parseInt(window.id, 16));
-      // A window manager takes keys as a user types them, to the active window; without one they go
-      // straight to the window.
-      const typing = windowManager ? [ 'windowactivate', '--sync', id, 'key', 'ctrl+n' ]
-                                   : [ 'key', '--window', id, 'ctrl+n' ];
-      execFileSync('xdotool', typing, {env});
+      typeInto(window, 'ctrl+n');
       await support.waitFor(
           'the page shown anew',
           () => run('return window.marker === undefined && document.readyState === "complete"'), slow);
@@ -259,9 +267,11 @@ test('a close during a message box waits for the call to return', {timeout : 600
   assert.equal(program.exitCode, null);
   assert.ok(!calls(dir).includes('SADP_Stop'));
   screenshot('bridge-message-box');
+  // The box's own close button answers it as OK does.
   execFileSync(closeWindow, [ 'Box caption' ], {env});
   assert.equal(await exitOf(program), 0);
   assert.deepEqual(calls(dir).slice(-2), [ 'NET_DVR_Cleanup', 'SADP_Stop' ]);
+  assert.doesNotMatch(program.output, complaint);
 });
 
 test('a termination request closes the window as its close button does', {timeout : 60000}, async () => {
@@ -307,6 +317,81 @@ test('a page that sends the window to a foreign document stays', {timeout : 6000
   execFileSync(closeWindow, [ 'stayed' ], {env});
   assert.equal(await exitOf(program), 0);
 });
+
+test('a document on the command line that cannot be opened is named, then the program ends as a close does',
+     {timeout : 60000}, async () => {
+       const dir = programFolder('<!doctype html><body><h1>Document test</h1></body>');
+       const tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'bridge-tmp-'));
+       support.atStop(() => fs.rmSync(tmp, {recursive : true, force : true}));
+       const program =
+           support.start(path.join(dir, 'launara'), [ path.join(dir, 'missing.lnr') ], {env : {...env, TMPDIR : tmp}});
+       await support.waitFor('the box', () => windowNamed('Launara'), slow);
+       // Closed by its title bar, as a person may.
+       execFileSync(closeWindow, [ 'Launara' ], {env});
+       assert.equal(await exitOf(program), 1);
+       assert.deepEqual(calls(dir).slice(-2), [ 'NET_DVR_Cleanup', 'SADP_Stop' ]);
+       assert.deepEqual(fs.readdirSync(tmp), []);
+       assert.doesNotMatch(program.output, complaint);
+     });
+
+// Termination requests while a modal loop is open: the box ends as if OK were pressed, a chooser as if
+// cancelled, and the close runs as the close button's does.
+const boxPage = `<!doctype html><body><h1>Box test</h1><script>
+  setTimeout(() => window.external.CB_PopupTextOut('Box caption', 'Box text'), 0);</script></body>`;
+// The address change finds the recording library's camera again (after the search's 6 s) and logs in; the
+// timer's write is refused, so its error box opens, and the timer's logout follows it.
+const addressChangePage = `<!doctype html><body><h1>Timer test</h1><script>
+  setTimeout(() => window.external.CB_SetNetworkAddressInfo('192.168.1.70', '255.255.255.0',
+      '192.168.1.1', '', '', '02-00-00-00-00-01', '0'), 0);</script></body>`;
+const emptyPage = '<!doctype html><body><h1>Modal test</h1></body>';
+const modalLoops = {
+  box : {what : 'a CB_PopupTextOut box', window : 'Box caption', page : boxPage},
+  timerBox : {
+    what : 'the timer\'s error box',
+    window : 'Launara',
+    page : addressChangePage,
+    env : {BRIDGE_RECORDING_CAMERA : '1', BRIDGE_RECORDING_LOGIN : '1'},
+    lastCalls : [ 'NET_DVR_Logout_V30', 'NET_DVR_Cleanup', 'SADP_Stop' ],
+  },
+  chooser : {what : 'the Open chooser', window : 'Open', page : emptyPage, key : 'ctrl+o'},
+  about : {what : 'the About box', window : 'About Launara', page : emptyPage, key : 'F1', program : aboutKey},
+};
+const terminations = [
+  [ 'SIGTERM', 'box' ],
+  [ 'SIGINT', 'box' ],
+  [ 'SIGHUP', 'box' ],
+  [ 'SIGTERM', 'timerBox' ],
+  [ 'SIGTERM', 'chooser' ],
+  [ 'SIGTERM', 'about' ],
+];
+for (const [signal, name] of terminations) {
+  const loop = modalLoops[name];
+  test(`${signal} during ${loop.what} ends the program within 2 s`, {timeout : 90000}, async (t) => {
+    if (loop.key && spawnSync('sh', [ '-c', 'command -v xdotool' ]).status !== 0)
+      return t.skip('no xdotool');
+    const dir = programFolder(loop.page, loop.program);
+    const tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'bridge-tmp-'));
+    support.atStop(() => fs.rmSync(tmp, {recursive : true, force : true}));
+    const bridgeFolders = () => fs.readdirSync(tmp).filter((entry) => entry.startsWith('launara-'));
+    const program = support.start(path.join(dir, 'launara'), [], {env : {...env, ...loop.env, TMPDIR : tmp}});
+    const window = await support.waitFor('the window', () => windowNamed(caption), slow);
+    if (loop.key) {
+      await support.waitFor('the page', () => calls(dir).includes('SADP_Start_V30'), slow);
+      typeInto(window, loop.key);
+    }
+    await support.waitFor(loop.window, () => windowNamed(loop.window), slow);
+    const asked = Date.now();
+    program.kill(signal);
+    assert.equal(await exitOf(program, 10000), 0, program.output);
+    assert.ok(Date.now() - asked <= 2000, `ended ${Date.now() - asked} ms after ${signal}`);
+    const made = calls(dir);
+    const last = loop.lastCalls || [ 'NET_DVR_Cleanup', 'SADP_Stop' ];
+    assert.deepEqual(made.slice(-last.length), last);
+    assert.equal(made.filter((call) => call === 'NET_DVR_Cleanup').length, 1);
+    assert.deepEqual(bridgeFolders(), []);
+    assert.doesNotMatch(program.output, complaint);
+  });
+}
 
 // The engine's web process of the program that runs from dir: a descendant of it, found through /proc.
 function findWebProcess(dir) {

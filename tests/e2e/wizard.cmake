@@ -14,14 +14,14 @@ if(LAUNARA_NODE)
   set_tests_properties(wizard_walk PROPERTIES
     LABELS "e2e;netns"
     TIMEOUT 300
-    ENVIRONMENT "LAUNARA_BIN_DIR=${LAUNARA_BIN_DIR};LAUNARA_LOGIN_CHECK=$<TARGET_FILE:wizard-login-check>")
+    ENVIRONMENT "${LAUNARA_E2E_SANITIZER_ENV};LAUNARA_BIN_DIR=${LAUNARA_BIN_DIR};LAUNARA_LOGIN_CHECK=$<TARGET_FILE:wizard-login-check>")
   # Camera and network names that spell more rows of the wizard's lists.
   add_test(NAME wizard_names
     COMMAND ${CMAKE_SOURCE_DIR}/scripts/camera-net ${LAUNARA_NODE} ${CMAKE_CURRENT_LIST_DIR}/wizard_names.js)
   set_tests_properties(wizard_names PROPERTIES
     LABELS "e2e;netns"
     TIMEOUT 300
-    ENVIRONMENT "LAUNARA_BIN_DIR=${LAUNARA_BIN_DIR};LAUNARA_LOGIN_CHECK=$<TARGET_FILE:wizard-login-check>")
+    ENVIRONMENT "${LAUNARA_E2E_SANITIZER_ENV};LAUNARA_BIN_DIR=${LAUNARA_BIN_DIR};LAUNARA_LOGIN_CHECK=$<TARGET_FILE:wizard-login-check>")
 endif()
 
 # The batch walk: six cameras, each in a network namespace of its own on one bridge, set up in one batch
@@ -33,7 +33,7 @@ if(LAUNARA_NODE)
   set_tests_properties(batch_walk PROPERTIES
     LABELS "e2e;netns"
     TIMEOUT 600
-    ENVIRONMENT "LAUNARA_BIN_DIR=${LAUNARA_BIN_DIR};LAUNARA_LOGIN_CHECK=$<TARGET_FILE:wizard-login-check>")
+    ENVIRONMENT "${LAUNARA_E2E_SANITIZER_ENV};LAUNARA_BIN_DIR=${LAUNARA_BIN_DIR};LAUNARA_LOGIN_CHECK=$<TARGET_FILE:wizard-login-check>")
 endif()
 
 # The walk in every language, taken from the locale, and in German and Japanese also from the page's menu:

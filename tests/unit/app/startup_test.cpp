@@ -4,6 +4,7 @@
 #include "discovery/sadp_binding.h"
 #include "res/resource.h"
 #include "res/resources.h"
+#include "tests/support/device_fixtures.h"
 #include "tests/support/view_harness.h"
 #include "view/launara_view.h"
 
@@ -11,6 +12,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,7 +24,7 @@ using platform::testing::TheJournal;
 
 // The whole program started headless on the doubles, from a temporary program directory.
 class AppTest : public ::testing::Test {
-protected:
+public:
   AppTest() : process(std::nullopt) {
     programDir.Write("HTML/index.html", "<html></html>");
     process.moduleFileName = Dir() + "launara";
@@ -48,6 +51,18 @@ protected:
     return static_cast<std::size_t>(found - entries.begin());
   }
   bool Logged(const std::string &prefix) const { return Position(prefix) < TheJournal().Entries().size(); }
+  // The address change leaves its login open for the timer.
+  void OpenLogin() {
+    const DeviceRecord camera = discoverytest::MakeDevice(
+        {.macAddress = "02-00-00-00-00-01", .ipAddress = "192.168.1.64"}, kDeviceAppeared);
+    ASSERT_TRUE(sadp.Deliver(camera.bytes.data()));
+    using testsupport::Text;
+    ASSERT_EQ(Browser().Page().CallExternal("CB_SetNetworkAddressInfo",
+                                            {Text("192.168.1.64"), Text("255.255.255.0"), Text("192.168.1.1"),
+                                             Text(""), Text(""), Text("02-00-00-00-00-01"), Text("0")}),
+              S_OK);
+    ASSERT_EQ(netsdk.OpenHandles().size(), 1u);
+  }
 
   testsupport::TempDir programDir;
   platform::testing::FakeClock clock;
@@ -67,10 +82,12 @@ TEST_F(AppTest, StartsInTheOrderOfEvents) {
   const std::string events[] = {"OpenService NPF", "OpenService SADP_NPF", "CreateWindow",
                                 "NET_DVR_Init",    "SADP_Start_V30",       "Navigate",
                                 "ShowWindow"};
-  for (std::size_t i = 0; i + 1 < std::size(events); ++i) {
+  for (std::size_t i = 0; i < std::size(events); ++i) {
     SCOPED_TRACE(events[i]);
     ASSERT_TRUE(Logged(events[i]));
-    EXPECT_LT(Position(events[i]), Position(events[i + 1]));
+    if (i > 0) {
+      EXPECT_LT(Position(events[i - 1]), Position(events[i]));
+    }
   }
   EXPECT_EQ(Browser().navigations, std::vector<std::string>{Dir() + "HTML/index.html"});
   EXPECT_TRUE(desktop.messageBoxes.empty());
@@ -122,6 +139,29 @@ TEST_F(AppTest, ADiscoveryLibraryThatDoesNotStartShowsInitOnceAndThePageStillLoa
 
 TEST_F(AppTest, AnUnknownOptionEndsTheStart) {
   EXPECT_FALSE(Start({"--bogus"}));
+}
+
+TEST_F(AppTest, ADocumentOnTheCommandLineThatCannotBeOpenedSaysWhyAndEndsAsACloseDoes) {
+  EXPECT_FALSE(Start({Dir() + "missing.lnr"}));
+  ASSERT_EQ(desktop.messageBoxes.size(), 1u);
+  EXPECT_EQ(desktop.messageBoxes[0].text, "Cannot open the document " + Dir() + "missing.lnr.");
+  EXPECT_LT(Position("SADP_Start_V30"), Position("NET_DVR_Cleanup"));
+  EXPECT_LT(Position("NET_DVR_Cleanup"), Position("SADP_Stop"));
+  EXPECT_LT(Position("SADP_Stop"), Position("CloseWindow"));
+  EXPECT_TRUE(Logged("CloseWindow"));
+  EXPECT_EQ(AfxGetMainWnd(), nullptr);
+}
+
+TEST_F(AppTest, ATerminationDuringTheStartsBoxEndsTheStartOnce) {
+  desktop.whileMessageBoxOpen = [](const platform::testing::ShownMessageBox &) {
+    platform::RequestTermination();
+  };
+  EXPECT_FALSE(Start({Dir() + "missing.lnr"}));
+  EXPECT_EQ(desktop.endedModals, 1);
+  loop.RunPosted(); // the close asked for during the box finds the window gone
+  const auto entries = TheJournal().Entries();
+  EXPECT_EQ(std::count(entries.begin(), entries.end(), "NET_DVR_Cleanup"), 1);
+  EXPECT_EQ(std::count(entries.begin(), entries.end(), "CloseWindow"), 1);
 }
 
 TEST_F(AppTest, NewReloadsThePageAndKeepsTheCaption) {
@@ -188,8 +228,8 @@ TEST_F(AppTest, AboutShowsDialog100) {
 }
 
 TEST_F(AppTest, ClosingStopsBothLibrariesWithoutLogoutOrPrompt) {
-  netsdk.onLogin = [](const testsupport::LoginCall &) { return 5; };
   ASSERT_TRUE(Start());
+  OpenLogin();
   Browser().Host()->OnCloseRequest();
   EXPECT_LT(Position("NET_DVR_Cleanup"), Position("SADP_Stop"));
   EXPECT_LT(Position("SADP_Stop"), Position("CloseWindow"));
@@ -214,6 +254,102 @@ TEST_F(AppTest, ClosingDuringAnExternalCallWaitsForItsEnd) {
   loop.RunPosted();
   EXPECT_TRUE(Logged("NET_DVR_Cleanup"));
   EXPECT_TRUE(Logged("CloseWindow")); // the frame has destroyed the window with it
+}
+
+// Each modal loop that the window can open, and what it leaves behind when a termination request ends it.
+struct ModalCase {
+  const char *what;
+  std::function<void(AppTest &test)> open;
+};
+
+class ModalTermination : public AppTest, public ::testing::WithParamInterface<ModalCase> {};
+
+TEST_P(ModalTermination, EndsTheLoopThenClosesAsTheCloseButtonDoes) {
+  ASSERT_TRUE(Start());
+  desktop.fileToOpen = Dir() + "HTML/index.html";
+  desktop.fileToSave = Dir() + "saved.lnr";
+  bool cleanedUpInside = false;
+  const auto terminate = [&] {
+    platform::RequestTermination();
+    cleanedUpInside = Logged("NET_DVR_Cleanup");
+  };
+  desktop.whileMessageBoxOpen = [&](const platform::testing::ShownMessageBox &) { terminate(); };
+  desktop.whileDialogOpen = terminate;
+  GetParam().open(*this);
+  EXPECT_EQ(desktop.endedModals, 1);
+  // The chooser was cancelled: nothing was opened or saved.
+  EXPECT_EQ(Browser().navigations.size(), 1u);
+  EXPECT_FALSE(std::filesystem::exists(*desktop.fileToSave));
+  // The close waits until whatever opened the loop has returned.
+  EXPECT_FALSE(cleanedUpInside);
+  EXPECT_FALSE(Logged("CloseWindow"));
+  loop.RunPosted();
+  ASSERT_TRUE(Logged("CloseWindow"));
+  EXPECT_LT(Position("NET_DVR_Cleanup"), Position("SADP_Stop"));
+  EXPECT_LT(Position("SADP_Stop"), Position("CloseWindow"));
+  EXPECT_TRUE(loop.quitRequested);
+  EXPECT_EQ(AfxGetMainWnd(), nullptr);
+}
+
+void PrintTo(const ModalCase &c, std::ostream *os) {
+  *os << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AppTest, ModalTermination,
+    ::testing::Values(
+        ModalCase{"PopupTextOut",
+                  [](AppTest &t) {
+                    t.Browser().Page().CallExternal("CB_PopupTextOut",
+                                                    {testsupport::Text("A"), testsupport::Text("B")});
+                  }},
+        ModalCase{"OpenChooser", [](AppTest &t) { t.Browser().Host()->OnCommand(ID_FILE_OPEN); }},
+        ModalCase{"SaveChooser", [](AppTest &t) { t.Browser().Host()->OnCommand(ID_FILE_SAVE); }},
+        ModalCase{"CannotOpenBox",
+                  [](AppTest &t) {
+                    t.desktop.fileToOpen = t.Dir() + "missing.lnr";
+                    t.desktop.whileDialogOpen = nullptr;
+                    t.Browser().Host()->OnCommand(ID_FILE_OPEN);
+                  }},
+        ModalCase{"AboutBox", [](AppTest &t) { t.app->OnCmdMsg(ID_APP_ABOUT); }}),
+    [](const auto &info) { return std::string(info.param.what); });
+
+TEST_F(AppTest, ACloseDuringAChooserWaitsForItsAnswer) {
+  ASSERT_TRUE(Start());
+  desktop.fileToOpen = Dir() + "HTML/index.html";
+  desktop.whileDialogOpen = [&] { Browser().Host()->OnCloseRequest(); };
+  Browser().Host()->OnCommand(ID_FILE_OPEN);
+  EXPECT_EQ(desktop.endedModals, 0);
+  EXPECT_EQ(Browser().navigations.size(), 2u); // the chosen file was opened
+  EXPECT_FALSE(Logged("CloseWindow"));
+  loop.RunPosted();
+  EXPECT_TRUE(Logged("CloseWindow"));
+}
+
+TEST_F(AppTest, ATerminationDuringTheTimersErrorBoxTellsThePageThenCloses) {
+  ASSERT_TRUE(Start());
+  OpenLogin();
+  netsdk.writeResults[306] = false;
+  netsdk.lastError = 23;
+  // A page that answers with a box of its own: it opens on the way out, and ends at once.
+  Browser().Page().Define("CB_ResultAddCameraToWifi", [&](const platform::testing::PageCall &) {
+    Browser().Page().CallExternal("CB_PopupTextOut", {testsupport::Text("A"), testsupport::Text("B")});
+  });
+  desktop.whileMessageBoxOpen = [](const platform::testing::ShownMessageBox &) {
+    platform::RequestTermination();
+  };
+  TheJournal().Clear();
+  ASSERT_TRUE(loop.FireTimer(Frame()->GetActiveView(), 1));
+  ASSERT_EQ(desktop.messageBoxes.size(), 2u);
+  EXPECT_EQ(desktop.messageBoxes[0].text, "Error Code is 23");
+  EXPECT_EQ(desktop.endedModals, 2);
+  const auto calls = Browser().Page().CallsOf("CB_ResultAddCameraToWifi");
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].texts, (std::vector<std::string>{"-4", "Set wifi info error."}));
+  loop.RunPosted();
+  EXPECT_LT(Position("NET_DVR_Logout_V30"), Position("NET_DVR_Cleanup"));
+  EXPECT_LT(Position("NET_DVR_Cleanup"), Position("SADP_Stop"));
+  EXPECT_LT(Position("SADP_Stop"), Position("CloseWindow"));
 }
 
 TEST_F(AppTest, TheResourcesAreTheShellsOwn) {

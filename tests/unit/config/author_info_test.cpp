@@ -239,6 +239,12 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusedPasswordCase{"a null string", VariantFromNullString(), "(null)"},
                     RefusedPasswordCase{"missing", VariantFromError(DISP_E_PARAMNOTFOUND), "(null)"}));
 
+TEST_F(AuthorInfo, ARefusedNewPasswordComesBeforeTheCameraIsLookedUp) {
+  Invoke("CB_SetAuthorInfo", {Text("192.168.1.99"), Text("admin"), Text("old"), Text(""), Text(TextOf(17))});
+  EXPECT_EQ(PageCalls(), Status("-3"));
+  EXPECT_TRUE(harness.netsdk.Logins().empty());
+}
+
 TEST_F(AuthorInfo, NewPasswordLengthCountsBytesOfTheCodePage) {
   platform::SetThreadCodePage(1252);
   SetAuthor(Text(kNineE)); // 9 bytes in 1252

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <new>
 
 namespace configtest {
 namespace {
@@ -305,6 +306,14 @@ TEST_F(WirelessTimer, ACameraNotFoundAgainIsReportedAndItsLoginClosed) {
   ASSERT_TRUE(FireTimer());
   EXPECT_EQ(PageCalls(), (std::vector<Call>{{"CB_ResultAddCameraToWifi", "-1", "Device Not Found"}}));
   EXPECT_TRUE(harness.netsdk.Writes().empty());
+  EXPECT_EQ(harness.netsdk.Logouts().size(), 1u);
+  EXPECT_TRUE(harness.netsdk.OpenHandles().empty());
+}
+
+TEST_F(WirelessTimer, MemoryRunningOutInThePageCallEndsTheTickAndClosesItsLogin) {
+  harness.Page().Define("CB_ResultAddCameraToWifi",
+                        [](const platform::testing::PageCall &) { throw std::bad_alloc(); });
+  EXPECT_NO_THROW(FireTimer());
   EXPECT_EQ(harness.netsdk.Logouts().size(), 1u);
   EXPECT_TRUE(harness.netsdk.OpenHandles().empty());
 }

@@ -142,6 +142,31 @@ INSTANTIATE_TEST_SUITE_P(DeviceEventCallback, Validity,
                                          ValidityCase{"WholeRecord", 500}),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// The bound of the validity texts, pinned at the last one's 64th byte: no other text reaches it.
+struct ZeroAtCase {
+  const char *name;
+  std::size_t zeroAt; // the only zero byte of the first 288
+  bool passes;
+};
+
+void PrintTo(const ZeroAtCase &c, std::ostream *os) {
+  *os << c.name;
+}
+
+class ValidityBound : public testing::TestWithParam<ZeroAtCase> {};
+
+TEST_P(ValidityBound, OneZeroByteWithinAnyTextsFirst64BytesIsEnough) {
+  std::vector<std::uint8_t> head(288, 'x');
+  if (GetParam().zeroAt < head.size())
+    head[GetParam().zeroAt] = 0;
+  EXPECT_EQ(PassesValidityTest(head.data()), GetParam().passes);
+}
+
+INSTANTIATE_TEST_SUITE_P(DeviceEventCallback, ValidityBound,
+                         testing::Values(ZeroAtCase{"NoZero", 288, false},
+                                         ZeroAtCase{"LastTextsLastByte", 287, true}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 TEST(DeviceEventCallback, ValidityTestReadsNothingPastThe288Bytes) {
   testsupport::ViewHarness harness;
   CLaunaraView &view = harness.Build();

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -18,42 +19,21 @@
 
 namespace {
 
-using platform::OperationScope;
-
-TEST(OperationScope, WorkThatWaitsRunsAfterTheOutermostOperation) {
-  platform::testing::FakeMessageLoop loop;
-  int runs = 0;
-  OperationScope::WhenIdle([&] { ++runs; });
-  EXPECT_EQ(runs, 1); // nothing in progress: at once
-  {
-    OperationScope outer;
-    {
-      OperationScope inner;
-      OperationScope::WhenIdle([&] { ++runs; });
-    }
-    loop.RunPosted();
-    EXPECT_EQ(runs, 1); // the outer operation still runs
-  }
-  EXPECT_EQ(runs, 1); // posted, so that the caller's stack unwinds first
-  loop.RunPosted();
-  EXPECT_EQ(runs, 2);
-  EXPECT_FALSE(OperationScope::Active());
-}
-
 class TimerWindow : public CWnd {
 public:
   void OnTimer(UINT_PTR id) override {
     ticks.push_back(id);
-    activeDuringTick = OperationScope::Active();
     if (stopInTick)
       KillTimer(id);
+    if (throwInTick)
+      throw std::bad_alloc();
   }
   std::vector<UINT_PTR> ticks;
-  bool activeDuringTick = false;
   bool stopInTick = false;
+  bool throwInTick = false;
 };
 
-TEST(WindowTimers, TickReachOnTimerAsAnOperation) {
+TEST(WindowTimers, TicksReachOnTimer) {
   platform::testing::FakeMessageLoop loop;
   platform::testing::FakeBrowser window;
   TimerWindow wnd;
@@ -64,9 +44,20 @@ TEST(WindowTimers, TickReachOnTimerAsAnOperation) {
   wnd.stopInTick = true;
   EXPECT_TRUE(loop.FireTimer(&wnd, 1));
   EXPECT_EQ(wnd.ticks, std::vector<UINT_PTR>{1});
-  EXPECT_TRUE(wnd.activeDuringTick);
   EXPECT_FALSE(loop.IsArmed(&wnd, 1));
   EXPECT_FALSE(wnd.KillTimer(1));
+}
+
+TEST(WindowTimers, AnErrorOutOfTheHandlerEndsTheTickOnly) {
+  platform::testing::FakeMessageLoop loop;
+  platform::testing::FakeBrowser window;
+  TimerWindow wnd;
+  wnd.m_hWnd = &window;
+  wnd.SetTimer(1, 1, nullptr);
+  wnd.throwInTick = true;
+  EXPECT_NO_THROW(loop.FireTimer(&wnd, 1));
+  EXPECT_NO_THROW(loop.FireTimer(&wnd, 1));
+  EXPECT_EQ(wnd.ticks.size(), 2u);
 }
 
 TEST(WindowTimers, ArmingAgainReplacesAndDestroyingStops) {

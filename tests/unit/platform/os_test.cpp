@@ -1,4 +1,5 @@
 #include "platform/os/desktop.h"
+#include "platform/os/nested_loop.h"
 #include "platform/os/paths.h"
 #include "platform/os/process.h"
 #include "platform/testing/fake_desktop.h"
@@ -9,6 +10,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -122,6 +124,45 @@ TEST(IsOwnPage, JudgesTheCanonicalFileWhateverItsSpelling) {
   EXPECT_FALSE(platform::IsOwnPage("HTML/index.html", dir.Path() + "/HTML")); // relative: no document
   EXPECT_FALSE(platform::IsOwnPage("https://example.com/index.html", dir.Path() + "/HTML"));
   EXPECT_FALSE(platform::IsOwnPage(dir.Path() + "/HTML/index.html", ""));
+}
+
+using platform::NestedLoop;
+
+TEST(NestedLoop, WorkThatWaitsRunsAsTheOutermostReturns) {
+  int runs = 0;
+  NestedLoop::WhenNoneOpen([&] { ++runs; });
+  EXPECT_EQ(runs, 1); // none open: at once
+  {
+    NestedLoop outer;
+    {
+      NestedLoop inner;
+      NestedLoop::WhenNoneOpen([&] { ++runs; });
+    }
+    EXPECT_EQ(runs, 1); // the outer loop still runs
+    EXPECT_TRUE(NestedLoop::AnyOpen());
+  }
+  EXPECT_EQ(runs, 2);
+  EXPECT_FALSE(NestedLoop::AnyOpen());
+}
+
+TEST(NestedLoop, EndingEndsEveryLoopThatCanEndAndThoseThatOpenUntilItStops) {
+  std::vector<std::string> ended;
+  {
+    NestedLoop wait; // a wait for the page ends by itself
+    NestedLoop box([&] { ended.push_back("box"); });
+    NestedLoop chooser([&] { ended.push_back("chooser"); });
+    NestedLoop::EndAll();
+    EXPECT_EQ(ended, (std::vector<std::string>{"chooser", "box"})); // innermost first
+    EXPECT_TRUE(box.Ended());
+    EXPECT_FALSE(wait.Ended());
+    NestedLoop later([&] { ended.push_back("later"); });
+    EXPECT_TRUE(later.Ended());
+    NestedLoop::EndAll(); // each ends once
+  }
+  NestedLoop::StopEnding();
+  NestedLoop after([&] { ended.push_back("after"); });
+  EXPECT_FALSE(after.Ended());
+  EXPECT_EQ(ended, (std::vector<std::string>{"chooser", "box", "later"}));
 }
 
 } // namespace

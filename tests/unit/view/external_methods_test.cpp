@@ -200,15 +200,38 @@ TEST_F(ExternalMethodsTest, TheTwoEmptyMethodsDoNothing) {
 }
 
 TEST_F(ExternalMethodsTest, TheCameraMethodsAreReachable) {
+  // Each method, called with as many arguments as it takes, is known by the page functions it calls.
   const struct {
     const char *name;
     std::size_t params;
-  } methods[] = {{"CB_SearchIPCam", 0},   {"CB_GetIPCamList", 0},        {"CB_SetNetworkAddressInfo", 7},
-                 {"CB_SetAuthorInfo", 5}, {"CB_GetWirelessInfoList", 1}, {"CB_AddCameraToWifi", 3}};
+    std::vector<std::string> pageCalls;
+  } methods[] = {
+      {"CB_SearchIPCam", 0, {"CB_ResultSearchIPCam", "CB_ResultNetworkCardInfo"}},
+      {"CB_GetIPCamList", 0, {"CB_ResultSearchIPCam"}},
+      {"CB_SetNetworkAddressInfo",
+       7,
+       {"CB_ResultSearchIPCam", "CB_ResultNetworkCardInfo", "CB_ResultSendIPAddress"}},
+      {"CB_SetAuthorInfo", 5, {"CB_ResultSetAuthorInfo"}},
+      {"CB_GetWirelessInfoList", 1, {"CB_ResultGetWirelessInfoList"}},
+      {"CB_AddCameraToWifi", 3, {"CB_ResultAddCameraToWifi"}},
+  };
+  for (const char *function :
+       {"CB_ResultSearchIPCam", "CB_ResultNetworkCardInfo", "CB_ResultSendIPAddress",
+        "CB_ResultSetAuthorInfo", "CB_ResultGetWirelessInfoList", "CB_ResultAddCameraToWifi"})
+    harness.Page().Define(function);
   for (const auto &method : methods) {
     SCOPED_TRACE(method.name);
-    std::vector<VARIANT> surplus(method.params + 1, Text("x"));
-    EXPECT_EQ(harness.Call(method.name, surplus), DISP_E_BADPARAMCOUNT);
+    harness.Page().ClearCalls();
+    EXPECT_EQ(harness.Call(method.name, std::vector<VARIANT>(method.params, Text("x"))), S_OK);
+    std::vector<std::string> called;
+    for (const auto &call : harness.Page().Calls())
+      called.push_back(call.name);
+    EXPECT_EQ(called, method.pageCalls);
+    // One argument more is refused before the method runs.
+    harness.Page().ClearCalls();
+    EXPECT_EQ(harness.Call(method.name, std::vector<VARIANT>(method.params + 1, Text("x"))),
+              DISP_E_BADPARAMCOUNT);
+    EXPECT_TRUE(harness.Page().Calls().empty());
   }
 }
 

@@ -1,3 +1,4 @@
+#include "tests/support/device_fixtures.h"
 #include "tests/support/view_harness.h"
 
 #include <gtest/gtest.h>
@@ -59,9 +60,20 @@ TEST(LaunaraView, ADiscoveryLibraryThatDoesNotStartShowsInitOnce) {
 TEST(LaunaraView, DestructionStopsTheDeviceLibraryThenDiscoveryWithoutLogout) {
   testsupport::ViewHarness harness;
   harness.BuildAndLoad();
+  // The address change leaves its login open for the timer.
+  const DeviceRecord camera = discoverytest::MakeDevice(
+      {.macAddress = "02-00-00-00-00-01", .ipAddress = "192.168.1.64"}, kDeviceAppeared);
+  ASSERT_TRUE(harness.sadp.Deliver(camera.bytes.data()));
+  using testsupport::Text;
+  ASSERT_EQ(harness.Call("CB_SetNetworkAddressInfo",
+                         {Text("192.168.1.64"), Text("255.255.255.0"), Text("192.168.1.1"), Text(""),
+                          Text(""), Text("02-00-00-00-00-01"), Text("0")}),
+            S_OK);
+  ASSERT_EQ(harness.netsdk.OpenHandles().size(), 1u);
   TheJournal().Clear();
   harness.DestroyView();
   EXPECT_EQ(LibraryCalls(), (std::vector<std::string>{"NET_DVR_Cleanup", "SADP_Stop"}));
+  EXPECT_EQ(harness.netsdk.OpenHandles().size(), 1u);
   EXPECT_FALSE(harness.sadp.Running());
 }
 
