@@ -4,8 +4,6 @@
 #include "sdk/sadp/discovery_net.h"
 #include "sdk/sadp/discovery_wire.h"
 
-#include <arpa/inet.h>
-
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
@@ -365,9 +363,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string> &args
 std::optional<std::vector<std::string>> CameraAddresses(const CommandLine &line, std::string &error) {
   if (!line.addresses.empty())
     return line.addresses;
-  in_addr first{};
-  ::inet_pton(AF_INET, line.firstAddress.c_str(), &first);
-  const std::uint32_t base = ntohl(first.s_addr);
+  const std::uint32_t base = sdk::sadp::ParseAddress(line.firstAddress).value_or(0);
   std::vector<std::string> out;
   for (std::size_t i = 0; i < line.cameras; ++i) {
     const std::uint32_t value = base + static_cast<std::uint32_t>(i);
@@ -376,10 +372,7 @@ std::optional<std::vector<std::string>> CameraAddresses(const CommandLine &line,
       error = "the camera addresses from " + line.firstAddress + " run past the end of its /24";
       return std::nullopt;
     }
-    in_addr next{htonl(value)};
-    char text[INET_ADDRSTRLEN];
-    ::inet_ntop(AF_INET, &next, text, sizeof text);
-    out.emplace_back(text);
+    out.push_back(sdk::sadp::AddressText(value));
   }
   return out;
 }
@@ -406,8 +399,7 @@ std::optional<std::vector<Ipv4Settings>> NewCameraSettings(const CommandLine &li
       return std::nullopt;
     }
     inUse.push_back(*lease);
-    out.push_back({sdk::sadp::AddressText(*lease), sdk::sadp::AddressText(pool.Mask()),
-                   pool.Gateway() ? sdk::sadp::AddressText(pool.Gateway()) : "", true, "", ""});
+    pool.ApplyLease(*lease, out.emplace_back());
   }
   return out;
 }

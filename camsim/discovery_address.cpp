@@ -99,6 +99,13 @@ std::optional<AddressPool> AddressPool::Parse(std::string_view text) {
   return pool;
 }
 
+void AddressPool::ApplyLease(std::uint32_t lease, Ipv4Settings &settings) const {
+  settings.address = sdk::sadp::AddressText(lease);
+  settings.mask = sdk::sadp::AddressText(mask_);
+  settings.gateway = gateway_ ? sdk::sadp::AddressText(gateway_) : "";
+  settings.dhcp = true;
+}
+
 std::optional<std::uint32_t> AddressPool::Lease(const MacAddress &mac,
                                                 const std::vector<std::uint32_t> &inUse) {
   auto isFree = [&](std::uint32_t address) {

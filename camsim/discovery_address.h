@@ -28,6 +28,8 @@ public:
   std::optional<std::uint32_t> Lease(const MacAddress &mac, const std::vector<std::uint32_t> &inUse);
   std::uint32_t Mask() const { return mask_; }
   std::uint32_t Gateway() const { return gateway_; }
+  // Puts a lease into settings as the pool hands it out: its address, the pool's mask and gateway, DHCP on.
+  void ApplyLease(std::uint32_t lease, Ipv4Settings &settings) const;
 
 private:
   std::uint32_t first_ = 0;

@@ -6,9 +6,6 @@
 #include "sdk/protocol/srp.h"
 #include "sdk/sadp/sadp_errors.h"
 
-#include <arpa/inet.h>
-#include <ifaddrs.h>
-#include <net/if.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -59,22 +56,10 @@ bool UsableAddress(std::uint32_t address, std::uint32_t mask) {
 bool IsBroadcastAddress(std::uint32_t address) {
   if (address == 0xffffffff)
     return true;
-  ifaddrs *interfaces = nullptr;
-  if (getifaddrs(&interfaces) != 0)
-    return false;
-  auto ipv4 = [](const sockaddr *a) {
-    return ntohl(reinterpret_cast<const sockaddr_in *>(a)->sin_addr.s_addr);
-  };
-  bool found = false;
-  for (const ifaddrs *i = interfaces; i && !found; i = i->ifa_next) {
-    if (!i->ifa_addr || i->ifa_addr->sa_family != AF_INET || !i->ifa_netmask ||
-        !(i->ifa_flags & IFF_BROADCAST))
-      continue;
-    const auto mask = ipv4(i->ifa_netmask);
-    found = mask != 0xffffffff && (ipv4(i->ifa_addr) | ~mask) == address;
-  }
-  freeifaddrs(interfaces);
-  return found;
+  const auto interfaces = ListIpv4Interfaces();
+  return std::any_of(interfaces.begin(), interfaces.end(), [&](const Ipv4Interface &i) {
+    return !i.loopback && i.mask != 0xffffffff && (i.address | ~i.mask) == address;
+  });
 }
 
 bool AnswersInquiry(const Peer &from) {
@@ -375,10 +360,7 @@ std::int32_t DiscoveryResponder::ApplyChange(std::size_t index, const AddressSet
     const auto lease = pool_->Lease(camera.mac, inUse);
     if (!lease)
       return kSadpInvalidSettings;
-    next.address = AddressText(*lease);
-    next.mask = AddressText(pool_->Mask());
-    next.gateway = pool_->Gateway() ? AddressText(pool_->Gateway()) : "";
-    next.dhcp = true;
+    pool_->ApplyLease(*lease, next);
   } else {
     const auto address = ParseAddress(settings.address);
     const auto mask = ParseAddress(settings.mask);

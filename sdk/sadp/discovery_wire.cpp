@@ -3,7 +3,6 @@
 #include "sdk/protocol/session_crypto.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
