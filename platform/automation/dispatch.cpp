@@ -96,7 +96,7 @@ HRESULT DispatchObject::Invoke(DISPID id, LCID, WORD flags, DISPPARAMS &params, 
     std::vector<const VARIANT *> args(method.paramCount);
     for (std::size_t i = 0; i < method.paramCount; ++i)
       args[i] = i < given ? &params.rgvarg[given - 1 - i] : &missing[i - given];
-    target_->RunDispatchMethod(method, args);
+    method.call(*target_, args);
   } catch (const ComError &error) {
     if (excepInfo) {
       *excepInfo = EXCEPINFO{};

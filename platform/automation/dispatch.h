@@ -67,10 +67,6 @@ public:
   virtual ~DispatchTarget() = default;
   // The methods in map order; a method's DISPID is its position counted from 1.
   virtual std::span<const DispatchMethod> GetDispatchMap() const = 0;
-  // Runs one method; an override may surround the call (the frame tracks the calls in progress).
-  virtual void RunDispatchMethod(const DispatchMethod &method, std::span<const VARIANT *const> args) {
-    method.call(*this, args);
-  }
 };
 
 namespace detail {

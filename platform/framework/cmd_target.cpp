@@ -21,8 +21,3 @@ IDispatch *CCmdTarget::GetIDispatch(BOOL addRef) {
 BOOL CCmdTarget::OnCmdMsg(UINT) {
   return FALSE;
 }
-
-void CCmdTarget::RunDispatchMethod(const platform::DispatchMethod &method,
-                                   std::span<const VARIANT *const> args) {
-  method.call(*this, args);
-}

@@ -43,9 +43,6 @@ public:
 
   // No methods unless a class has a dispatch map.
   std::span<const platform::DispatchMethod> GetDispatchMap() const override { return {}; }
-  // Each method runs as an operation in progress, so that a close waits for it.
-  void RunDispatchMethod(const platform::DispatchMethod &method,
-                         std::span<const VARIANT *const> args) override;
 
 private:
   platform::DispatchObject *dispatch_ = nullptr;

@@ -14,15 +14,22 @@ std::optional<std::string> CanonicalPath(const std::string &path) {
   return std::string(resolved.get());
 }
 
+namespace {
+
+// Both paths canonical already.
+bool IsCanonicalPathInFolder(const std::string &path, const std::string &folder) {
+  if (path == folder)
+    return true;
+  const std::string prefix = folder == "/" ? "/" : folder + "/";
+  return path.compare(0, prefix.size(), prefix) == 0;
+}
+
+} // namespace
+
 bool IsPathInFolder(const std::string &path, const std::string &folder) {
   const auto canonicalPath = CanonicalPath(path);
   const auto canonicalFolder = CanonicalPath(folder);
-  if (!canonicalPath || !canonicalFolder)
-    return false;
-  if (*canonicalPath == *canonicalFolder)
-    return true;
-  const std::string prefix = *canonicalFolder == "/" ? "/" : *canonicalFolder + "/";
-  return canonicalPath->compare(0, prefix.size(), prefix) == 0;
+  return canonicalPath && canonicalFolder && IsCanonicalPathInFolder(*canonicalPath, *canonicalFolder);
 }
 
 std::optional<std::string> FilePathOfUri(const std::string &uri) {
@@ -43,7 +50,7 @@ bool IsOwnPage(const std::string &url, const std::string &folder) {
   const auto canonicalFolder = CanonicalPath(folder);
   // The folder itself is no page.
   return canonical && canonicalFolder && *canonical != *canonicalFolder &&
-         IsPathInFolder(*canonical, *canonicalFolder);
+         IsCanonicalPathInFolder(*canonical, *canonicalFolder);
 }
 
 } // namespace platform
