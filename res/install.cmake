@@ -28,7 +28,6 @@ endforeach()
 # The menu entry, its icon at the usual sizes and the software centres' description.
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/launara.desktop DESTINATION share/applications)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/launara.svg DESTINATION share/icons/hicolor/scalable/apps)
-find_program(LAUNARA_RSVG_CONVERT rsvg-convert REQUIRED)
 set(launara_icons)
 foreach(size 16 22 24 32 48 64 128 256)
   set(icon ${launara_staging}/icons/${size}/launara.png)
@@ -65,8 +64,8 @@ add_custom_target(launara_install_files ALL DEPENDS ${launara_icons} ${launara_c
 
 # The Debian package: its dependencies come from the binaries (dpkg-shlibdeps), and the page's sandbox
 # helpers, which the program runs itself to see whether the sandbox can be had, are named. What the engine
-# only recommends but the window needs (GL under any display, the SVG loader for the window icon) is
-# recommended here too.
+# only recommends but the window needs (GL under any display, the SVG loader for the toolkit's own icons in
+# boxes and choosers) is recommended here too.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME launara)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})

@@ -7,6 +7,9 @@ target_link_libraries(wizard-login-check PRIVATE ${CMAKE_DL_LIBS})
 set_target_properties(wizard-login-check PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 
 find_program(LAUNARA_NODE node)
+# What every walk below needs: the program's tree, the login check, and the sanitizers' settings.
+set(wizard_e2e_environment
+    "${LAUNARA_E2E_SANITIZER_ENV};LAUNARA_BIN_DIR=${LAUNARA_BIN_DIR};LAUNARA_LOGIN_CHECK=$<TARGET_FILE:wizard-login-check>")
 if(LAUNARA_NODE)
   add_test(NAME wizard_walk
     COMMAND ${CMAKE_SOURCE_DIR}/scripts/camera-net ${LAUNARA_NODE} ${CMAKE_CURRENT_LIST_DIR}/wizard_walk.js
@@ -14,14 +17,14 @@ if(LAUNARA_NODE)
   set_tests_properties(wizard_walk PROPERTIES
     LABELS "e2e;netns"
     TIMEOUT 300
-    ENVIRONMENT "${LAUNARA_E2E_SANITIZER_ENV};LAUNARA_BIN_DIR=${LAUNARA_BIN_DIR};LAUNARA_LOGIN_CHECK=$<TARGET_FILE:wizard-login-check>")
+    ENVIRONMENT "${wizard_e2e_environment}")
   # Camera and network names that spell more rows of the wizard's lists.
   add_test(NAME wizard_names
     COMMAND ${CMAKE_SOURCE_DIR}/scripts/camera-net ${LAUNARA_NODE} ${CMAKE_CURRENT_LIST_DIR}/wizard_names.js)
   set_tests_properties(wizard_names PROPERTIES
     LABELS "e2e;netns"
     TIMEOUT 300
-    ENVIRONMENT "${LAUNARA_E2E_SANITIZER_ENV};LAUNARA_BIN_DIR=${LAUNARA_BIN_DIR};LAUNARA_LOGIN_CHECK=$<TARGET_FILE:wizard-login-check>")
+    ENVIRONMENT "${wizard_e2e_environment}")
 endif()
 
 # The batch walk: six cameras, each in a network namespace of its own on one bridge, set up in one batch
@@ -33,7 +36,7 @@ if(LAUNARA_NODE)
   set_tests_properties(batch_walk PROPERTIES
     LABELS "e2e;netns"
     TIMEOUT 600
-    ENVIRONMENT "${LAUNARA_E2E_SANITIZER_ENV};LAUNARA_BIN_DIR=${LAUNARA_BIN_DIR};LAUNARA_LOGIN_CHECK=$<TARGET_FILE:wizard-login-check>")
+    ENVIRONMENT "${wizard_e2e_environment}")
 endif()
 
 # The walk in every language, taken from the locale, and in German and Japanese also from the page's menu:
@@ -49,6 +52,6 @@ if(LAUNARA_NODE)
     set_tests_properties(wizard_walk_${language}_${way} PROPERTIES
       LABELS "e2e;netns"
       TIMEOUT 300
-      ENVIRONMENT "LAUNARA_BIN_DIR=${LAUNARA_BIN_DIR};LAUNARA_LOGIN_CHECK=$<TARGET_FILE:wizard-login-check>")
+      ENVIRONMENT "${wizard_e2e_environment}")
   endforeach()
 endif()

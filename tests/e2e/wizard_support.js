@@ -256,6 +256,5 @@ module.exports = {
   startXvfb,
   startDriver,
   openWizard,
-  screenshotter,
-  pageOf
+  screenshotter
 };
