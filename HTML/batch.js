@@ -1,6 +1,7 @@
 // The batch set-up's screens: choose several cameras, one plan for all, the plan as a table, the progress
 // and the results. The order of calls is batch_run.js's; the plan's checks are batch_plan.js's. Uses the
-// wizard's helpers ($, setText, fieldError, afterPaint, lastAcceptedWifi, setUpAnother).
+// wizard's helpers ($, setText, fieldError, afterPaint, labelOf, sentences, onSubmit, lastAcceptedWifi,
+// setUpAnother).
 (function() {
 'use strict';
 
@@ -58,14 +59,6 @@ function cameraText(c) {
                                : M('batch.cameraNamed', {label : c.label, mac : c.mac});
 }
 
-function labelOf(c) { return c.label.trim() === '' ? M('camera.noName') : c.label; }
-
-// Several messages one after the other, as sentences of the language.
-function sentences(list) {
-  return list.reduce(
-      function(all, m) { return all === '' ? m : M('common.sentences', {first : all, second : m}); }, '');
-}
-
 function lineError(e) {
   var m = M(
       kCsvErrors[e.code] || e.code,
@@ -120,7 +113,6 @@ function problem(p) {
 var kScreens = [ 'batch-choose', 'batch-plan', 'batch-review', 'batch-run' ];
 var kEstimatePerCameraMs = 6500;
 var kLateAnswerMs = 30000;
-var kFields = [ 'ip', 'mask', 'gateway', 'dns1', 'dns2' ];
 
 var b = {
   listed : [], // the cameras of the last search
@@ -679,17 +671,10 @@ function init() {
     syncAll();
     setText($('batch-choose-error'), '');
   });
-  function submit(id, fn) {
-    $(id).addEventListener('submit', function(ev) {
-      ev.preventDefault();
-      if (!state.busy)
-        fn();
-    });
-  }
-  submit('batch-choose', chooseNext);
-  submit('batch-plan', submitPlan);
-  submit('batch-review', startRun);
-  submit('batch-run', function() {
+  onSubmit('batch-choose', chooseNext);
+  onSubmit('batch-plan', submitPlan);
+  onSubmit('batch-review', startRun);
+  onSubmit('batch-run', function() {
     if (b.run && (b.run.phase === 'done' || b.run.phase === 'aborted'))
       leave();
   });

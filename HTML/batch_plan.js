@@ -102,7 +102,7 @@ function parseAddressFile(text, cameras, chosen, defaults) {
       return;
     }
     var bad = P.checkAddressSettings(row);
-    var field = [ 'ip', 'mask', 'gateway', 'dns1', 'dns2' ].filter(function(k) { return bad[k]; })[0];
+    var field = kCsvFields.slice(1).filter(function(k) { return bad[k]; })[0];
     if (field)
       return errors.push({code : 'csv-bad-' + field, line : line, value : row[field]});
     if (seenIp[row.ip])
@@ -145,6 +145,11 @@ function addressRange(first, mask, count, skip) {
   return {addresses : out};
 }
 
+// The camera asks the network; the program still carries texts, so it gets what it has now.
+function dhcpTarget(c) {
+  return {dhcp : true, ip : c.ip, mask : c.mask, gateway : c.gateway, dns1 : '', dns2 : ''};
+}
+
 // Checks the whole plan before anything starts. plan: {cameras (chosen, in order), listed (all cameras of
 // the last search), user, password, newPassword, newPassword2, wifi: null or {name, key, rule},
 // mode: 'dhcp' | 'range' | 'file', range: {ip, mask, gateway, dns1, dns2}, file: parseAddressFile's
@@ -176,10 +181,7 @@ function checkPlan(plan) {
   }
   var targets = [];
   if (plan.mode === 'dhcp') {
-    targets = plan.cameras.map(function(c) {
-      // The camera asks the network; the program still carries texts, so it gets what it has now.
-      return {dhcp : true, ip : c.ip, mask : c.mask, gateway : c.gateway, dns1 : '', dns2 : ''};
-    });
+    targets = plan.cameras.map(dhcpTarget);
   } else if (plan.mode === 'range') {
     var r = plan.range;
     var bad = P.checkAddressSettings(r);
@@ -206,7 +208,7 @@ function checkPlan(plan) {
       targets = plan.cameras.map(function(c) {
         var row = byMac[c.mac];
         if (row.dhcp)
-          return {dhcp : true, ip : c.ip, mask : c.mask, gateway : c.gateway, dns1 : '', dns2 : ''};
+          return dhcpTarget(c);
         return {
           dhcp : false,
           ip : row.ip,

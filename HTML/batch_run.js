@@ -17,6 +17,11 @@ var P = root.LaunaraParse || (typeof require === 'function' ? require('./parse.j
 // No camera is listed without an address, so this finds none.
 var kNoCamera = '';
 
+// A call that threw, as a problem: its message is the detail shown.
+function exceptionProblem(failure) {
+  return {code : 'exception', text : String(failure && failure.message || failure)};
+}
+
 // o: {ext(): the external object, cameras: [{mac, label, ip}], targets (per camera, from checkPlan),
 //     login: {user, password, newPassword}, wifi: null or {name, key}, paint(fn): runs fn once the last
 //     change is on the screen, defer(fn): runs fn after the current page call has returned, now(): ms,
@@ -155,7 +160,7 @@ function createBatch(o) {
        },
        function(failure) {
          if (failure)
-           batch.abort = {code : 'exception', text : String(failure && failure.message || failure)};
+           batch.abort = exceptionProblem(failure);
          if (batch.abort) {
            batch.phase = 'aborted';
            answer = null;
@@ -195,7 +200,7 @@ function createBatch(o) {
            return fail(row, {code : 'store', status : a.stored});
          if (failure) {
            waitingRow = null;
-           return fail(row, {code : 'exception', text : String(failure && failure.message || failure)});
+           return fail(row, exceptionProblem(failure));
          }
          if (a.sendStatus !== '1') {
            waitingRow = null;
@@ -249,7 +254,7 @@ function createBatch(o) {
          var a = answer;
          answer = null;
          if (failure)
-           return fail(row, {code : 'exception', text : String(failure && failure.message || failure)});
+           return fail(row, exceptionProblem(failure));
          if (a.author === '1') {
            row.passwordChanged = true;
            return finish(row);

@@ -21,7 +21,6 @@ var catalog = {
     'common.back' : 'Zurück',
     'common.next' : 'Weiter',
     'common.optional' : '(optional)',
-    'common.quoted' : '\u201e{text}\u201c',
     'common.sentences' : '{first} {second}',
 
     'error.noBridge' : 'Diese Seite funktioniert nur im Programm Launara.',

@@ -21,7 +21,6 @@ var catalog = {
     'common.back' : 'Back',
     'common.next' : 'Next',
     'common.optional' : '(optional)',
-    'common.quoted' : '\u201c{text}\u201d',
     'common.sentences' : '{first} {second}',
 
     'error.noBridge' : 'This page works only inside the Launara program.',

@@ -21,7 +21,6 @@ var catalog = {
     'common.back' : 'Atrás',
     'common.next' : 'Siguiente',
     'common.optional' : '(opcional)',
-    'common.quoted' : '\u00ab{text}\u00bb',
     'common.sentences' : '{first} {second}',
 
     'error.noBridge' : 'Esta página solo funciona dentro del programa Launara.',

@@ -21,7 +21,6 @@ var catalog = {
     'common.back' : 'Retour',
     'common.next' : 'Suivant',
     'common.optional' : '(facultatif)',
-    'common.quoted' : '\u00ab\u00a0{text}\u00a0\u00bb',
     'common.sentences' : '{first} {second}',
 
     'error.noBridge' : 'Cette page ne fonctionne que dans le programme Launara.',

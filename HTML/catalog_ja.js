@@ -21,7 +21,6 @@ var catalog = {
     'common.back' : '戻る',
     'common.next' : '次へ',
     'common.optional' : '(任意)',
-    'common.quoted' : '「{text}」',
     'common.sentences' : '{first}{second}',
 
     'error.noBridge' : 'このページは Launara プログラムの中でのみ動作します。',

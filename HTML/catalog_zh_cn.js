@@ -20,7 +20,6 @@ var catalog = {
     'common.back' : '上一步',
     'common.next' : '下一步',
     'common.optional' : '（可选）',
-    'common.quoted' : '\u201c{text}\u201d',
     'common.sentences' : '{first}{second}',
 
     'error.noBridge' : '此页面只能在 Launara 程序中使用。',

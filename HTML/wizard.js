@@ -46,6 +46,14 @@ function setText(el, text, kind) {
 // The message that explains one status of one of the program's answers.
 function statusText(answer, status, params) { return M(PT.statusKey(answer, status), params); }
 
+function labelOf(cam) { return cam.label.trim() === '' ? M('camera.noName') : cam.label; }
+
+// Several messages one after the other, as sentences of the language.
+function sentences(list) {
+  return list.reduce(
+      function(all, m) { return all === '' ? m : M('common.sentences', {first : all, second : m}); }, '');
+}
+
 function fieldError(id, text) {
   var input = $(id);
   setText($(id + '-error'), text, 'error');
@@ -256,7 +264,7 @@ function renderCameras() {
     var checked = cam.mac === selectedMac || state.cameras.length === 1;
     anyChecked = anyChecked || checked;
     var text = addChoice(list, 'choice', 'camera', i, checked);
-    addSpan(text, 'title', cam.label.trim() === '' ? M('camera.noName') : cam.label);
+    addSpan(text, 'title', labelOf(cam));
     addSpan(text, 'detail', M('camera.detail', {ip : cam.ip, mac : cam.mac}));
     if (cam.mask || cam.gateway)
       addSpan(text, 'detail',
@@ -427,8 +435,7 @@ function wifiListAnswered(failure) {
     state.wifiRead = true;
     var none = state.networks.length === 0 ? M('wifi.none') : '';
     var unread = parsed.unread ? M('wifi.partUnread') : '';
-    setText(status, none && unread ? M('common.sentences', {first : none, second : unread}) : none || unread,
-            parsed.unread ? 'error' : '');
+    setText(status, sentences([ none, unread ].filter(Boolean)), parsed.unread ? 'error' : '');
   } else if (r.status === '0' || r.status === '-1') {
     setText(status, statusText('CB_ResultGetWirelessInfoList', r.status, {ip : state.camera.ip}), 'error');
   } else {
@@ -759,7 +766,7 @@ function renderSummary() {
     dl.appendChild(dt);
     dl.appendChild(dd);
   }
-  row('summary.camera', cam.label.trim() === '' ? M('camera.noName') : cam.label);
+  row('summary.camera', labelOf(cam));
   row('summary.mac', cam.mac);
   if (s.dhcp) {
     row('summary.address', a.found ? M('summary.dhcpNow', {ip : a.found.ip}) : M('summary.dhcp'));
