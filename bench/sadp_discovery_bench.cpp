@@ -42,10 +42,10 @@ void Collect(const void *record, void *user) {
   auto *seen = static_cast<Seen *>(user);
   ++seen->events;
   std::span<const std::uint8_t> bytes(static_cast<const std::uint8_t *>(record), 500);
-  if (record_bytes::ReadI32(bytes, sdk::sadp::kResultKindOffset) != sdk::sadp::kDeviceAppeared)
+  if (record_bytes::ReadI32(bytes, sdk::sadp::device_layout::kResultKind) != sdk::sadp::kDeviceAppeared)
     return;
   std::lock_guard lock(seen->mutex);
-  seen->macs.insert(record_bytes::ReadText(bytes, sdk::sadp::kMacOffset, 20));
+  seen->macs.insert(record_bytes::ReadText(bytes, sdk::sadp::device_layout::kMac, 20));
 }
 
 // The scheduler's own count of this process's CPU time (all threads), finer than the tick-sampled rusage.

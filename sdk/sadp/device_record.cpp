@@ -13,20 +13,20 @@ DeviceRecordBytes MakeDeviceRecord(const CameraDescription &camera, DeviceEventK
   auto text = [&](std::size_t offset, std::size_t width, std::string_view value) {
     WriteText(record, offset, width, value.substr(0, width - 1));
   };
-  text(kDeviceTypeOffset, device_layout::kDeviceTypeWidth, camera.deviceType);
-  text(kIdentityOffset, device_layout::kIdentityWidth, camera.identity);
-  text(kMacOffset, device_layout::kMacWidth, FormatMac(camera.mac));
-  text(kAddressOffset, device_layout::kAddressWidth, AddressText(camera.address));
-  text(kMaskOffset, device_layout::kMaskWidth, AddressText(camera.mask));
-  WriteU16(record, kLoginPortOffset, camera.loginPort);
-  WriteU16(record, kHttpPortOffset, camera.httpPort);
-  WriteU8(record, kDhcpOffset, camera.dhcp ? 1 : 0);
-  text(kModelOffset, device_layout::kModelWidth, camera.model);
-  text(kFirmwareOffset, device_layout::kFirmwareWidth, camera.firmware);
-  text(kAddressingOffset, device_layout::kAddressingWidth, camera.dhcp ? "DHCP" : "static");
-  WriteU32(record, kResultKindOffset, static_cast<std::uint32_t>(kind));
-  text(kLabelOffset, device_layout::kLabelWidth, camera.label);
-  text(kGatewayOffset, device_layout::kGatewayWidth, AddressText(camera.gateway));
+  text(device_layout::kDeviceType, device_layout::kDeviceTypeWidth, camera.deviceType);
+  text(device_layout::kIdentity, device_layout::kIdentityWidth, camera.identity);
+  text(device_layout::kMac, device_layout::kMacWidth, FormatMac(camera.mac));
+  text(device_layout::kAddress, device_layout::kAddressWidth, AddressText(camera.address));
+  text(device_layout::kMask, device_layout::kMaskWidth, AddressText(camera.mask));
+  WriteU16(record, device_layout::kLoginPort, camera.loginPort);
+  WriteU16(record, device_layout::kHttpPort, camera.httpPort);
+  WriteU8(record, device_layout::kDhcp, camera.dhcp ? 1 : 0);
+  text(device_layout::kModel, device_layout::kModelWidth, camera.model);
+  text(device_layout::kFirmware, device_layout::kFirmwareWidth, camera.firmware);
+  text(device_layout::kAddressing, device_layout::kAddressingWidth, camera.dhcp ? "DHCP" : "static");
+  WriteU32(record, device_layout::kResultKind, static_cast<std::uint32_t>(kind));
+  text(device_layout::kLabel, device_layout::kLabelWidth, camera.label);
+  text(device_layout::kGateway, device_layout::kGatewayWidth, AddressText(camera.gateway));
   return record;
 }
 

@@ -21,20 +21,6 @@ enum DeviceEventKind : std::int32_t {
 
 // Offsets of every field the library fills.
 namespace device_layout = sdk::layout::device_record;
-constexpr std::size_t kDeviceTypeOffset = device_layout::kDeviceType;
-constexpr std::size_t kIdentityOffset = device_layout::kIdentity;
-constexpr std::size_t kMacOffset = device_layout::kMac;
-constexpr std::size_t kAddressOffset = device_layout::kAddress;
-constexpr std::size_t kMaskOffset = device_layout::kMask;
-constexpr std::size_t kLoginPortOffset = device_layout::kLoginPort;
-constexpr std::size_t kHttpPortOffset = device_layout::kHttpPort;
-constexpr std::size_t kDhcpOffset = device_layout::kDhcp;
-constexpr std::size_t kModelOffset = device_layout::kModel;
-constexpr std::size_t kFirmwareOffset = device_layout::kFirmware;
-constexpr std::size_t kAddressingOffset = device_layout::kAddressing;
-constexpr std::size_t kResultKindOffset = device_layout::kResultKind;
-constexpr std::size_t kLabelOffset = device_layout::kLabel;
-constexpr std::size_t kGatewayOffset = device_layout::kGateway;
 
 DeviceRecordBytes MakeDeviceRecord(const CameraDescription &camera, DeviceEventKind kind);
 

@@ -59,10 +59,10 @@ struct Event {
   std::string Text(std::size_t offset, std::size_t width) const {
     return record_bytes::ReadText(record, offset, width);
   }
-  std::string Identity() const { return Text(sdk::sadp::kIdentityOffset, 48); }
-  std::string Mac() const { return Text(sdk::sadp::kMacOffset, 20); }
-  std::string Address() const { return Text(sdk::sadp::kAddressOffset, 16); }
-  std::string Label() const { return Text(sdk::sadp::kLabelOffset, 48); }
+  std::string Identity() const { return Text(sdk::sadp::device_layout::kIdentity, 48); }
+  std::string Mac() const { return Text(sdk::sadp::device_layout::kMac, 20); }
+  std::string Address() const { return Text(sdk::sadp::device_layout::kAddress, 16); }
+  std::string Label() const { return Text(sdk::sadp::device_layout::kLabel, 48); }
 };
 
 // Collects the library's events; the test waits for the ones it expects.
@@ -72,7 +72,7 @@ public:
     auto *log = static_cast<EventLog *>(user);
     Event event{};
     std::memcpy(event.record.data(), record, event.record.size());
-    event.kind = record_bytes::ReadI32(event.record, sdk::sadp::kResultKindOffset);
+    event.kind = record_bytes::ReadI32(event.record, sdk::sadp::device_layout::kResultKind);
     {
       std::lock_guard lock(log->mutex_);
       log->events_.push_back(event);

@@ -104,10 +104,11 @@ TEST_F(SadpLoopback, EventKindsFromFirstSightToGoodbye) {
   EXPECT_EQ(appeared->Identity(), cameras.Store().Get(0).serial);
   EXPECT_EQ(appeared->Mac(), "02-4C-51-00-00-01");
   EXPECT_EQ(appeared->Address(), "127.0.0.21");
-  EXPECT_EQ(appeared->Text(kMaskOffset, 16), "255.0.0.0");
-  EXPECT_EQ(appeared->Text(kGatewayOffset, 176), "0.0.0.0");
+  EXPECT_EQ(appeared->Text(device_layout::kMask, 16), "255.0.0.0");
+  EXPECT_EQ(appeared->Text(device_layout::kGateway, 176), "0.0.0.0");
   EXPECT_EQ(appeared->Label(), cameras.Store().Get(0).label);
-  EXPECT_EQ(record_bytes::ReadU16(appeared->record, kLoginPortOffset), cameras.Store().Get(0).loginPort);
+  EXPECT_EQ(record_bytes::ReadU16(appeared->record, device_layout::kLoginPort),
+            cameras.Store().Get(0).loginPort);
   for (std::size_t offset : {0, 128, 176, 224})
     EXPECT_FALSE(appeared->Text(offset, 64).empty()) << offset;
 
@@ -177,8 +178,8 @@ TEST_F(SadpLoopback, AddressChangeMovesTheCameraAndPersists) {
   auto changed = library.Log().WaitForKind(kDeviceChanged, mac);
   ASSERT_TRUE(changed);
   EXPECT_EQ(changed->Address(), "127.0.0.54");
-  EXPECT_EQ(changed->Text(kMaskOffset, 16), "255.255.255.0");
-  EXPECT_EQ(changed->Text(kGatewayOffset, 176), "127.0.0.1");
+  EXPECT_EQ(changed->Text(device_layout::kMask, 16), "255.255.255.0");
+  EXPECT_EQ(changed->Text(device_layout::kGateway, 176), "127.0.0.1");
 
   std::string error;
   auto saved = camsim::LoadCameras(cameras.Store().Path(), error);

@@ -65,7 +65,8 @@ TEST(SadpProcess, SimulatorAnnouncesAnswersMovesAndSaysGoodbye) {
   auto second = library.Log().WaitForKind(kDeviceAppeared, "02-4C-51-00-00-02");
   ASSERT_TRUE(second);
   EXPECT_EQ(second->Address(), "127.0.0.92");
-  EXPECT_NE(record_bytes::ReadU16(second->record, kLoginPortOffset), 0); // the port it really listens on
+  EXPECT_NE(record_bytes::ReadU16(second->record, device_layout::kLoginPort),
+            0); // the port it really listens on
 
   const auto record = ChangeRecord("127.0.0.95", "255.0.0.0", "");
   ASSERT_NE(SADP_ModifyDeviceNetParam("02-4C-51-00-00-02", kPassword.c_str(), record.data()), 0)
