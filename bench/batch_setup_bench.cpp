@@ -9,6 +9,7 @@
 
 #include "tests/support/child_process.h"
 #include "tests/support/netns/netns.h"
+#include "tests/support/temp_dir.h"
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -86,8 +87,8 @@ int main(int argc, char **argv) {
     std::fprintf(stderr, "batch_setup_bench: needs root and ip(8) for network namespaces\n");
     return 2;
   }
-  std::string pattern = (std::filesystem::temp_directory_path() / "launara-batch-XXXXXX").string();
-  const std::filesystem::path dir = ::mkdtemp(pattern.data());
+  const testsupport::TempDir temp;
+  const std::filesystem::path dir = temp.Path();
 
   netns::Segment segment("batchlan");
   netns::Namespace program("batchpc");
@@ -160,8 +161,6 @@ int main(int argc, char **argv) {
     }
   }
   cameras.clear();
-  std::error_code ignored;
-  std::filesystem::remove_all(dir, ignored);
   if (failures || perCamera.empty())
     return 1;
 
