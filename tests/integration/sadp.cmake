@@ -32,3 +32,10 @@ target_link_libraries(sadp_process_test PRIVATE Sadp launara_camsim_core launara
 set_target_properties(sadp_process_test PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 add_test(NAME sadp_process COMMAND sadp_process_test $<TARGET_FILE:launara-camsim>)
 set_tests_properties(sadp_process PROPERTIES LABELS integration TIMEOUT 60)
+
+# The MAC behind a sender's address, from the neighbour table of namespaces the test makes.
+add_executable(sadp_neighbour_test ${CMAKE_CURRENT_LIST_DIR}/sadp_neighbour_test.cpp)
+target_link_libraries(sadp_neighbour_test PRIVATE launara_sadp_core launara_test_netns GTest::gtest_main)
+set_target_properties(sadp_neighbour_test PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+add_test(NAME sadp_neighbour COMMAND sadp_neighbour_test)
+set_tests_properties(sadp_neighbour PROPERTIES LABELS "integration;netns" TIMEOUT 60)
