@@ -6,10 +6,12 @@
 #include <climits>
 
 namespace sdk::netsdk {
+
+namespace records = sdk::layout::records;
+
 namespace {
 
 namespace proto = sdk::protocol;
-namespace records = sdk::layout::records;
 
 std::uint32_t CheckCommand(std::uint32_t command, records::Direction direction, const void *buffer,
                            std::uint32_t size) {
@@ -82,30 +84,33 @@ std::uint32_t DeviceLibrary::Logout(std::int32_t handle) {
   return proto::kNoError;
 }
 
-std::uint32_t DeviceLibrary::Get(std::int32_t handle, std::uint32_t command, void *buffer,
-                                 std::uint32_t size) {
+template <typename Call>
+std::uint32_t DeviceLibrary::OnRecord(std::int32_t handle, std::uint32_t command,
+                                      records::Direction direction, const void *buffer, std::uint32_t size,
+                                      Call call) {
   auto open = Find(handle);
   if (!open)
     return proto::kInvalidHandle;
-  if (auto code = CheckCommand(command, records::Direction::kRead, buffer, size); code != proto::kNoError)
+  if (auto code = CheckCommand(command, direction, buffer, size); code != proto::kNoError)
     return code;
   std::lock_guard lock(open->mutex);
   if (!open->session)
     return proto::kInvalidHandle;
-  return open->session->Get(command, {static_cast<std::uint8_t *>(buffer), size});
+  return call(*open->session);
+}
+
+std::uint32_t DeviceLibrary::Get(std::int32_t handle, std::uint32_t command, void *buffer,
+                                 std::uint32_t size) {
+  return OnRecord(handle, command, records::Direction::kRead, buffer, size, [&](DeviceSession &session) {
+    return session.Get(command, {static_cast<std::uint8_t *>(buffer), size});
+  });
 }
 
 std::uint32_t DeviceLibrary::Set(std::int32_t handle, std::uint32_t command, const void *buffer,
                                  std::uint32_t size) {
-  auto open = Find(handle);
-  if (!open)
-    return proto::kInvalidHandle;
-  if (auto code = CheckCommand(command, records::Direction::kWrite, buffer, size); code != proto::kNoError)
-    return code;
-  std::lock_guard lock(open->mutex);
-  if (!open->session)
-    return proto::kInvalidHandle;
-  return open->session->Set(command, {static_cast<const std::uint8_t *>(buffer), size});
+  return OnRecord(handle, command, records::Direction::kWrite, buffer, size, [&](DeviceSession &session) {
+    return session.Set(command, {static_cast<const std::uint8_t *>(buffer), size});
+  });
 }
 
 void DeviceLibrary::CloseAll() {

@@ -3,6 +3,7 @@
 // are never issued twice in the library's lifetime.
 #pragma once
 
+#include "sdk/layout/config_records.h"
 #include "sdk/netsdk/device_backend.h"
 
 #include <cstdint>
@@ -36,6 +37,10 @@ private:
     std::unique_ptr<DeviceSession> session;
   };
   std::shared_ptr<OpenLogin> Find(std::int32_t handle);
+  // Runs call on the handle's session, under its lock, once the record call passed the command table.
+  template <typename Call>
+  std::uint32_t OnRecord(std::int32_t handle, std::uint32_t command, layout::records::Direction direction,
+                         const void *buffer, std::uint32_t size, Call call);
   DeviceBackend &Pick(const LoginTarget &target, const ClientOptions &options);
 
   std::vector<std::unique_ptr<DeviceBackend>> backends_;
