@@ -30,6 +30,10 @@ std::optional<int> Digits(std::string_view text, std::size_t at, std::size_t n) 
   return value;
 }
 
+// The years a system_clock time point holds on every platform (its nanoseconds reach 1677 to 2262).
+constexpr int kFirstYear = 1900;
+constexpr int kLastYear = 2199;
+
 const xmlNode *SecurityToken(const Envelope &envelope) {
   return FindChild(envelope.FindHeader(kSecurity.uri, "Security"), "UsernameToken");
 }
@@ -153,7 +157,8 @@ std::optional<std::chrono::system_clock::time_point> ParseDateTime(std::string_v
              hour = Digits(text, 11, 2), minute = Digits(text, 14, 2), second = Digits(text, 17, 2);
   if (!year || !month || !day || !hour || !minute || !second || text[4] != '-' || text[7] != '-' ||
       (text[10] != 'T' && text[10] != 't') || text[13] != ':' || text[16] != ':' || *month < 1 ||
-      *month > 12 || *day < 1 || *day > 31 || *hour > 23 || *minute > 59 || *second > 60)
+      *month > 12 || *year < kFirstYear || *year > kLastYear || *day < 1 || *day > 31 || *hour > 23 ||
+      *minute > 59 || *second > 60)
     return std::nullopt;
   std::size_t at = 19;
   long millis = 0;

@@ -44,7 +44,8 @@ bool CheckPasswordDigest(const UsernameToken &token, std::string_view password);
 
 // xsd:dateTime in UTC with milliseconds, "2027-01-02T03:04:05.678Z".
 std::string FormatDateTime(std::chrono::system_clock::time_point when);
-// An xsd:dateTime with a Z or ±hh:mm zone (fraction optional); nullopt without a zone or when malformed.
+// An xsd:dateTime of the years 1900 to 2199 with a Z or ±hh:mm zone (fraction optional); nullopt without
+// a zone, out of those years, or when malformed.
 std::optional<std::chrono::system_clock::time_point> ParseDateTime(std::string_view text);
 
 std::string Base64Encode(std::string_view bytes);

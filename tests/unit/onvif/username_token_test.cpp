@@ -138,6 +138,8 @@ TEST(DateTime, ParsesZonesAndFractionsAndRefusesTheRest) {
       {"2027-01-02T05:04:05+02:00", base},
       {"2027-01-01T23:04:05-04:00", base},
       {"2027-01-02T03:04:05", std::nullopt},
+      {"9999-01-02T03:04:05Z", std::nullopt}, // past what the clock's time points hold
+      {"1899-12-31T23:59:59Z", std::nullopt},
       {"2027-02-31T03:04:05Z", std::nullopt},
       {"2027-01-02T03:04:05.Z", std::nullopt},
       {"2027-01-02 03:04:05Z", std::nullopt},
