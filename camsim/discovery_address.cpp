@@ -10,6 +10,7 @@
 
 #include <bit>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -169,6 +170,22 @@ bool RemoveInterfaceAddress(std::uint32_t address, std::string &error) {
     if (interface.address == address && !(interface.loopback && interface.mask != 0xffffffffu))
       return ChangeAddress(RTM_DELADDR, address, PrefixLength(interface.mask), interface.index, error);
   return true;
+}
+
+void FollowInterfaceAddress(const CameraStore &store, std::size_t index, const Camera &before,
+                            const Camera &after) {
+  if (before.ipv4.address == after.ipv4.address)
+    return;
+  std::string error;
+  const auto oldAddress = sdk::sadp::ParseAddress(before.ipv4.address).value_or(0);
+  bool shared = false;
+  for (std::size_t other = 0; other < store.Count(); ++other)
+    shared |= other != index && store.Get(other).ipv4.address == before.ipv4.address;
+  if (!AddInterfaceAddress(sdk::sadp::ParseAddress(after.ipv4.address).value_or(0),
+                           sdk::sadp::ParseAddress(after.ipv4.mask).value_or(0), oldAddress, error) ||
+      (!shared && oldAddress != 0 && !RemoveInterfaceAddress(oldAddress, error)))
+    std::fprintf(stderr, "launara-camsim: camera %zu: moving its interface address: %s\n", index + 1,
+                 error.c_str());
 }
 
 } // namespace camsim

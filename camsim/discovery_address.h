@@ -48,5 +48,9 @@ bool InOwnNetworkNamespace();
 bool AddInterfaceAddress(std::uint32_t address, std::uint32_t mask, std::uint32_t near, std::string &error);
 // Takes address off the interface that holds it exactly; nothing to do when none does.
 bool RemoveInterfaceAddress(std::uint32_t address, std::string &error);
+// Moves camera index's interface address from before's to after's (a change the store committed), keeping
+// the old one while another camera of store still has it. Failures are printed; the camera keeps its state.
+void FollowInterfaceAddress(const CameraStore &store, std::size_t index, const Camera &before,
+                            const Camera &after);
 
 } // namespace camsim

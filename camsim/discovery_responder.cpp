@@ -238,7 +238,7 @@ void DiscoveryResponder::OnInquiry(const Inquiry &inquiry, std::size_t inquirySi
   for (std::size_t index = 0; index < store_.Count(); ++index) {
     // The repeats of one inquiry that come while its answer still waits need no second answer.
     const auto key = std::make_tuple(inquiry.id, from.address, from.port, index);
-    if (!scheduledAnswers_.insert(key).second)
+    if (store_.Get(index).protocol != Protocol::kNative || !scheduledAnswers_.insert(key).second)
       continue;
     After(std::chrono::milliseconds(spread(random_)), [this, key, index, from, inquirySize, id = inquiry.id] {
       scheduledAnswers_.erase(key);
@@ -252,8 +252,9 @@ void DiscoveryResponder::OnInquiry(const Inquiry &inquiry, std::size_t inquirySi
 }
 
 std::optional<std::size_t> DiscoveryResponder::FindByMac(const MacAddress &mac) const {
+  // An ONVIF camera takes its address changes through its device service only.
   for (std::size_t index = 0; index < store_.Count(); ++index)
-    if (store_.Get(index).mac == mac)
+    if (const auto camera = store_.Get(index); camera.mac == mac && camera.protocol == Protocol::kNative)
       return index;
   return std::nullopt;
 }
@@ -395,18 +396,9 @@ std::int32_t DiscoveryResponder::ApplyChange(std::size_t index, const AddressSet
 }
 
 void DiscoveryResponder::Follow(std::size_t index, const Camera &before, const Camera &after) {
-  if (!options_.moveInterfaceAddresses || before.ipv4.address == after.ipv4.address)
-    return;
-  std::string error;
-  const auto oldAddress = AddressOr(before.ipv4.address, 0);
-  bool shared = false;
-  for (std::size_t other = 0; other < store_.Count(); ++other)
-    shared |= other != index && store_.Get(other).ipv4.address == before.ipv4.address;
-  if (!AddInterfaceAddress(AddressOr(after.ipv4.address, 0), AddressOr(after.ipv4.mask, 0), oldAddress,
-                           error) ||
-      (!shared && oldAddress != 0 && !RemoveInterfaceAddress(oldAddress, error)))
-    std::fprintf(stderr, "launara-camsim: camera %zu: moving its interface address: %s\n", index + 1,
-                 error.c_str());
+  // An ONVIF camera's address follows in the simulator, before its face hears of the change.
+  if (options_.moveInterfaceAddresses && after.protocol == Protocol::kNative)
+    FollowInterfaceAddress(store_, index, before, after);
 }
 
 CameraDescription DiscoveryResponder::Describe(std::size_t index, const Camera &camera) const {
@@ -447,6 +439,8 @@ void DiscoveryResponder::SendTo(const Camera &camera, ByteView datagram, const P
 
 void DiscoveryResponder::Announce(std::size_t index, MessageType type) {
   const auto camera = store_.Get(index);
+  if (camera.protocol != Protocol::kNative)
+    return;
   const auto datagram = type == MessageType::kGoodbye
                             ? Encode(Goodbye{camera.serial, camera.mac})
                             : Encode(Answer{MessageType::kAnnounce, 0, Describe(index, camera)});
