@@ -39,15 +39,6 @@ std::uint32_t AddressOr(std::string_view text, std::uint32_t fallback) {
   return ParseAddress(text).value_or(fallback);
 }
 
-// An address a camera can take: unicast, and neither the network's nor the broadcast address of its subnet.
-bool UsableAddress(std::uint32_t address, std::uint32_t mask) {
-  const auto first = address >> 24;
-  if (first == 0 || first >= 224)
-    return false;
-  const auto host = address & ~mask;
-  return mask >= 0xfffffffeu || (host != 0 && host != ~mask);
-}
-
 // Whether a camera answers an inquiry: only one that came to a broadcast address, which no router passes
 // on, so from the camera's own segment; or one from this very host. Nobody beyond a router can then aim
 // the cameras' answers at a victim.
@@ -351,29 +342,11 @@ void DiscoveryResponder::OnChangeProof(const ChangeProof &proof, const Peer &fro
 std::int32_t DiscoveryResponder::ApplyChange(std::size_t index, const AddressSettings &settings) {
   const auto cameras = store_.GetAll();
   const auto &camera = cameras.at(index);
-  std::vector<std::uint32_t> inUse;
-  for (std::size_t other = 0; other < cameras.size(); ++other)
-    if (other != index)
-      inUse.push_back(AddressOr(cameras[other].ipv4.address, 0));
-
-  Ipv4Settings next = camera.ipv4;
-  if (settings.dhcp) {
-    const auto lease = pool_->Lease(camera.mac, inUse);
-    if (!lease)
-      return kSadpInvalidSettings;
-    pool_->ApplyLease(*lease, next);
-  } else {
-    const auto address = ParseAddress(settings.address);
-    const auto mask = ParseAddress(settings.mask);
-    if (!address || !mask || !IsDottedIpv4(settings.address) || !IsSubnetMask(settings.mask) || *mask == 0 ||
-        !UsableAddress(*address, *mask) || (!settings.gateway.empty() && !IsDottedIpv4(settings.gateway)) ||
-        std::find(inUse.begin(), inUse.end(), *address) != inUse.end())
-      return kSadpInvalidSettings;
-    next.address = settings.address;
-    next.mask = settings.mask;
-    next.gateway = settings.gateway;
-    next.dhcp = false;
-  }
+  const auto changed = ChangedAddress(cameras, index, settings.dhcp, settings.address, settings.mask,
+                                      settings.gateway, *pool_);
+  if (!changed)
+    return kSadpInvalidSettings;
+  const Ipv4Settings &next = *changed;
   // The new address is live before the change is committed, so that whoever follows the change (the
   // login server, the library's next search) finds it there.
   if (options_.moveInterfaceAddresses && next.address != camera.ipv4.address) {
