@@ -1,5 +1,7 @@
 #include "sdk/onvif/certificate_pins.h"
 
+#include "sdk/protocol/replace_file.h"
+
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
@@ -10,7 +12,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
-#include <sstream>
 
 namespace sdk::onvif {
 namespace {
@@ -87,36 +88,13 @@ std::optional<Pins> Load(const std::filesystem::path &file) {
   return pins;
 }
 
-bool WriteAll(int fd, const std::string &text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const auto written = ::write(fd, text.data() + done, text.size() - done);
-    if (written < 0 && errno == EINTR)
-      continue;
-    if (written <= 0)
-      return false;
-    done += static_cast<std::size_t>(written);
-  }
-  return true;
-}
-
 // Replaces the file whole: a reader sees the old pins or the new ones, never a part.
-bool Save(const std::filesystem::path &file, int folderFd, const Pins &pins) {
+bool Save(const std::filesystem::path &file, const Pins &pins) {
   std::string text;
   for (const auto &[identity, fingerprint] : pins)
     text += identity + ' ' + Hex(fingerprint) + '\n';
-  std::string temp = (file.parent_path() / ("." + file.filename().string() + ".XXXXXX")).string();
-  Fd out{::mkostemp(temp.data(), O_CLOEXEC)}; // created owner-only
-  if (out.fd < 0)
-    return false;
-  if (::fchmod(out.fd, 0600) != 0 || !WriteAll(out.fd, text) || ::fsync(out.fd) != 0 ||
-      ::rename(temp.c_str(), file.c_str()) != 0) {
-    ::unlink(temp.c_str());
-    return false;
-  }
-  // The rename itself must reach the disk before the pin counts as kept.
-  ::fsync(folderFd);
-  return true;
+  std::string error;
+  return sdk::protocol::ReplaceFile(file, text, error);
 }
 
 } // namespace
@@ -177,7 +155,7 @@ CertificatePins::Outcome CertificatePins::Pin(std::string_view identity, const F
   if (auto known = pins->find(identity); known != pins->end())
     return known->second == fingerprint ? Outcome::kPinned : Outcome::kConflict;
   pins->emplace(std::string(identity), fingerprint);
-  return Save(file_, lock.fd, *pins) ? Outcome::kPinned : Outcome::kFailed;
+  return Save(file_, *pins) ? Outcome::kPinned : Outcome::kFailed;
 }
 
 } // namespace sdk::onvif
