@@ -16,6 +16,7 @@
 #include <atomic>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <sstream>
 #include <string>
 
@@ -91,7 +92,10 @@ public:
   }
   bool Running() const { return daemon_ != nullptr; }
   int Requests() const { return requests_; } // that reached the handler with their whole body
-  std::string LastBody() const { return lastBody_; }
+  std::string LastBody() const {
+    std::lock_guard lock(mutex_);
+    return lastBody_;
+  }
 
 private:
   static sockaddr *Loopback() {
@@ -136,7 +140,10 @@ private:
         return result;
       }
     }
-    server.lastBody_ = *body;
+    {
+      std::lock_guard lock(server.mutex_);
+      server.lastBody_ = *body;
+    }
     ++server.requests_;
     return Respond(connection, 200, std::string(server.setup_.answerSize, 'a'));
   }
@@ -145,6 +152,7 @@ private:
   MHD_Daemon *daemon_ = nullptr;
   std::uint16_t port_ = 0;
   std::atomic<int> requests_{0};
+  mutable std::mutex mutex_; // the server's thread writes what the test reads
   std::string lastBody_;
 };
 
