@@ -103,7 +103,7 @@ private:
   std::map<sdk::sadp::TransactionId, FinishedChange> finished_;
   std::uint32_t boot_ = std::random_device{}();
   std::chrono::steady_clock::time_point inquiryWindow_;
-  int inquiriesInWindow_ = 0;
+  std::map<std::uint32_t, int> inquiriesInWindow_; // per sender address, in this second
 };
 
 // Starts the discovery side of a running simulator, with the settings of the environment
