@@ -359,6 +359,8 @@ function readFile() {
   setText($('batch-file-error'), '');
   if (!f)
     return;
+  if (BP.planFileProblem(f))
+    return setText($('batch-file-error'), M('batch.fileTooLarge', {max : '1 MB'}), 'error');
   var reader = new FileReader();
   reader.onload = function() {
     b.fileText = String(reader.result);

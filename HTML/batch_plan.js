@@ -224,13 +224,26 @@ function checkPlan(plan) {
   return {errors : errors, targets : errors.length ? [] : targets};
 }
 
+// The address file is read whole into the page: a larger one than this (thousands of cameras' lines) is
+// refused before it is read.
+var kMaxPlanFileBytes = 1024 * 1024;
+
+// A problem of the chosen address file before it is read ({code, size, max}), or null.
+function planFileProblem(file) {
+  return file.size > kMaxPlanFileBytes ? {code : 'file-too-large', size : file.size, max : kMaxPlanFileBytes}
+                                       : null;
+}
+
 // The results file: one line per camera, never a password or key.
 var kResultColumns = [ 'MAC', 'label', 'address', 'password changed', 'Wi-Fi', 'message' ];
 
+// A spreadsheet runs a field as a formula when it starts with = + - @ (or their fullwidth forms, which
+// some take alike), also after blanks; a leading tab or carriage return starts one too.
+var kFormulaStart = /^[\t\r]|^\s*[=+\-@\uff1d\uff0b\uff0d\uff20]/;
+
 function csvField(value) {
   var s = String(value == null ? '' : value);
-  // A leading = + - @ would make a spreadsheet run the field as a formula.
-  if (/^[=+\-@\t\r]/.test(s))
+  if (kFormulaStart.test(s))
     s = '\'' + s;
   return /[",;\r\n]/.test(s) ? '"' + s.replace(/"/g, '""') + '"' : s;
 }
@@ -263,6 +276,9 @@ var api = {
   parseAddressFile : parseAddressFile,
   addressRange : addressRange,
   checkPlan : checkPlan,
+  kMaxPlanFileBytes : kMaxPlanFileBytes,
+  planFileProblem : planFileProblem,
+  csvField : csvField,
   resultsCsv : resultsCsv,
   timeLeft : timeLeft,
 };

@@ -262,6 +262,8 @@ var catalog = {
     'batch.noFile' : 'Wählen Sie die Adressdatei.',
     'batch.fileErrors' : 'Die Datei enthält Fehler; korrigieren Sie sie und wählen Sie sie erneut.',
     'batch.fileUnreadable' : 'Die Datei konnte nicht gelesen werden.',
+    'batch.fileTooLarge' : 'Diese Datei ist größer als {max} – weit mehr als eine Adressdatei ' +
+                               'für Tausende Kameras; wählen Sie die richtige Datei.',
     'batch.lineError' : 'Zeile {line}: {error}',
     'batch.csv.quote' : 'Ein Anführungszeichen ist nicht geschlossen.',
     'batch.csv.columns' : {

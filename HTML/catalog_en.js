@@ -246,6 +246,8 @@ var catalog = {
     'batch.noFile' : 'Choose the address file.',
     'batch.fileErrors' : 'The file has errors; correct them and choose it again.',
     'batch.fileUnreadable' : 'The file could not be read.',
+    'batch.fileTooLarge' : 'This file is larger than {max}, far more than an address file ' +
+                               'of thousands of cameras; choose the right file.',
     'batch.lineError' : 'Line {line}: {error}',
     'batch.csv.quote' : 'a quote is not closed.',
     'batch.csv.columns' : {

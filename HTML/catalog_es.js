@@ -266,6 +266,8 @@ var catalog = {
     'batch.noFile' : 'Elija el archivo de direcciones.',
     'batch.fileErrors' : 'El archivo tiene errores; corríjalos y vuelva a elegirlo.',
     'batch.fileUnreadable' : 'No se pudo leer el archivo.',
+    'batch.fileTooLarge' : 'Este archivo ocupa más de {max}, mucho más que un archivo de ' +
+                               'direcciones de miles de cámaras; elija el archivo correcto.',
     'batch.lineError' : 'Línea {line}: {error}',
     'batch.csv.quote' : 'hay unas comillas sin cerrar.',
     'batch.csv.columns' : {

@@ -281,6 +281,8 @@ var catalog = {
     'batch.noFile' : 'Choisissez le fichier d\u2019adresses.',
     'batch.fileErrors' : 'Le fichier contient des erreurs\u00a0; corrigez-les et choisissez-le à nouveau.',
     'batch.fileUnreadable' : 'Le fichier n\u2019a pas pu être lu.',
+    'batch.fileTooLarge' : 'Ce fichier dépasse {max}, bien plus qu\u2019un fichier d\u2019adresses ' +
+                               'de milliers de caméras\u00a0; choisissez le bon fichier.',
     'batch.lineError' : 'Ligne {line}\u00a0: {error}',
     'batch.csv.quote' : 'un guillemet n\u2019est pas fermé.',
     'batch.csv.columns' : {

@@ -241,6 +241,8 @@ var catalog = {
     'batch.noFile' : 'アドレスファイルを選んでください。',
     'batch.fileErrors' : 'ファイルにエラーがあります。修正してから選び直してください。',
     'batch.fileUnreadable' : 'ファイルを読み込めませんでした。',
+    'batch.fileTooLarge' :
+        'このファイルは {max} を超えています。数千台分のアドレスファイルよりはるかに大きいので、正しいファイルを選んでください。',
     'batch.lineError' : '{line}行目: {error}',
     'batch.csv.quote' : '引用符が閉じていません。',
     'batch.csv.columns' : {

@@ -213,6 +213,7 @@ var catalog = {
     'batch.noFile' : '请选择地址文件。',
     'batch.fileErrors' : '文件有错误，请改正后重新选择。',
     'batch.fileUnreadable' : '无法读取该文件。',
+    'batch.fileTooLarge' : '该文件超过 {max}，远大于数千台摄像机的地址文件，请选择正确的文件。',
     'batch.lineError' : '第 {line} 行：{error}',
     'batch.csv.quote' : '引号未闭合。',
     'batch.csv.columns' :

@@ -217,6 +217,43 @@ test('the results file holds one line per camera, quoted where needed, and no fo
                          '02-4C-51-00-00-02,\'=cmd(),,no,,"refused\nthe password"\r\n');
 });
 
+test('a field that a spreadsheet would run as a formula is escaped, also after blanks or in fullwidth',
+     () => {
+       const cases = [
+         [ '=cmd()', '\'=cmd()' ],
+         [ '+1', '\'+1' ],
+         [ '-1', '\'-1' ],
+         [ '@SUM(A1)', '\'@SUM(A1)' ],
+         [ '\tx', '\'\tx' ],
+         [ ' =cmd()', '\' =cmd()' ],
+         [ '   @x', '\'   @x' ],
+         [ '\u00a0=x', '\'\u00a0=x' ],
+         [ '\u3000=x', '\'\u3000=x' ],
+         [ '\uff1dcmd()', '\'\uff1dcmd()' ],
+         [ ' \uff1dcmd()', '\' \uff1dcmd()' ],
+         [ '\uff0b1', '\'\uff0b1' ],
+         [ '\uff0d1', '\'\uff0d1' ],
+         [ '\uff20x', '\'\uff20x' ],
+         [ '\r=x', '"\'\r=x"' ],
+         [ ' =a,b', '"\' =a,b"' ],
+         [ 'Door east', 'Door east' ],
+         [ 'a=b', 'a=b' ],
+         [ '192.168.1.101', '192.168.1.101' ],
+         [ '', '' ],
+       ];
+       for (const [value, want] of cases)
+         assert.equal(B.csvField(value), want, JSON.stringify(value));
+     });
+
+test('an address file over the size limit is refused before it is read', () => {
+  assert.equal(B.kMaxPlanFileBytes, 1024 * 1024);
+  assert.equal(B.planFileProblem({size : 0}), null);
+  assert.equal(B.planFileProblem({size : 1024 * 1024}), null);
+  assert.deepEqual(B.planFileProblem({size : 1024 * 1024 + 1}),
+                   {code : 'file-too-large', size : 1024 * 1024 + 1, max : 1024 * 1024});
+  assert.equal(B.planFileProblem({size : 64 * 1024 * 1024}).code, 'file-too-large');
+});
+
 test('time left follows the cameras done so far', () => {
   assert.equal(B.timeLeft([], 4, 7000), 28000);
   assert.equal(B.timeLeft([ 6000, 8000 ], 3, 7000), 21000);
