@@ -60,9 +60,14 @@ function cameraText(c) {
 }
 
 function lineError(e) {
-  var m = M(
-      kCsvErrors[e.code] || e.code,
-      {count : Number(e.value), value : e.value, other : e.other, camera : e.camera && cameraText(e.camera)});
+  // An address the check refused says why; the code's own text says only which field.
+  var m = e.reason ? M('batch.csv.refused', {value : e.value, reason : e.reason})
+                   : M(kCsvErrors[e.code] || e.code, {
+                       count : Number(e.value),
+                       value : e.value,
+                       other : e.other,
+                       camera : e.camera && cameraText(e.camera)
+                     });
   return e.line ? M('batch.lineError', {line : e.line, error : m}) : m;
 }
 
@@ -339,7 +344,9 @@ function defaults() {
 }
 
 function parsedFile() {
-  return b.fileText === null ? null : BP.parseAddressFile(b.fileText, b.listed, b.chosen, defaults());
+  return b.fileText === null
+             ? null
+             : BP.parseAddressFile(b.fileText, b.listed, b.chosen, defaults(), state.localAddresses);
 }
 
 function renderFileErrors(file) {
@@ -391,6 +398,7 @@ function submitPlan() {
   var plan = {
     cameras : chosenCameras(),
     listed : b.listed,
+    own : state.localAddresses,
     user : $('batch-user').value,
     password : $('batch-password').value,
     newPassword : $('batch-new-password').value,

@@ -145,6 +145,20 @@ var catalog = {
         'Keine Subnetzmaske: Sie muss aus Einsen und dann Nullen bestehen, zum Beispiel 255.255.255.0.',
     'address.wholeSubnet' :
         'Diese Adresse bezeichnet das ganze Subnetz oder seine Broadcast-Adresse; wählen Sie eine andere.',
+    'address.isComputer' : 'Das ist die eigene Adresse dieses Computers; die Kamera braucht eine eigene.',
+    'address.isGateway' : 'Das ist die Adresse des Gateways; die Kamera braucht eine eigene.',
+    'address.loopback' :
+        'Adressen, die mit 127 beginnen, bleiben im jeweiligen Gerät (Loopback); wählen Sie eine ' +
+            'andere.',
+    'address.multicast' :
+        'Adressen von 224 bis 239 sind für Multicast-Gruppen, nicht für eine einzelne Kamera; ' +
+            'wählen Sie eine andere.',
+    'address.reserved' : 'Adressen, die mit 0 oder ab 240 beginnen, sind reserviert; wählen Sie eine andere.',
+    'address.linkLocal' :
+        'Adressen, die mit 169.254 beginnen, sind Geräten vorbehalten, die keine Adresse bekommen ' +
+            'haben; wählen Sie eine andere.',
+    'address.gatewayOutside' :
+        'Das Gateway muss im Subnetz der Kamera liegen: Prüfen Sie Adresse und Subnetzmaske.',
 
     'apply.title' : 'Einstellungen werden übernommen',
     'apply.address' : 'Adressänderung',
@@ -281,6 +295,7 @@ var catalog = {
     'batch.csv.badGateway' : 'Das Gateway \u201e{value}\u201c ist keine Adresse mit Punkten.',
     'batch.csv.badDns1' : 'DNS 1 \u201e{value}\u201c ist keine Adresse mit Punkten.',
     'batch.csv.badDns2' : 'DNS 2 \u201e{value}\u201c ist keine Adresse mit Punkten.',
+    'batch.csv.refused' : '\u201e{value}\u201c: {reason}',
     'batch.csv.missing' : 'Die Datei hat keine Zeile für die gewählte Kamera mit der MAC {value}.',
     'batch.rangeExhausted' : {
       one : 'Ab {value} hat das Subnetz nur {got} freie Adressen für {count} Kamera.',

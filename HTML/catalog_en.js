@@ -136,6 +136,17 @@ var catalog = {
     'address.noMask' : 'Enter the subnet mask.',
     'address.badMask' : 'Not a subnet mask: it must be ones then zeros, such as 255.255.255.0.',
     'address.wholeSubnet' : 'This address names the whole subnet or its broadcast; choose another.',
+    'address.isComputer' : 'This is this computer\u2019s own address; the camera needs one of its own.',
+    'address.isGateway' : 'This is the gateway\u2019s address; the camera needs one of its own.',
+    'address.loopback' : 'Addresses starting with 127 stay inside each device (loopback); choose another.',
+    'address.multicast' :
+        'Addresses from 224 to 239 are for multicast groups, not for one camera; choose another.',
+    'address.reserved' : 'Addresses starting with 0 or from 240 up are reserved; choose another.',
+    'address.linkLocal' :
+        'Addresses starting with 169.254 are only for devices that found no address; choose ' +
+            'another.',
+    'address.gatewayOutside' :
+        'The gateway must be in the camera\u2019s subnet: check the address and the mask.',
 
     'apply.title' : 'Applying the settings',
     'apply.address' : 'Address change',
@@ -265,6 +276,7 @@ var catalog = {
     'batch.csv.badGateway' : 'gateway \u201c{value}\u201d is not a dotted address.',
     'batch.csv.badDns1' : 'DNS 1 \u201c{value}\u201d is not a dotted address.',
     'batch.csv.badDns2' : 'DNS 2 \u201c{value}\u201d is not a dotted address.',
+    'batch.csv.refused' : '\u201c{value}\u201d: {reason}',
     'batch.csv.missing' : 'the file has no line for the chosen camera with MAC {value}.',
     'batch.rangeExhausted' : {
       one : 'From {value} the subnet has only {got} free addresses for {count} camera.',

@@ -148,6 +148,20 @@ var catalog = {
     'address.noMask' : 'Escriba la máscara de subred.',
     'address.badMask' : 'No es una máscara de subred: deben ser unos y después ceros, como 255.255.255.0.',
     'address.wholeSubnet' : 'Esta dirección es la de toda la subred o la de difusión; elija otra.',
+    'address.isComputer' : 'Esta es la dirección de este ordenador; la cámara necesita una propia.',
+    'address.isGateway' : 'Esta es la dirección de la puerta de enlace; la cámara necesita una propia.',
+    'address.loopback' :
+        'Las direcciones que empiezan por 127 no salen de cada equipo (loopback); elija otra.',
+    'address.multicast' :
+        'Las direcciones de 224 a 239 son para grupos de multidifusión, no para una cámara; elija ' +
+            'otra.',
+    'address.reserved' : 'Las direcciones que empiezan por 0 o desde 240 están reservadas; elija otra.',
+    'address.linkLocal' :
+        'Las direcciones que empiezan por 169.254 son solo para equipos que no obtuvieron ' +
+            'dirección; elija otra.',
+    'address.gatewayOutside' :
+        'La puerta de enlace debe estar en la subred de la cámara: revise la dirección y la ' +
+            'máscara.',
 
     'apply.title' : 'Aplicando la configuración',
     'apply.address' : 'Cambio de dirección',
@@ -288,6 +302,7 @@ var catalog = {
     'batch.csv.badGateway' : 'la puerta de enlace \u00ab{value}\u00bb no es una dirección con puntos.',
     'batch.csv.badDns1' : 'el DNS 1 \u00ab{value}\u00bb no es una dirección con puntos.',
     'batch.csv.badDns2' : 'el DNS 2 \u00ab{value}\u00bb no es una dirección con puntos.',
+    'batch.csv.refused' : '\u00ab{value}\u00bb: {reason}',
     'batch.csv.missing' : 'el archivo no tiene ninguna línea para la cámara elegida con la MAC {value}.',
     'batch.rangeExhausted' : {
       one : 'A partir de {value} la subred solo tiene {got} direcciones libres para {count} cámara.',

@@ -160,6 +160,24 @@ var catalog = {
                             'par exemple 255.255.255.0.',
     'address.wholeSubnet' :
         'Cette adresse désigne le sous-réseau entier ou son adresse de diffusion\u00a0; choisissez-en une autre.',
+    'address.isComputer' :
+        'C\u2019est l\u2019adresse de cet ordinateur\u00a0; la caméra a besoin de la sienne.',
+    'address.isGateway' :
+        'C\u2019est l\u2019adresse de la passerelle\u00a0; la caméra a besoin de la sienne.',
+    'address.loopback' : 'Les adresses commençant par 127 restent à l\u2019intérieur de chaque appareil ' +
+                             '(bouclage)\u00a0; choisissez-en une autre.',
+    'address.multicast' :
+        'Les adresses de 224 à 239 servent aux groupes multicast, pas à une seule caméra\u00a0; ' +
+            'choisissez-en une autre.',
+    'address.reserved' :
+        'Les adresses commençant par 0 ou à partir de 240 sont réservées\u00a0; choisissez-en une ' +
+            'autre.',
+    'address.linkLocal' :
+        'Les adresses commençant par 169.254 sont réservées aux appareils qui n\u2019ont pas ' +
+            'obtenu d\u2019adresse\u00a0; choisissez-en une autre.',
+    'address.gatewayOutside' :
+        'La passerelle doit se trouver dans le sous-réseau de la caméra\u00a0: vérifiez ' +
+            'l\u2019adresse et le masque.',
 
     'apply.title' : 'Application des paramètres',
     'apply.address' : 'Changement d\u2019adresse',
@@ -303,6 +321,7 @@ var catalog = {
         'la passerelle \u00ab\u00a0{value}\u00a0\u00bb n\u2019est pas une adresse à points.',
     'batch.csv.badDns1' : 'le DNS 1 \u00ab\u00a0{value}\u00a0\u00bb n\u2019est pas une adresse à points.',
     'batch.csv.badDns2' : 'le DNS 2 \u00ab\u00a0{value}\u00a0\u00bb n\u2019est pas une adresse à points.',
+    'batch.csv.refused' : '\u00ab\u00a0{value}\u00a0\u00bb\u00a0: {reason}',
     'batch.csv.missing' : 'le fichier n\u2019a pas de ligne pour la caméra choisie de MAC {value}.',
     'batch.rangeExhausted' : {
       one :

@@ -140,6 +140,18 @@ var catalog = {
         'サブネットマスクではありません。1 が続いた後に 0 が続く形にしてください (例: 255.255.255.0)。',
     'address.wholeSubnet' :
         'このアドレスはサブネット全体またはブロードキャストを表します。別のアドレスを選んでください。',
+    'address.isComputer' : 'これはこのコンピューター自身のアドレスです。カメラには別のアドレスが必要です。',
+    'address.isGateway' : 'これはゲートウェイのアドレスです。カメラには別のアドレスが必要です。',
+    'address.loopback' :
+        '127 で始まるアドレスは各機器の内部でしか使えません（ループバック）。別のアドレスを選んでください。',
+    'address.multicast' :
+        '224～239 のアドレスはマルチキャスト用で、1 台のカメラには使えません。別のアドレスを選んでください。',
+    'address.reserved' :
+        '0 で始まるアドレスと 240 以上のアドレスは予約済みです。別のアドレスを選んでください。',
+    'address.linkLocal' :
+        '169.254 で始まるアドレスは、アドレスを取得できなかった機器用です。別のアドレスを選んでください。',
+    'address.gatewayOutside' :
+        'ゲートウェイはカメラと同じサブネットにある必要があります。アドレスとサブネットマスクを確認してください。',
 
     'apply.title' : '設定を適用しています',
     'apply.address' : 'アドレスの変更',
@@ -260,6 +272,7 @@ var catalog = {
     'batch.csv.badGateway' : 'ゲートウェイ「{value}」はドット区切りのアドレスではありません。',
     'batch.csv.badDns1' : 'DNS 1「{value}」はドット区切りのアドレスではありません。',
     'batch.csv.badDns2' : 'DNS 2「{value}」はドット区切りのアドレスではありません。',
+    'batch.csv.refused' : '「{value}」: {reason}',
     'batch.csv.missing' : '選択した MAC {value} のカメラの行がファイルにありません。',
     'batch.rangeExhausted' :
         {other : '{value} 以降のサブネットには、{count}台に対して空きアドレスが{got}個しかありません。'},

@@ -123,6 +123,13 @@ var catalog = {
     'address.noMask' : '请输入子网掩码。',
     'address.badMask' : '这不是子网掩码：必须先是连续的 1，再是 0，例如 255.255.255.0。',
     'address.wholeSubnet' : '此地址代表整个子网或其广播地址，请另选一个。',
+    'address.isComputer' : '这是本机自己的地址，摄像机需要一个自己的地址。',
+    'address.isGateway' : '这是网关的地址，摄像机需要一个自己的地址。',
+    'address.loopback' : '以 127 开头的地址只在各设备内部使用（环回地址），请另选一个。',
+    'address.multicast' : '224 到 239 开头的地址用于组播，不能分给单台摄像机，请另选一个。',
+    'address.reserved' : '以 0 开头或 240 及以上的地址为保留地址，请另选一个。',
+    'address.linkLocal' : '以 169.254 开头的地址只供未获得地址的设备使用，请另选一个。',
+    'address.gatewayOutside' : '网关必须在摄像机的子网内，请检查地址和子网掩码。',
 
     'apply.title' : '正在应用设置',
     'apply.address' : '更改地址',
@@ -229,6 +236,7 @@ var catalog = {
     'batch.csv.badGateway' : '网关\u201c{value}\u201d不是点分格式的地址。',
     'batch.csv.badDns1' : 'DNS 1\u201c{value}\u201d不是点分格式的地址。',
     'batch.csv.badDns2' : 'DNS 2\u201c{value}\u201d不是点分格式的地址。',
+    'batch.csv.refused' : '\u201c{value}\u201d：{reason}',
     'batch.csv.missing' : '文件中没有选中的 MAC 为 {value} 的摄像机所在的行。',
     'batch.rangeExhausted' :
         {other : '从 {value} 开始，该子网只有 {got} 个空闲地址，不够 {count} 台摄像机使用。'},

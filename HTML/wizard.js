@@ -20,7 +20,8 @@ var state = {
   searched : false,
   cameras : [],
   camText : '',
-  camera : null, // the camera being set up: {label, ip, mac, mask, gateway}
+  localAddresses : [], // the computer's own, which no camera may take
+  camera : null,       // the camera being set up: {label, ip, mac, mask, gateway}
   passwordChanged : false,
   networks : [],
   wifiRead : false,
@@ -214,7 +215,22 @@ function startSearch() {
                searchAnswered);
 }
 
-function callSearch(ext) { ext.CB_SearchIPCam(); }
+function callSearch(ext) {
+  ext.CB_SearchIPCam();
+  askLocalAddresses(ext);
+}
+
+// The computer's own addresses come from a method beyond the program's fixed set: a program without it
+// refuses the call, and the other checks still hold.
+function askLocalAddresses(ext) {
+  try {
+    ext.CB_GetLocalAddresses();
+  } catch (e) {
+    state.localAddresses = [];
+  }
+}
+
+function CB_ResultLocalAddresses(text) { state.localAddresses = P.parseLocalAddresses(String(text)); }
 
 function searchAnswered(failure) {
   var status = $('search-status');
@@ -586,7 +602,7 @@ function checkAddressFields(only) {
   var s = readSettings();
   if (s.dhcp)
     return true;
-  var e = P.checkAddressSettings(s);
+  var e = P.checkAddressSettings(s, state.localAddresses);
   var ok = true;
   Object.keys(e).forEach(function(f) {
     if (!only || only === f || !e[f])

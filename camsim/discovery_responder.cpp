@@ -1,5 +1,6 @@
 #include "camsim/discovery_responder.h"
 
+#include "camsim/camera_records.h"
 #include "camsim/simulator.h"
 #include "sdk/protocol/error_codes.h"
 #include "sdk/protocol/session_crypto.h"
@@ -39,15 +40,6 @@ constexpr std::size_t kInquirySources = 256;
 
 std::uint32_t AddressOr(std::string_view text, std::uint32_t fallback) {
   return ParseAddress(text).value_or(fallback);
-}
-
-// An address a camera can take: unicast, and neither the network's nor the broadcast address of its subnet.
-bool UsableAddress(std::uint32_t address, std::uint32_t mask) {
-  const auto first = address >> 24;
-  if (first == 0 || first >= 224)
-    return false;
-  const auto host = address & ~mask;
-  return mask >= 0xfffffffeu || (host != 0 && host != ~mask);
 }
 
 // Whether a camera answers an inquiry: only one that came to a broadcast address, which no router passes
@@ -346,7 +338,7 @@ void DiscoveryResponder::OnChangeProof(const ChangeProof &proof, const Peer &fro
   if (auto plaintext = cipher.Open(proof.sealedSettings,
                                    ChangeAssociatedData(MessageType::kChangeProof, transaction, proof.mac)))
     if (auto settings = DecodeSettings(*plaintext))
-      code = ApplyChange(index, *settings);
+      code = ApplyChange(index, *settings, from.address);
   auto sealedCode =
       cipher.Seal(EncodeCode(code), ChangeAssociatedData(MessageType::kChangeResult, transaction, proof.mac));
   if (!sealedCode)
@@ -359,7 +351,8 @@ void DiscoveryResponder::OnChangeProof(const ChangeProof &proof, const Peer &fro
         FinishedChange{Encode(proof), std::move(result), Clock::now() + options_.resultLifetime};
 }
 
-std::int32_t DiscoveryResponder::ApplyChange(std::size_t index, const AddressSettings &settings) {
+std::int32_t DiscoveryResponder::ApplyChange(std::size_t index, const AddressSettings &settings,
+                                             std::uint32_t requester) {
   const auto cameras = store_.GetAll();
   const auto &camera = cameras.at(index);
   std::vector<std::uint32_t> inUse;
@@ -375,9 +368,8 @@ std::int32_t DiscoveryResponder::ApplyChange(std::size_t index, const AddressSet
     pool_->ApplyLease(*lease, next);
   } else {
     const auto address = ParseAddress(settings.address);
-    const auto mask = ParseAddress(settings.mask);
-    if (!address || !mask || !IsDottedIpv4(settings.address) || !IsSubnetMask(settings.mask) || *mask == 0 ||
-        !UsableAddress(*address, *mask) || (!settings.gateway.empty() && !IsDottedIpv4(settings.gateway)) ||
+    if (!address ||
+        !AcceptsFixedSettings(camera.ipv4, settings.address, settings.mask, settings.gateway, requester) ||
         std::find(inUse.begin(), inUse.end(), *address) != inUse.end())
       return kSadpInvalidSettings;
     next.address = settings.address;

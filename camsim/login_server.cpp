@@ -373,7 +373,7 @@ std::optional<LoginServer::ProvenLogin> LoginServer::Handshake(Session &session)
       proto::Sha256({proto::AsBytes(hello->user), srp.Salt(), hello->clientPublic, srp.PublicKey()})};
 }
 
-void LoginServer::RunSession(int fd, const ProvenLogin &login) {
+void LoginServer::RunSession(int fd, std::uint32_t peer, const ProvenLogin &login) {
   proto::SessionCipher cipher(login.sessionKey, login.transcript, proto::kLoginSessionLabel,
                               proto::SessionRole::kServer);
   const PasswordMarker marker = MakePasswordMarker();
@@ -388,7 +388,7 @@ void LoginServer::RunSession(int fd, const ProvenLogin &login) {
       return;
     auto request = proto::DecodeRequest(*plaintext);
     const proto::Response response =
-        request ? Handle(*request, login.slot, marker) : proto::Response{proto::kProtocolError, {}};
+        request ? Handle(*request, login.slot, marker, peer) : proto::Response{proto::kProtocolError, {}};
     const Bytes body = proto::Encode(response);
     auto sealed =
         cipher.Seal(body, proto::FrameHeader(FrameType::kSealed, body.size() + proto::kSealOverhead));
@@ -401,7 +401,7 @@ void LoginServer::RunSession(int fd, const ProvenLogin &login) {
 void LoginServer::Serve(Session &session) {
   try {
     if (auto login = Handshake(session))
-      RunSession(session.fd, *login);
+      RunSession(session.fd, session.peer, *login);
   } catch (const std::exception &) {
     // Only memory or randomness running out throws: this connection ends; the camera and its other
     // sessions go on, and nothing crosses the thread's edge.
@@ -413,7 +413,7 @@ void LoginServer::Serve(Session &session) {
 }
 
 proto::Response LoginServer::Handle(const proto::Request &request, std::size_t slot,
-                                    const PasswordMarker &marker) {
+                                    const PasswordMarker &marker, std::uint32_t peer) {
   const auto info = records::FindCommand(request.command);
   const bool read = request.kind == proto::RequestKind::kGetConfig;
   if (request.kind == proto::RequestKind::kLogout)
@@ -441,11 +441,11 @@ proto::Response LoginServer::Handle(const proto::Request &request, std::size_t s
     break;
   case records::kSetNetworkConfig:
     code = slot != 0 ? proto::kNotPermitted
-                     : store_.Update(index_, [&](Camera &c) { return ApplyNetworkConfig(c, record); });
+                     : store_.Update(index_, [&](Camera &c) { return ApplyNetworkConfig(c, record, peer); });
     break;
   default:
     code = slot != 0 ? proto::kNotPermitted
-                     : store_.Update(index_, [&](Camera &c) { return ApplyWirelessConfig(c, record); });
+                     : store_.Update(index_, [&](Camera &c) { return ApplyWirelessConfig(c, record, peer); });
     break;
   }
   return {code, {}};

@@ -70,12 +70,13 @@ private:
   // (busy, version, wrong password) or broke off.
   std::optional<ProvenLogin> Handshake(Session &session);
   // Sealed requests until a logout, the idle time, or a message that fails to open.
-  void RunSession(int fd, const ProvenLogin &login);
+  void RunSession(int fd, std::uint32_t peer, const ProvenLogin &login);
   bool Send(int fd, sdk::protocol::FrameType type, const sdk::protocol::Bytes &body);
   // Sends the refusal and ends the camera's side of the connection.
   void Refuse(int fd, std::uint32_t code);
+  // peer: the session's peer address, which the camera never takes as its own.
   sdk::protocol::Response Handle(const sdk::protocol::Request &request, std::size_t slot,
-                                 const PasswordMarker &marker);
+                                 const PasswordMarker &marker, std::uint32_t peer);
   bool Bind(const Camera &camera, std::string &error);
   void ReapFinished();
   // Waits until then unless the server stops first; false when it stopped.
