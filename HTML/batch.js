@@ -26,6 +26,7 @@ var kPasswordProblems = {
   '-1' : 'batch.problem.passwordNoAnswer',
   '-3' : 'batch.problem.passwordTooLong',
   '-4' : 'batch.problem.passwordNotTaken',
+  '-5' : 'batch.problem.passwordBusy',
 };
 
 var kCsvErrors = {
@@ -74,6 +75,8 @@ function lineError(e) {
 function wifiReadFailed(status, nothingChanged) {
   if (status === '0')
     return M(nothingChanged ? 'batch.problem.wifiLoginRefused' : 'batch.wifiLoginRefused');
+  if (status === '-5')
+    return M('wifi.busy');
   return M(nothingChanged ? 'batch.problem.wifiNoList' : 'batch.wifiNoList');
 }
 

@@ -74,6 +74,8 @@ var catalog = {
     'login.refused' : 'Die Kamera hat diesen Benutzernamen oder dieses Passwort abgelehnt.',
     'login.noAnswer' : 'Die Kamera hat unter {ip} nicht geantwortet. Vielleicht ist sie nicht mehr im ' +
                            'Netzwerk oder hat ihre Adresse geändert: Gehen Sie zurück und suchen Sie erneut.',
+    'login.busy' : 'Die Kamera ist gerade mit anderen Verbindungen beschäftigt und hat die Anmeldung nicht ' +
+                       'angenommen. Warten Sie einen Moment und versuchen Sie es erneut.',
     'login.tooLong' : 'Die Kamera speichert höchstens {max} Byte; dieses Passwort ist länger.',
     'login.notTaken' : 'Die Anmeldung hat funktioniert, aber die Kamera hat das neue Passwort nicht ' +
                            'übernommen: Sie hat kein Konto mit diesem Benutzernamen (auf Groß- und ' +
@@ -102,6 +104,9 @@ var catalog = {
         'Die Liste der Kamera konnte nicht gelesen werden: Sie hat nicht geantwortet oder ' +
             'ist nicht mehr unter {ip} aufgeführt. Lesen Sie die Liste neu, oder fahren Sie ' +
             'ohne WLAN fort.',
+    'wifi.busy' :
+        'Die Kamera ist gerade mit anderen Verbindungen beschäftigt und hat die Anmeldung zum ' +
+            'Lesen der Liste nicht angenommen. Warten Sie einen Moment und lesen Sie die Liste erneut.',
     'wifi.noName' : '(Netzwerk ohne Namen)',
     'wifi.detail' : 'Sicherheitsmodus {mode}  \u00b7  {rule}',
     'wifi.keyOf' : 'Schlüssel für \u201e{name}\u201c',
@@ -380,6 +385,10 @@ var catalog = {
         'Die Kamera hat Benutzername oder Passwort abgelehnt; das Passwort ist unverändert.',
     'batch.problem.passwordNoAnswer' :
         'Die Kamera hat unter ihrer neuen Adresse nicht geantwortet; das Passwort ist unverändert.',
+    'batch.problem.passwordBusy' :
+        'Die Kamera war mit anderen Verbindungen beschäftigt und hat die Anmeldung nicht ' +
+            'angenommen; das Passwort ist unverändert. Versuchen Sie es mit dieser Kamera gleich noch ' +
+            'einmal.',
     'batch.problem.passwordTooLong' :
         'Das neue Passwort ist länger, als die Kamera speichert; das Passwort ist unverändert.',
     'batch.problem.passwordNotTaken' : 'Die Kamera hat das neue Passwort nicht übernommen (kein Konto mit ' +

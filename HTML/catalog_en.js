@@ -72,6 +72,9 @@ var catalog = {
     'login.refused' : 'The camera refused this user name or password.',
     'login.noAnswer' : 'The camera did not answer at {ip}. It may have left the network or changed its ' +
                            'address: go back and search again.',
+    'login.busy' :
+        'The camera is busy with other connections and did not take the login now. Wait a moment ' +
+            'and try again.',
     'login.tooLong' : 'The camera keeps at most {max} bytes; this password is longer.',
     'login.notTaken' : 'The login worked, but the camera did not take the new password: it has no account ' +
                            'with this user name (letter case counts), or it refused the change.',
@@ -95,6 +98,9 @@ var catalog = {
     'wifi.loginRefused' : 'The camera refused the login. Go back and give its password again.',
     'wifi.listUnread' : 'The camera\u2019s list could not be read: it did not answer, or it is no longer ' +
                             'listed at {ip}. Read the list again, or skip Wi-Fi.',
+    'wifi.busy' :
+        'The camera is busy with other connections and did not let the login in to read its list. ' +
+            'Wait a moment and read the list again.',
     'wifi.noName' : '(network without a name)',
     'wifi.detail' : 'Security mode {mode}  \u00b7  {rule}',
     'wifi.keyOf' : 'Key of \u201c{name}\u201d',
@@ -357,6 +363,9 @@ var catalog = {
         'The camera refused the user name or password; the password is unchanged.',
     'batch.problem.passwordNoAnswer' :
         'The camera did not answer at its new address; the password is unchanged.',
+    'batch.problem.passwordBusy' :
+        'The camera was busy with other connections and did not take the login; the password is ' +
+            'unchanged. Try this camera again in a moment.',
     'batch.problem.passwordTooLong' :
         'The new password is longer than the camera keeps; the password is unchanged.',
     'batch.problem.passwordNotTaken' :

@@ -77,6 +77,9 @@ var catalog = {
     'login.refused' : 'La cámara rechazó este usuario o esta contraseña.',
     'login.noAnswer' : 'La cámara no respondió en {ip}. Puede que haya salido de la red o cambiado de ' +
                            'dirección: vuelva atrás y busque de nuevo.',
+    'login.busy' :
+        'La cámara está ocupada con otras conexiones y no aceptó el inicio de sesión ahora. Espere ' +
+            'un momento y vuelva a intentarlo.',
     'login.tooLong' : 'La cámara guarda como máximo {max} bytes; esta contraseña es más larga.',
     'login.notTaken' :
         'El inicio de sesión funcionó, pero la cámara no aceptó la contraseña nueva: no tiene ' +
@@ -104,6 +107,9 @@ var catalog = {
         'La cámara rechazó el inicio de sesión. Vuelva atrás y escriba de nuevo su contraseña.',
     'wifi.listUnread' : 'No se pudo leer la lista de la cámara: no respondió o ya no aparece en {ip}. ' +
                             'Vuelva a leer la lista o continúe sin Wi-Fi.',
+    'wifi.busy' :
+        'La cámara está ocupada con otras conexiones y no aceptó el inicio de sesión para leer su ' +
+            'lista. Espere un momento y vuelva a leer la lista.',
     'wifi.noName' : '(red sin nombre)',
     'wifi.detail' : 'Modo de seguridad {mode}  \u00b7  {rule}',
     'wifi.keyOf' : 'Clave de \u00ab{name}\u00bb',
@@ -403,6 +409,9 @@ var catalog = {
         'La cámara rechazó el usuario o la contraseña; la contraseña no ha cambiado.',
     'batch.problem.passwordNoAnswer' :
         'La cámara no respondió en su dirección nueva; la contraseña no ha cambiado.',
+    'batch.problem.passwordBusy' :
+        'La cámara estaba ocupada con otras conexiones y no aceptó el inicio de sesión; la ' +
+            'contraseña no ha cambiado. Vuelva a intentarlo con esta cámara dentro de un momento.',
     'batch.problem.passwordTooLong' :
         'La contraseña nueva es más larga de lo que guarda la cámara; la contraseña no ha cambiado.',
     'batch.problem.passwordNotTaken' : 'La cámara no aceptó la contraseña nueva (no hay ninguna cuenta con ' +

@@ -82,6 +82,9 @@ var catalog = {
     'login.noAnswer' :
         'La caméra n\u2019a pas répondu à l\u2019adresse {ip}. Elle a peut-être quitté le ' +
             'réseau ou changé d\u2019adresse\u00a0: revenez en arrière et relancez la recherche.',
+    'login.busy' :
+        'La caméra est occupée par d\u2019autres connexions et n\u2019a pas accepté la connexion ' +
+            'pour l\u2019instant. Patientez un moment, puis réessayez.',
     'login.tooLong' : 'La caméra garde au plus {max}\u00a0octets\u00a0; ce mot de passe est plus long.',
     'login.notTaken' :
         'La connexion a réussi, mais la caméra n\u2019a pas pris le nouveau mot de passe\u00a0: ' +
@@ -112,6 +115,8 @@ var catalog = {
         'Impossible de lire la liste de la caméra\u00a0: elle n\u2019a pas répondu, ou ' +
             'elle n\u2019est plus listée à l\u2019adresse {ip}. Relisez la liste, ou continuez ' +
             'sans Wi-Fi.',
+    'wifi.busy' : 'La caméra est occupée par d\u2019autres connexions et n\u2019a pas accepté la connexion ' +
+                      'pour lire sa liste. Patientez un moment, puis relisez la liste.',
     'wifi.noName' : '(réseau sans nom)',
     'wifi.detail' : 'Mode de sécurité {mode}  \u00b7  {rule}',
     'wifi.keyOf' : 'Clé de \u00ab\u00a0{name}\u00a0\u00bb',
@@ -427,6 +432,10 @@ var catalog = {
         'La caméra a refusé le nom d\u2019utilisateur ou le mot de passe\u00a0; le mot de passe est inchangé.',
     'batch.problem.passwordNoAnswer' :
         'La caméra n\u2019a pas répondu à sa nouvelle adresse\u00a0; le mot de passe est inchangé.',
+    'batch.problem.passwordBusy' :
+        'La caméra était occupée par d\u2019autres connexions et n\u2019a pas accepté la ' +
+            'connexion\u00a0; le mot de passe est inchangé. Réessayez avec cette caméra dans un ' +
+            'instant.',
     'batch.problem.passwordTooLong' :
         'Le nouveau mot de passe est plus long que ce que garde la caméra\u00a0; le mot de passe est inchangé.',
     'batch.problem.passwordNotTaken' :

@@ -68,6 +68,7 @@ var catalog = {
     'login.working' : '正在登录并修改密码\u2026',
     'login.refused' : '摄像机拒绝了此用户名或密码。',
     'login.noAnswer' : '摄像机在 {ip} 没有响应。它可能已离开网络或更改了地址：请返回并重新查找。',
+    'login.busy' : '摄像机正忙于其他连接，暂时没有接受登录。请稍候再试。',
     'login.tooLong' : '摄像机最多保存 {max} 个字节；此密码太长。',
     'login.notTaken' : '登录成功，但摄像机没有接受新密码：它没有该用户名的帐户（区分大小写），或拒绝了修改。',
 
@@ -88,6 +89,7 @@ var catalog = {
     'wifi.partUnread' : '列表的一部分无法读取。',
     'wifi.loginRefused' : '摄像机拒绝了登录。请返回并重新输入它的密码。',
     'wifi.listUnread' : '无法读取摄像机的列表：它没有响应，或已不在 {ip}。请重新读取列表，或跳过 Wi-Fi。',
+    'wifi.busy' : '摄像机正忙于其他连接，没有接受读取列表所需的登录。请稍候重新读取列表。',
     'wifi.noName' : '（未命名的网络）',
     'wifi.detail' : '安全模式 {mode}  \u00b7  {rule}',
     'wifi.keyOf' : '\u201c{name}\u201d的密钥',
@@ -298,6 +300,7 @@ var catalog = {
     'batch.problem.writeUnexpected' : '写入设置：意外的结果（{status}：{message}）。',
     'batch.problem.passwordRefused' : '摄像机拒绝了用户名或密码；密码未修改。',
     'batch.problem.passwordNoAnswer' : '摄像机在新地址没有响应；密码未修改。',
+    'batch.problem.passwordBusy' : '摄像机正忙于其他连接，没有接受登录；密码未更改。请稍后对这台摄像机重试。',
     'batch.problem.passwordTooLong' : '新密码超过了摄像机能保存的长度；密码未修改。',
     'batch.problem.passwordNotTaken' : '摄像机没有接受新密码（没有该用户名的帐户，或写入被拒绝）。',
     'batch.problem.passwordSilent' : '修改密码：程序没有响应。',

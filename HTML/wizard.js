@@ -406,7 +406,8 @@ function loginAnswered(failure) {
     fieldError('new-password', statusText(answer, '-3', {max : P.kPasswordBytes}));
     return $('new-password').focus();
   case '-4':
-    return setText(status, statusText(answer, '-4'), 'error');
+  case '-5':
+    return setText(status, statusText(answer, state.result.status), 'error');
   default:
     return unexpected(status, state.result.status);
   }
@@ -452,7 +453,7 @@ function wifiListAnswered(failure) {
     var none = state.networks.length === 0 ? M('wifi.none') : '';
     var unread = parsed.unread ? M('wifi.partUnread') : '';
     setText(status, sentences([ none, unread ].filter(Boolean)), parsed.unread ? 'error' : '');
-  } else if (r.status === '0' || r.status === '-1') {
+  } else if (r.status === '0' || r.status === '-1' || r.status === '-5') {
     setText(status, statusText('CB_ResultGetWirelessInfoList', r.status, {ip : state.camera.ip}), 'error');
   } else {
     unexpected(status, r.status);
