@@ -185,20 +185,22 @@ TEST_F(ExternalMethodsTest, LinkWebOpensOnlyWebAndMailAddresses) {
 
 TEST_F(ExternalMethodsTest, LinkFileOpensOnlyThePagesOwnDocuments) {
   const auto &dir = harness.programDir;
-  dir.Write("launara", "\x7f"
-                       "ELF\x02\x01");
-  dir.Write("libSadp.so", "\x7f"
-                          "ELF\x02\x01");
-  dir.Write("readme.txt", "the program folder's own");
-  dir.Write("HTML/manual/guide.pdf", "%PDF-1.7");
-  dir.Write("HTML/a b.pdf", "%PDF-1.7");
-  dir.Write("HTML/notes.txt", "notes");
-  dir.Write("HTML/copy-of-launara", "\x7f"
-                                    "ELF\x02\x01");
-  dir.Write("HTML/setup.sh", "#!/bin/sh\n");
-  dir.Write("HTML/run.desktop", "[Desktop Entry]\nExec=sh\n");
-  dir.Write("HTML/plain.so", "not really");
-  dir.Write("HTML/tool", "harmless text, but runnable");
+  const std::string elf = std::string("\x7f") + "ELF\x02\x01";
+  const std::pair<const char *, std::string> files[] = {
+      {"launara", elf},
+      {"libSadp.so", elf},
+      {"readme.txt", "the program folder's own"},
+      {"HTML/manual/guide.pdf", "%PDF-1.7"},
+      {"HTML/a b.pdf", "%PDF-1.7"},
+      {"HTML/notes.txt", "notes"},
+      {"HTML/copy-of-launara", elf},
+      {"HTML/setup.sh", "#!/bin/sh\n"},
+      {"HTML/run.desktop", "[Desktop Entry]\nExec=sh\n"},
+      {"HTML/plain.so", "not really"},
+      {"HTML/tool", "harmless text, but runnable"},
+  };
+  for (const auto &[path, content] : files)
+    dir.Write(path, content);
   std::filesystem::permissions(dir.Path() + "/HTML/tool", std::filesystem::perms::owner_exec,
                                std::filesystem::perm_options::add);
   std::filesystem::create_symlink("../launara", dir.Path() + "/HTML/link-out");
