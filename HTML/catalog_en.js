@@ -142,8 +142,8 @@ var catalog = {
     'address.noMask' : 'Enter the subnet mask.',
     'address.badMask' : 'Not a subnet mask: it must be ones then zeros, such as 255.255.255.0.',
     'address.wholeSubnet' : 'This address names the whole subnet or its broadcast; choose another.',
-    'address.isComputer' : 'This is this computer\u2019s own address; the camera needs one of its own.',
-    'address.isGateway' : 'This is the gateway\u2019s address; the camera needs one of its own.',
+    'address.isComputer' : 'That is this computer\u2019s own address; give the camera an address of its own.',
+    'address.isGateway' : 'That is the gateway\u2019s address; give the camera an address of its own.',
     'address.loopback' : 'Addresses starting with 127 stay inside each device (loopback); choose another.',
     'address.multicast' :
         'Addresses from 224 to 239 are for multicast groups, not for one camera; choose another.',
