@@ -8,12 +8,11 @@
 #include <gio/gio.h>
 #include <gtk/gtk.h>
 
-#include <optional>
-
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string_view>
 
 namespace platform {
@@ -316,7 +315,10 @@ std::optional<std::string> WebAddressToOpen(const std::string &address) {
       !scheme)
     return std::nullopt;
   if (g_ascii_strcasecmp(scheme, "mailto") == 0) {
-    if (*path == '\0' || host || !OnlyHarmlessMailHeaders(query))
+    // An escaped "?" in the address would start headers for a mail program that undoes the escapes first.
+    g_autofree char *recipients = g_uri_unescape_string(path, nullptr);
+    if (*path == '\0' || host || !recipients || std::strchr(recipients, '?') ||
+        !OnlyHarmlessMailHeaders(query))
       return std::nullopt;
     return address;
   }

@@ -154,6 +154,7 @@ TEST_F(ExternalMethodsTest, LinkWebOpensOnlyWebAndMailAddresses) {
       {u8"mailto:a@example.com?subject=x&%61ttach=/etc/passwd", nullptr},
       {u8"mailto:a@example.com?bcc=b@example.com", nullptr},
       {u8"mailto:a@example.com?from=boss@example.com", nullptr},
+      {u8"mailto:a@example.com%3Fattach=/etc/passwd", nullptr},
       // What hides a character from the person, or ends the address early for another reader.
       {u8"https://example.com/\u0085x", nullptr},
       {u8"https://exa mple.com/", nullptr},
