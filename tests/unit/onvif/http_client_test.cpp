@@ -17,8 +17,19 @@
 #include <fstream>
 #include <memory>
 #include <mutex>
+#include <ostream>
 #include <sstream>
 #include <string>
+
+namespace sdk::onvif {
+// Failures name the status.
+void PrintTo(HttpStatus status, std::ostream *out) {
+  static constexpr const char *kNames[] = {
+      "kAnswered",           "kConnectFailed",  "kTimedOut",  "kAnswerTooLarge",
+      "kCertificateChanged", "kPinUnavailable", "kTlsFailed", "kFailed"};
+  *out << kNames[static_cast<int>(status)];
+}
+} // namespace sdk::onvif
 
 namespace {
 
