@@ -426,7 +426,8 @@ std::string OnvifScope(std::string_view category, std::string_view value) {
   return scope;
 }
 
-std::optional<std::string> OnvifScopeValue(const std::vector<std::string> &scopes, std::string_view category) {
+std::optional<std::string> OnvifScopeValue(const std::vector<std::string> &scopes,
+                                           std::string_view category) {
   for (const auto &scope : scopes) {
     const auto parts = SplitScope(scope);
     if (!parts || parts->segments.empty() || !EqualIgnoringCase(parts->scheme, "onvif") ||
