@@ -11,7 +11,8 @@ TargetService Camera() {
   service.endpointReference = "urn:uuid:6c1f0a52-9d3e-4b7a-8f21-3c4d5e6f7a8b";
   service.types = {DeviceType(), NetworkVideoTransmitterType()};
   service.scopes = {OnvifScope("name", "Front door"), OnvifScope("hardware", "LQ-5810A"),
-                    "onvif://www.onvif.org/location/country/china", "onvif://www.onvif.org/location/floor/R5"};
+                    "onvif://www.onvif.org/location/country/china",
+                    "onvif://www.onvif.org/location/floor/R5"};
   service.xaddrs = {"http://192.168.1.64/onvif/device_service", "https://192.168.1.64/onvif/device_service"};
   service.metadataVersion = 7;
   return service;
@@ -25,10 +26,13 @@ DiscoveryMessage Parsed(const std::string &bytes) {
 }
 
 TEST(WsDiscovery, EveryMessageReadsBackAsWritten) {
-  Probe probe{"urn:uuid:1", {NetworkVideoTransmitterType(), {"urn:example:other", "Thing"}},
-              {"onvif://www.onvif.org/location/floor/R5"}, std::string(kMatchByStrcmp0)};
+  Probe probe{"urn:uuid:1",
+              {NetworkVideoTransmitterType(), {"urn:example:other", "Thing"}},
+              {"onvif://www.onvif.org/location/floor/R5"},
+              std::string(kMatchByStrcmp0)};
   EXPECT_EQ(std::get<Probe>(Parsed(WriteProbe(probe))), probe);
-  EXPECT_EQ(std::get<Probe>(Parsed(WriteProbe(Probe{"urn:uuid:2", {}, {}, {}}))), (Probe{"urn:uuid:2", {}, {}, {}}));
+  EXPECT_EQ(std::get<Probe>(Parsed(WriteProbe(Probe{"urn:uuid:2", {}, {}, {}}))),
+            (Probe{"urn:uuid:2", {}, {}, {}}));
 
   TargetService other = Camera();
   other.endpointReference = "urn:uuid:00000000-0000-4000-8000-000000000000";
@@ -73,7 +77,8 @@ TEST(WsDiscovery, ReadsClientsProbes) {
        "<Envelope xmlns=\"http://www.w3.org/2003/05/soap-envelope\" "
        "xmlns:dn=\"http://www.onvif.org/ver10/network/wsdl\"><Header><wsa:MessageID "
        "xmlns:wsa=\"http://schemas.xmlsoap.org/ws/2004/08/addressing\">urn:uuid:9</wsa:MessageID></Header>"
-       "<Body><Probe xmlns=\"http://schemas.xmlsoap.org/ws/2005/04/discovery\"><Types>dn:NetworkVideoTransmitter"
+       "<Body><Probe "
+       "xmlns=\"http://schemas.xmlsoap.org/ws/2005/04/discovery\"><Types>dn:NetworkVideoTransmitter"
        "</Types><Scopes /></Probe></Body></Envelope>",
        {NetworkVideoTransmitterType()}},
       {"a prefix of its own, declared on Types",
@@ -112,20 +117,25 @@ TEST(WsDiscovery, RefusesWhatItCannotServe) {
     manyScopes += "s:" + std::to_string(i) + " ";
   std::string manyMatches;
   for (std::size_t i = 0; i <= kMaxProbeMatches; ++i)
-    manyMatches += "<d:ProbeMatch><a:EndpointReference><a:Address>urn:uuid:x</a:Address></a:EndpointReference>"
-                   "</d:ProbeMatch>";
+    manyMatches +=
+        "<d:ProbeMatch><a:EndpointReference><a:Address>urn:uuid:x</a:Address></a:EndpointReference>"
+        "</d:ProbeMatch>";
   const std::vector<std::pair<const char *, std::string>> cases = {
       {"no MessageID", envelope("", "<d:Probe/>")},
       {"an empty MessageID", envelope("<a:MessageID> </a:MessageID>", "<d:Probe/>")},
-      {"a type with an unknown, undeclared prefix", envelope(id, "<d:Probe><d:Types>x:Device</d:Types></d:Probe>")},
+      {"a type with an unknown, undeclared prefix",
+       envelope(id, "<d:Probe><d:Types>x:Device</d:Types></d:Probe>")},
       {"too many scopes", envelope(id, "<d:Probe><d:Scopes>" + manyScopes + "</d:Scopes></d:Probe>")},
       {"too many matches", envelope(id, "<d:ProbeMatches>" + manyMatches + "</d:ProbeMatches>")},
-      {"a Hello without its endpoint reference", envelope(id, "<d:Hello><d:XAddrs>http://a/</d:XAddrs></d:Hello>")},
+      {"a Hello without its endpoint reference",
+       envelope(id, "<d:Hello><d:XAddrs>http://a/</d:XAddrs></d:Hello>")},
       {"a Probe in another namespace", envelope(id, "<Probe xmlns=\"urn:other\"/>")},
-      {"a device service request", envelope(id, "<GetUsers xmlns=\"http://www.onvif.org/ver10/device/wsdl\"/>")},
+      {"a device service request",
+       envelope(id, "<GetUsers xmlns=\"http://www.onvif.org/ver10/device/wsdl\"/>")},
       {"a DTD", "<!DOCTYPE x [<!ENTITY e \"e\">]>" + envelope(id, "<d:Probe/>")},
-      {"larger than a datagram", envelope(id, "<d:Probe><d:Scopes>" + std::string(kMaxDiscoveryMessageSize, ' ') +
-                                                  "</d:Scopes></d:Probe>")},
+      {"larger than a datagram",
+       envelope(id, "<d:Probe><d:Scopes>" + std::string(kMaxDiscoveryMessageSize, ' ') +
+                        "</d:Scopes></d:Probe>")},
       {"not XML", "\x01\x02 Probe"},
   };
   for (const auto &[what, text] : cases) {
@@ -137,7 +147,9 @@ TEST(WsDiscovery, RefusesWhatItCannotServe) {
 
 TEST(WsDiscovery, MatchesTypesAndScopes) {
   const auto probe = [](std::vector<QualifiedName> types, std::vector<std::string> scopes,
-                        std::string rule = "") { return Probe{"urn:uuid:1", types, scopes, rule}; };
+                        std::string rule = "") {
+    return Probe{"urn:uuid:1", types, scopes, rule};
+  };
   struct Case {
     const char *what;
     Probe probe;
@@ -152,7 +164,8 @@ TEST(WsDiscovery, MatchesTypesAndScopes) {
       {"a display", probe({{std::string(kNetwork.uri), "NetworkVideoDisplay"}}, {}), false},
       {"the ONVIF authority alone", probe({}, {"onvif://www.onvif.org"}), true},
       {"a location prefix", probe({}, {"onvif://www.onvif.org/location/country"}), true},
-      {"a whole location, trailing slash", probe({}, {"onvif://www.onvif.org/location/country/china/"}), true},
+      {"a whole location, trailing slash", probe({}, {"onvif://www.onvif.org/location/country/china/"}),
+       true},
       {"scheme and authority in capitals", probe({}, {"ONVIF://WWW.ONVIF.ORG/location/floor/R5"}), true},
       {"a path's case matters", probe({}, {"onvif://www.onvif.org/location/floor/r5"}), false},
       {"a segment's prefix is no match", probe({}, {"onvif://www.onvif.org/hardware/LQ"}), false},
@@ -163,9 +176,10 @@ TEST(WsDiscovery, MatchesTypesAndScopes) {
       {"one scope of two missing", probe({}, {"onvif://www.onvif.org/hardware", "onvif://other/x"}), false},
       {"type and scope", probe({DeviceType()}, {"onvif://www.onvif.org/name"}), true},
       {"a matching type, another scope", probe({DeviceType()}, {"onvif://www.onvif.org/name/Back"}), false},
-      {"strcmp0, the same text", probe({}, {"onvif://www.onvif.org/hardware/LQ-5810A"}, std::string(kMatchByStrcmp0)),
-       true},
-      {"strcmp0, a prefix", probe({}, {"onvif://www.onvif.org/hardware"}, std::string(kMatchByStrcmp0)), false},
+      {"strcmp0, the same text",
+       probe({}, {"onvif://www.onvif.org/hardware/LQ-5810A"}, std::string(kMatchByStrcmp0)), true},
+      {"strcmp0, a prefix", probe({}, {"onvif://www.onvif.org/hardware"}, std::string(kMatchByStrcmp0)),
+       false},
       {"an unknown rule", probe({}, {"onvif://www.onvif.org/hardware"}, "urn:rule"), std::nullopt},
       {"an unknown rule without scopes", probe({}, {}, "urn:rule"), true},
   };
@@ -175,10 +189,9 @@ TEST(WsDiscovery, MatchesTypesAndScopes) {
 
 TEST(WsDiscovery, ScopesCarryAnyValueAsOneSegment) {
   EXPECT_EQ(OnvifScope("name", "Front door/1 ü"), "onvif://www.onvif.org/name/Front%20door%2F1%20%C3%BC");
-  const std::vector<std::string> scopes = {"onvif://www.onvif.org/hardware/LQ-5810A",
-                                           OnvifScope("name", "Front door/1 ü"),
-                                           "onvif://www.onvif.org/location/country/china",
-                                           "ONVIF://www.onvif.org/macaddress/00-40-8C-12-34-56"};
+  const std::vector<std::string> scopes = {
+      "onvif://www.onvif.org/hardware/LQ-5810A", OnvifScope("name", "Front door/1 ü"),
+      "onvif://www.onvif.org/location/country/china", "ONVIF://www.onvif.org/macaddress/00-40-8C-12-34-56"};
   EXPECT_EQ(OnvifScopeValue(scopes, "name"), "Front door/1 ü");
   EXPECT_EQ(OnvifScopeValue(scopes, "location"), "country/china");
   EXPECT_EQ(OnvifScopeValue(scopes, "MacAddress"), "00-40-8C-12-34-56");
