@@ -62,9 +62,10 @@ private:
   CameraStore &store_;
   SimulatorOptions options_;
   std::vector<std::unique_ptr<LoginThrottle>> throttles_;
+  // Shared by every ONVIF camera; outlives the faces, which say Bye through it.
+  std::unique_ptr<OnvifDiscovery> onvifDiscovery_;
   std::vector<std::unique_ptr<LoginServer>> servers_; // per camera; null for an ONVIF camera
   std::vector<std::unique_ptr<OnvifFace>> faces_;     // per camera; null for a native camera
-  std::unique_ptr<OnvifDiscovery> onvifDiscovery_;    // shared by every ONVIF camera
   struct Link {
     std::mutex mutex;
     Simulator *simulator = nullptr;

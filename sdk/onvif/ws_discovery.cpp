@@ -283,7 +283,7 @@ std::string WriteProbe(const Probe &probe) {
     const std::string types = TypeList(builder, probe.types);
     builder.AddChild(body, kDiscovery, "Types", types);
   }
-  if (!probe.scopes.empty()) {
+  if (!probe.scopes.empty() || !probe.matchBy.empty()) {
     xmlNode *scopes = builder.AddChild(body, kDiscovery, "Scopes", JoinList(probe.scopes));
     if (!probe.matchBy.empty())
       builder.SetAttribute(scopes, "MatchBy", probe.matchBy);
