@@ -136,6 +136,8 @@ void OnvifDiscovery::Stop() {
     Wake();
     thread_.join();
   }
+  // A late Hello from another thread finds the port closed.
+  std::lock_guard lock(mutex_);
   for (int *fd : {&fd_, &wakeFd_})
     if (*fd >= 0) {
       close(*fd);
@@ -169,8 +171,8 @@ void OnvifDiscovery::Hello(std::size_t index) {
       ++presence.metadataVersion;
     presence.announced = true;
     hellos_.emplace_back(Clock::now(), index);
+    Wake();
   }
-  Wake();
 }
 
 void OnvifDiscovery::Bye(std::size_t index) {
