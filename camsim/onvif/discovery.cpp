@@ -185,6 +185,25 @@ void OnvifDiscovery::Bye(std::size_t index) {
   Announce(index, false);
 }
 
+void OnvifDiscovery::SetServicePorts(std::size_t index, std::uint16_t http, std::uint16_t https) {
+  std::lock_guard lock(mutex_);
+  if (index < presence_.size()) {
+    presence_[index].httpPort = http;
+    presence_[index].httpsPort = https;
+  }
+}
+
+onvif::TargetService OnvifDiscovery::Describe(std::size_t index, const Camera &camera) {
+  std::lock_guard lock(mutex_);
+  const auto &presence = presence_[index];
+  Camera described = camera;
+  if (presence.httpPort != 0)
+    described.onvif.httpPort = presence.httpPort;
+  if (presence.httpsPort != 0)
+    described.onvif.httpsPort = presence.httpsPort;
+  return DescribeOnvifCamera(described, presence.metadataVersion);
+}
+
 onvif::AppSequence OnvifDiscovery::NextSequence(std::size_t index) {
   std::lock_guard lock(mutex_);
   return {instanceId_, "", ++presence_[index].messageNumber};
@@ -194,15 +213,10 @@ void OnvifDiscovery::Announce(std::size_t index, bool hello) {
   const Camera camera = store_.Get(index);
   if (camera.ipv4.address.empty())
     return;
-  std::uint32_t version;
-  {
-    std::lock_guard lock(mutex_);
-    version = presence_[index].metadataVersion;
-  }
   const auto sequence = NextSequence(index);
   std::string message;
   if (hello) {
-    message = onvif::WriteHello({onvif::NewUuidUrn(), sequence, DescribeOnvifCamera(camera, version)});
+    message = onvif::WriteHello({onvif::NewUuidUrn(), sequence, Describe(index, camera)});
   } else {
     onvif::Bye bye{onvif::NewUuidUrn(), sequence, {}};
     bye.service.endpointReference = camera.onvif.endpointReference;
@@ -337,17 +351,13 @@ void OnvifDiscovery::OnDatagram(std::string_view datagram, std::uint32_t from, s
 
 void OnvifDiscovery::SendAnswer(const Answer &answer) {
   const Camera camera = store_.Get(answer.index);
-  std::uint32_t version;
   {
     std::lock_guard lock(mutex_);
     if (!presence_[answer.index].announced)
       return;
-    version = presence_[answer.index].metadataVersion;
   }
-  const auto message = onvif::WriteProbeMatches({onvif::NewUuidUrn(),
-                                                 answer.relatesTo,
-                                                 NextSequence(answer.index),
-                                                 {DescribeOnvifCamera(camera, version)}});
+  const auto message = onvif::WriteProbeMatches(
+      {onvif::NewUuidUrn(), answer.relatesTo, NextSequence(answer.index), {Describe(answer.index, camera)}});
   SendFrom(camera, message, answer.address, answer.port, 0);
 }
 

@@ -67,12 +67,17 @@ public:
   void Hello(std::size_t index);
   // Camera index stops: Bye at once, and no more answers.
   void Bye(std::size_t index);
+  // The device service's ports where they differ from the settings (a port the system chose for a setting
+  // of 0); 0 keeps the setting's. Call before Hello.
+  void SetServicePorts(std::size_t index, std::uint16_t http, std::uint16_t https);
 
 private:
   struct CameraPresence {
     bool announced = false;
     std::uint32_t metadataVersion = 0;
     std::uint32_t messageNumber = 0;
+    std::uint16_t httpPort = 0; // 0: the setting's
+    std::uint16_t httpsPort = 0;
   };
   struct Answer {
     std::size_t index;
@@ -94,6 +99,8 @@ private:
   void SendFrom(const Camera &camera, const std::string &message, std::uint32_t address, std::uint16_t port,
                 unsigned interfaceIndex);
   sdk::onvif::AppSequence NextSequence(std::size_t index);
+  // What camera index says of itself now.
+  sdk::onvif::TargetService Describe(std::size_t index, const Camera &camera);
   void Wake();
 
   CameraStore &store_;

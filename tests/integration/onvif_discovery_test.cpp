@@ -205,7 +205,9 @@ TEST_F(OnvifDiscoveryNetns, HelloProbesAndBye) {
     Send(prober, onvif::WriteProbe(probe), "239.255.255.250");
     EXPECT_EQ(Only<onvif::ProbeMatches>(Collect(prober, kListen)).size(), 2u);
 
-    // An address change: the camera says Hello again, at its new address, with newer metadata.
+    // An address change: the camera says Hello again, at its new address, with newer metadata; and with
+    // the port its device service took in place of the setting's.
+    simulator_->Discovery()->SetServicePorts(2, 8080, 0);
     ASSERT_EQ(store_->Update(2,
                              [](Camera &camera) {
                                camera.ipv4.address = "192.168.1.70";
@@ -217,7 +219,7 @@ TEST_F(OnvifDiscoveryNetns, HelloProbesAndBye) {
         Collect(listener, 3s, [](const auto &r) { return !Only<onvif::Hello>(r).empty(); }));
     ASSERT_EQ(again.size(), 1u);
     EXPECT_EQ(again[0].service.endpointReference, Endpoint(2));
-    EXPECT_EQ(again[0].service.xaddrs.front(), "http://192.168.1.70/onvif/device_service");
+    EXPECT_EQ(again[0].service.xaddrs.front(), "http://192.168.1.70:8080/onvif/device_service");
     EXPECT_GT(again[0].service.metadataVersion, greeted[Endpoint(2)].metadataVersion);
     EXPECT_GT(again[0].sequence.messageNumber, hellos[0].sequence.messageNumber);
 
