@@ -82,20 +82,6 @@ onvif::TargetService DescribeOnvifCamera(const Camera &camera, std::uint32_t met
   return service;
 }
 
-bool ProbeBudget::Take(std::uint32_t source, Clock::time_point now) {
-  if (now - window_ >= 1s) {
-    window_ = now;
-    taken_.clear();
-  }
-  auto entry = taken_.find(source);
-  if (entry == taken_.end()) {
-    if (taken_.size() >= sources_)
-      return false;
-    entry = taken_.emplace(source, 0).first;
-  }
-  return ++entry->second <= perSource_;
-}
-
 OnvifDiscovery::OnvifDiscovery(CameraStore &store, OnvifDiscoveryOptions options)
     : store_(store), options_(options), presence_(store.Count()),
       budget_(options.probesPerSource, options.sources) {}

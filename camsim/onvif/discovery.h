@@ -6,6 +6,7 @@
 #pragma once
 
 #include "camsim/camera_state.h"
+#include "camsim/sender_budget.h"
 #include "sdk/onvif/ws_discovery.h"
 
 #include <atomic>
@@ -34,21 +35,6 @@ struct OnvifDiscoveryOptions {
 // What ONVIF camera says of itself: its endpoint reference, types, scopes (name, hardware, location, MAC)
 // and the device service's addresses at its address, http and https as it has them on.
 sdk::onvif::TargetService DescribeOnvifCamera(const Camera &camera, std::uint32_t metadataVersion);
-
-// The Probes each sender gets answered within one second, so that one flooding neighbour neither turns the
-// cameras on a victim nor crowds out everyone else's searches.
-class ProbeBudget {
-public:
-  ProbeBudget(int perSource, std::size_t sources) : perSource_(perSource), sources_(sources) {}
-  // Whether a Probe of source that the cameras would answer gets its answers at now.
-  bool Take(std::uint32_t source, std::chrono::steady_clock::time_point now);
-
-private:
-  int perSource_;
-  std::size_t sources_;
-  std::chrono::steady_clock::time_point window_{};
-  std::map<std::uint32_t, int> taken_;
-};
 
 class OnvifDiscovery {
 public:
@@ -119,7 +105,7 @@ private:
   std::mt19937 random_{std::random_device{}()};
   std::multimap<std::chrono::steady_clock::time_point, Answer> answers_;
   std::deque<Seen> seen_;
-  ProbeBudget budget_;
+  SenderBudget budget_;
 };
 
 } // namespace camsim

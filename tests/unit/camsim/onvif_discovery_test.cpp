@@ -1,4 +1,5 @@
 #include "camsim/onvif/discovery.h"
+#include "camsim/sender_budget.h"
 
 #include <gtest/gtest.h>
 
@@ -45,8 +46,8 @@ TEST(OnvifDiscovery, DescribesTheCameraAsItsSettingsSay) {
   EXPECT_EQ(sdk::onvif::OnvifScopeValue(service.scopes, "MacAddress"), "02-4C-51-00-00-01");
 }
 
-TEST(OnvifDiscovery, EachSenderHasABudgetOfItsOwn) {
-  ProbeBudget budget(3, 2);
+TEST(SenderBudget, EachSenderHasABudgetOfItsOwn) {
+  SenderBudget budget(3, 2);
   const std::chrono::steady_clock::time_point start{1h};
   for (int i = 0; i < 3; ++i)
     EXPECT_TRUE(budget.Take(1, start)) << i;
