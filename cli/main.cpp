@@ -340,9 +340,9 @@ void Search(Session &session, std::chrono::milliseconds timeout,
   }
 }
 
-// The camera named by --mac or --address, as soon as it answers.
-Camera FindCamera(Session &session, const Args &args) {
-  if (args.Has("--mac") == args.Has("--address"))
+// The camera named by --mac or (where --address names it) --address, as soon as it answers.
+Camera FindCamera(Session &session, const Args &args, bool addressNamesCamera = true) {
+  if (addressNamesCamera && args.Has("--mac") == args.Has("--address"))
     throw UsageError{std::string(args.command->name) + ": give the camera with --mac or --address"};
   const bool byMac = args.Has("--mac");
   const std::string wanted = byMac ? args.Get("--mac") : args.Get("--address");
@@ -547,7 +547,7 @@ int Set(Session &session, const Args &args) {
   const Credentials login = ReadCredentials(args);
   const auto wifi = WifiOptions(args);
   Open(session);
-  const Camera camera = FindCamera(session, args);
+  const Camera camera = FindCamera(session, args, false);
   if (target.dhcp)
     target.settings = {camera.ip, camera.mask, camera.gateway, "", ""};
   int exit = kDone;
