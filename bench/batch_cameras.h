@@ -58,6 +58,7 @@ public:
     }
   }
   const std::string &Mac() const { return mac_; }
+  const netns::Namespace &Host() const { return ns_; }
   camsim::Camera Stored() const {
     std::string error;
     auto cameras = camsim::LoadCameras(state_, error);

@@ -132,6 +132,10 @@ int main(int argc, char **argv) {
     cliMs = Ms(std::chrono::steady_clock::now() - start);
     if (status != 0) {
       std::fprintf(stderr, "cli_batch_bench: launara-setup batch exited with %d\n", status);
+      std::ifstream report(dir / "report.csv");
+      for (std::string line; std::getline(report, line);)
+        if (line.find("Set up.") == std::string::npos)
+          std::fprintf(stderr, "  %s\n", line.c_str());
       ++failures;
     }
     for (std::size_t i = 0; i < cameras.size(); ++i) {
@@ -140,6 +144,9 @@ int main(int argc, char **argv) {
           !batchbench::AdminPasswordIs(stored, batchbench::kNewPassword) ||
           stored.wifi.ssid != batchbench::kSsid) {
         std::fprintf(stderr, "cli_batch_bench: camera %zu does not hold the plan\n", i + 1);
+        int ignored = 0;
+        std::fprintf(stderr, "%s",
+                     Capture("ip -n " + cameras[i]->Host().Name() + " -4 -o addr", ignored).c_str());
         ++failures;
       }
     }

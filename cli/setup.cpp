@@ -30,6 +30,23 @@ std::optional<Camera> WaitForMoved(Discovery &discovery, const Camera &camera, c
   return std::nullopt;
 }
 
+// The camera listens at its new address only once it has moved there, which may take it a moment after
+// its answer; a login that fails for any reason but the password is tried again for a while.
+constexpr auto kLoginAfterMove = 3s;
+constexpr auto kLoginRetry = 100ms;
+
+void LoginAfterMove(std::optional<Login> &session, const Libraries &l, const Camera &at,
+                    const Credentials &login) {
+  const auto end = Clock::now() + kLoginAfterMove;
+  for (;;) {
+    session.emplace(l, at.ip, at.loginPort, login.user, login.password);
+    if (session->Ok() || session->Refused() || Clock::now() + kLoginRetry >= end)
+      return;
+    session.reset();
+    std::this_thread::sleep_for(kLoginRetry);
+  }
+}
+
 std::string CameraText(const Camera &camera) {
   if (camera.label.empty())
     return "(no name) (" + camera.mac + ")";
@@ -112,6 +129,10 @@ ResultRow SetUpCamera(const Libraries &l, Discovery &discovery, const SetupItem 
   Camera at = moved.value_or(camera);
   if (!moved)
     at.ip = target.settings.ip;
+  // A camera that announces itself while it is still moving its login there may give no port yet; the
+  // port does not change with the address.
+  if (at.loginPort == 0)
+    at.loginPort = camera.loginPort;
   row.address = at.ip;
   for (const auto &other : discovery.Cameras())
     if (other.ip == at.ip && other.mac != camera.mac) {
@@ -121,7 +142,9 @@ ResultRow SetUpCamera(const Libraries &l, Discovery &discovery, const SetupItem 
     }
 
   {
-    Login session(l, at.ip, at.loginPort, login.user, login.password);
+    std::optional<Login> login_;
+    LoginAfterMove(login_, l, at, login);
+    Login &session = *login_;
     if (!session.Ok()) {
       row.wifi = "failed";
       if (session.Refused()) {
@@ -129,8 +152,8 @@ ResultRow SetUpCamera(const Libraries &l, Discovery &discovery, const SetupItem 
             "After the address change the camera refused the login; its settings were not written.");
         return finish();
       }
-      problems.push_back(
-          "The camera was not found again after the address change; its settings were not written.");
+      problems.push_back("The camera was not found again after the address change (login error code " +
+                         std::to_string(session.Error()) + "); its settings were not written.");
     } else {
       if (!target.dhcp)
         session.WriteDns(target.settings.dns1, target.settings.dns2);
@@ -145,11 +168,14 @@ ResultRow SetUpCamera(const Libraries &l, Discovery &discovery, const SetupItem 
   }
 
   if (login.newPassword) {
-    Login session(l, at.ip, at.loginPort, login.user, login.password);
+    std::optional<Login> login_;
+    LoginAfterMove(login_, l, at, login);
+    Login &session = *login_;
     if (session.Refused())
       problems.push_back("The camera refused the user name or password; the password is unchanged.");
     else if (!session.Ok())
-      problems.push_back("The camera did not answer at its new address; the password is unchanged.");
+      problems.push_back("The camera did not answer at its new address (login error code " +
+                         std::to_string(session.Error()) + "); the password is unchanged.");
     else if (session.ChangePassword(login.user, *login.newPassword))
       row.passwordChanged = true;
     else
