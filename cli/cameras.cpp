@@ -171,13 +171,21 @@ void Login::Logout() {
   handle_ = -1;
 }
 
+std::optional<std::vector<std::uint8_t>> Login::Read(std::uint32_t command, std::size_t size) const {
+  std::vector<std::uint8_t> record(size, 0);
+  std::uint32_t returned = 0;
+  if (!l_.NET_DVR_GetDVRConfig(handle_, command, -1, record.data(), static_cast<std::uint32_t>(size),
+                               &returned))
+    return std::nullopt;
+  return record;
+}
+
 std::optional<NetworkSettings> Login::ReadNetwork() const {
   namespace n = records::network;
-  std::vector<std::uint8_t> record(records::kNetworkConfigSize, 0);
-  std::uint32_t returned = 0;
-  if (!l_.NET_DVR_GetDVRConfig(handle_, records::kGetNetworkConfig, -1, record.data(),
-                               records::kNetworkConfigSize, &returned))
+  const auto read = Read(records::kGetNetworkConfig, records::kNetworkConfigSize);
+  if (!read)
     return std::nullopt;
+  const auto &record = *read;
   const auto w = records::kAddressTextSize;
   return NetworkSettings{ReadText(record, n::kAddress, w), ReadText(record, n::kMask, w),
                          ReadText(record, n::kGateway, w), ReadText(record, n::kDns1, w),
@@ -186,11 +194,10 @@ std::optional<NetworkSettings> Login::ReadNetwork() const {
 
 bool Login::WriteDns(const std::string &dns1, const std::string &dns2) const {
   namespace n = records::network;
-  std::vector<std::uint8_t> record(records::kNetworkConfigSize, 0);
-  std::uint32_t returned = 0;
-  if (!l_.NET_DVR_GetDVRConfig(handle_, records::kGetNetworkConfig, -1, record.data(),
-                               records::kNetworkConfigSize, &returned))
+  auto read = Read(records::kGetNetworkConfig, records::kNetworkConfigSize);
+  if (!read)
     return false;
+  auto &record = *read;
   WriteText(record, n::kDns1, records::kAddressTextSize, dns1);
   WriteText(record, n::kDns2, records::kAddressTextSize, dns2);
   return l_.NET_DVR_SetDVRConfig(handle_, records::kSetNetworkConfig, -1, record.data(),
@@ -199,11 +206,10 @@ bool Login::WriteDns(const std::string &dns1, const std::string &dns2) const {
 
 std::optional<std::vector<WifiNetwork>> Login::ReadWifiList() const {
   namespace w = records::wifilist;
-  std::vector<std::uint8_t> record(records::kWirelessListSize, 0);
-  std::uint32_t returned = 0;
-  if (!l_.NET_DVR_GetDVRConfig(handle_, records::kGetWirelessList, -1, record.data(),
-                               records::kWirelessListSize, &returned))
+  const auto read = Read(records::kGetWirelessList, records::kWirelessListSize);
+  if (!read)
     return std::nullopt;
+  const auto &record = *read;
   std::vector<WifiNetwork> networks;
   const std::size_t count = std::min<std::size_t>(ReadU32(record, w::kCount), w::kMaxEntries);
   for (std::size_t k = 0; k < count; ++k) {
@@ -254,11 +260,10 @@ std::uint32_t Login::WriteWireless(const Target &target, const std::string &mac,
 
 bool Login::ChangePassword(const std::string &user, const std::string &newPassword) const {
   namespace a = records::accounts;
-  std::vector<std::uint8_t> record(records::kUserAccountsSize, 0);
-  std::uint32_t returned = 0;
-  if (!l_.NET_DVR_GetDVRConfig(handle_, records::kGetUserAccounts, -1, record.data(),
-                               records::kUserAccountsSize, &returned))
+  auto read = Read(records::kGetUserAccounts, records::kUserAccountsSize);
+  if (!read)
     return false;
+  auto &record = *read;
   bool written = false;
   for (std::size_t k = 0; k < a::kCount; ++k) {
     const auto entry = a::EntryOffset(k);

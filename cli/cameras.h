@@ -123,6 +123,9 @@ public:
   void Logout();
 
 private:
+  // A whole numbered record, read into a zeroed buffer of its size.
+  std::optional<std::vector<std::uint8_t>> Read(std::uint32_t command, std::size_t size) const;
+
   const Libraries &l_;
   std::int32_t handle_ = -1;
   std::uint32_t error_ = 0;

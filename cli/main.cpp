@@ -17,6 +17,7 @@
 #include <charconv>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <sstream>
@@ -63,6 +64,11 @@ struct Command {
   std::map<std::string, bool> options; // name: takes a value
 };
 
+// show and wifi-list: one camera, by MAC or address, and the login.
+const std::map<std::string, bool> kOneCameraOptions = {{"--mac", true},     {"--address", true},
+                                                       {"--user", true},    {"--password-file", true},
+                                                       {"--timeout", true}, {"--json", false}};
+
 const Command kCommands[] = {
     {"discover",
      R"(Usage: launara-setup discover [--timeout S] [--interface IF] [--json]
@@ -85,12 +91,7 @@ line.
   --timeout S            how long to look for the camera (default 3 seconds)
   --json                 one JSON object instead
 )",
-     {{"--mac", true},
-      {"--address", true},
-      {"--user", true},
-      {"--password-file", true},
-      {"--timeout", true},
-      {"--json", false}}},
+     kOneCameraOptions},
     {"set",
      R"(Usage: launara-setup set --mac M (--address A/PREFIX [--gateway G] [--dns D1[,D2]] | --dhcp)
                           [--user U] [--password-file F] [--new-password-file F]
@@ -134,12 +135,7 @@ tab-separated.
   --timeout S            how long to look for the camera (default 3 seconds)
   --json                 JSON Lines instead: ssid, security, security_mode, mode, channel, signal, speed
 )",
-     {{"--mac", true},
-      {"--address", true},
-      {"--user", true},
-      {"--password-file", true},
-      {"--timeout", true},
-      {"--json", false}}},
+     kOneCameraOptions},
     {"batch",
      R"(Usage: launara-setup batch PLAN.csv [--jobs N] [--report FILE] [--json] [--dry-run]
                             [--user U] [--password-file F] [--new-password-file F]
@@ -425,13 +421,18 @@ int LoginFailed(const Login &login, const Camera &camera) {
   return kSomeFailed;
 }
 
-int Show(Session &session, const Args &args) {
+// The camera named by the options, logged in to for work; the exit status of work or of the failure.
+int LoggedIn(Session &session, const Args &args, const std::function<int(Login &, const Camera &)> &work) {
   const Credentials login = ReadCredentials(args);
   Open(session);
   const Camera camera = FindCamera(session, args);
   Login session_(session.libraries, camera.ip, camera.loginPort, login.user, login.password);
   if (!session_.Ok())
     return LoginFailed(session_, camera);
+  return work(session_, camera);
+}
+
+int ShowCamera(const Args &args, Login &session_, const Camera &camera) {
   const auto network = session_.ReadNetwork();
   const auto networks = session_.ReadWifiList();
   session_.Logout();
@@ -463,13 +464,12 @@ int Show(Session &session, const Args &args) {
   return kDone;
 }
 
-int WifiList(Session &session, const Args &args) {
-  const Credentials login = ReadCredentials(args);
-  Open(session);
-  const Camera camera = FindCamera(session, args);
-  Login session_(session.libraries, camera.ip, camera.loginPort, login.user, login.password);
-  if (!session_.Ok())
-    return LoginFailed(session_, camera);
+int Show(Session &session, const Args &args) {
+  return LoggedIn(session, args,
+                  [&](Login &session_, const Camera &camera) { return ShowCamera(args, session_, camera); });
+}
+
+int ListNetworks(const Args &args, Login &session_) {
   const auto networks = session_.ReadWifiList();
   session_.Logout();
   if (!networks) {
@@ -488,6 +488,11 @@ int WifiList(Session &session, const Args &args) {
                 << n.speed << '\n';
   }
   return kDone;
+}
+
+int WifiList(Session &session, const Args &args) {
+  return LoggedIn(session, args,
+                  [&](Login &session_, const Camera &) { return ListNetworks(args, session_); });
 }
 
 // The network to join, checked against the cameras' list before anything changes; exits on failure.
