@@ -653,17 +653,25 @@ int Batch(Session &session, const Args &args) {
   BatchControl control;
   control.jobs = jobs;
   control.stop = &g_stop;
+  // The progress line stays the terminal's last line: it is taken away while a camera's line is written.
+  const auto showProgress = [&] {
+    std::fprintf(stderr, "\r\033[K%zu of %zu cameras: %zu set up, %zu failed%s", ended, items.size(),
+                 ended - failed, failed, g_stop ? " (interrupted: finishing the cameras in progress)" : "");
+  };
+  if (progress)
+    showProgress();
   control.finished = [&](const ResultRow &row) {
     ++ended;
     failed += row.status != "done";
+    if (progress)
+      std::fputs("\r\033[K", stderr);
     PrintRow(row, json);
     if (progress)
-      std::fprintf(stderr, "\r%zu of %zu cameras: %zu set up, %zu failed%s", ended, items.size(),
-                   ended - failed, failed, g_stop ? " (interrupted: finishing the cameras in progress)" : "");
+      showProgress();
   };
   const auto rows = RunBatch(session.libraries, *session.discovery, items, login, choice, control);
   if (progress)
-    std::fputc('\n', stderr);
+    std::fputs("\r\033[K", stderr);
   for (const auto &row : rows)
     if (row.status == "not started")
       PrintRow(row, json);
