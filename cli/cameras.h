@@ -71,6 +71,9 @@ struct Target {
   AddressSettings settings;
 };
 
+// The discovery library's code of an address change that the camera refused for its password.
+constexpr int kWrongPasswordCode = 6;
+
 // The address change by MAC; 0 when the camera took it, else the discovery library's code.
 int ChangeAddress(const Libraries &l, const std::string &mac, const std::string &password,
                   const Target &target);

@@ -563,10 +563,7 @@ int Set(Session &session, const Args &args) {
   PrintRow(row, args.Has("--json"));
   if (row.status == "done")
     return kDone;
-  return row.message.find("refused the password") != std::string::npos ||
-                 row.message.find("refused the login") != std::string::npos
-             ? kRefused
-             : kSomeFailed;
+  return row.refused ? kRefused : kSomeFailed;
 }
 
 int Batch(Session &session, const Args &args) {
@@ -592,8 +589,10 @@ int Batch(Session &session, const Args &args) {
 
   Open(session);
   Search(session, timeout);
-  if (g_stop)
+  if (g_stop) {
+    std::cerr << "launara-setup: interrupted before any camera changed\n";
     return kSomeFailed;
+  }
   const auto cameras = session.discovery->Cameras();
   std::vector<ListedCamera> listed;
   for (const auto &c : cameras)

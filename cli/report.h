@@ -13,6 +13,7 @@ struct ResultRow {
   std::string wifi = "not reached";   // not reached, joined, none, failed
   std::string status = "not started"; // done, failed, not started
   std::string message;
+  bool refused = false; // the camera refused the password or the login (for the exit status, not reported)
 };
 
 // One field of the results file: a leading = + - @ (or tab, carriage return) is escaped with a quote, so

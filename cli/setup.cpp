@@ -102,7 +102,7 @@ ResultRow SetUpCamera(const Libraries &l, Discovery &discovery, const SetupItem 
                       const Credentials &login, const std::optional<WifiChoice> &wifi) {
   const Camera &camera = item.camera;
   const Target &target = item.target;
-  ResultRow row{camera.mac, camera.label, camera.ip, false, "not reached", "failed", ""};
+  ResultRow row{camera.mac, camera.label, camera.ip, false, "not reached", "failed", "", false};
   std::vector<std::string> problems;
   const auto finish = [&] {
     row.status = problems.empty() ? "done" : "failed";
@@ -116,6 +116,7 @@ ResultRow SetUpCamera(const Libraries &l, Discovery &discovery, const SetupItem 
 
   const std::uint64_t before = discovery.Revision();
   if (const int code = ChangeAddress(l, camera.mac, login.password, target); code != 0) {
+    row.refused = code == kWrongPasswordCode;
     problems.push_back("Address change refused: " + DiscoveryErrorText(code) + ".");
     return finish();
   }
@@ -148,6 +149,7 @@ ResultRow SetUpCamera(const Libraries &l, Discovery &discovery, const SetupItem 
     if (!session.Ok()) {
       row.wifi = "failed";
       if (session.Refused()) {
+        row.refused = true;
         problems.push_back(
             "After the address change the camera refused the login; its settings were not written.");
         return finish();
@@ -171,9 +173,10 @@ ResultRow SetUpCamera(const Libraries &l, Discovery &discovery, const SetupItem 
     std::optional<Login> login_;
     LoginAfterMove(login_, l, at, login);
     Login &session = *login_;
-    if (session.Refused())
+    if (session.Refused()) {
+      row.refused = true;
       problems.push_back("The camera refused the user name or password; the password is unchanged.");
-    else if (!session.Ok())
+    } else if (!session.Ok())
       problems.push_back("The camera did not answer at its new address (login error code " +
                          std::to_string(session.Error()) + "); the password is unchanged.");
     else if (session.ChangePassword(login.user, *login.newPassword))
@@ -191,7 +194,7 @@ std::vector<ResultRow> RunBatch(const Libraries &l, Discovery &discovery, const 
   std::vector<ResultRow> rows;
   for (const auto &item : items)
     rows.push_back({item.camera.mac, item.camera.label, item.camera.ip, false, "not reached", "not started",
-                    "Not started."});
+                    "Not started.", false});
   std::atomic<std::size_t> next{0};
   std::mutex report;
   const auto work = [&] {

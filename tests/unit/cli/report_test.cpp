@@ -6,9 +6,10 @@ namespace {
 
 TEST(ResultsCsv, TheWizardsColumnsWithFormulaNamesEscaped) {
   std::vector<cli::ResultRow> rows = {
-      {"02-4C-51-00-00-01", "=HYPERLINK(\"x\")", "192.168.1.101", true, "joined", "done", "Set up."},
-      {"02-4C-51-00-00-02", "-1+2", "", false, "failed", "failed", "a; b"},
-      {"02-4C-51-00-00-03", "@Hall", "192.168.1.64", false, "not reached", "not started", "Not started."},
+      {"02-4C-51-00-00-01", "=HYPERLINK(\"x\")", "192.168.1.101", true, "joined", "done", "Set up.", false},
+      {"02-4C-51-00-00-02", "-1+2", "", false, "failed", "failed", "a; b", false},
+      {"02-4C-51-00-00-03", "@Hall", "192.168.1.64", false, "not reached", "not started", "Not started.",
+       false},
   };
   EXPECT_EQ(cli::ResultsCsv(rows),
             "MAC,label,address,password changed,Wi-Fi,message\r\n"
