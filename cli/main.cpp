@@ -270,8 +270,12 @@ Credentials ReadCredentials(const Args &args) {
                     std::nullopt};
   if (login.user.empty())
     throw UsageError{"--user: the user name is empty"};
+  // Only from a file: a new password typed once, unseen, could lock the camera with a typing error.
   if (args.Has("--new-password-file")) {
-    login.newPassword = ReadSecret(args, "--new-password-file", "New password: ");
+    std::string error;
+    login.newPassword = ReadSecretFile(args.Get("--new-password-file"), error);
+    if (!login.newPassword)
+      throw UsageError{"--new-password-file: " + error};
     if (auto problem = CheckNewPassword(*login.newPassword); !problem.empty())
       throw UsageError{"--new-password-file: " + problem};
   }
