@@ -26,6 +26,7 @@ var kPasswordProblems = {
   '-1' : 'batch.problem.passwordNoAnswer',
   '-3' : 'batch.problem.passwordTooLong',
   '-4' : 'batch.problem.passwordNotTaken',
+  '-5' : 'batch.problem.passwordBusy',
 };
 
 var kWifiStatus = {
@@ -43,6 +44,8 @@ var lineError = BP.lineError;
 function wifiReadFailed(status, nothingChanged) {
   if (status === '0')
     return M(nothingChanged ? 'batch.problem.wifiLoginRefused' : 'batch.wifiLoginRefused');
+  if (status === '-5')
+    return M('wifi.busy');
   return M(nothingChanged ? 'batch.problem.wifiNoList' : 'batch.wifiNoList');
 }
 
@@ -313,7 +316,9 @@ function defaults() {
 }
 
 function parsedFile() {
-  return b.fileText === null ? null : BP.parseAddressFile(b.fileText, b.listed, b.chosen, defaults());
+  return b.fileText === null
+             ? null
+             : BP.parseAddressFile(b.fileText, b.listed, b.chosen, defaults(), state.localAddresses);
 }
 
 function renderFileErrors(file) {
@@ -333,6 +338,8 @@ function readFile() {
   setText($('batch-file-error'), '');
   if (!f)
     return;
+  if (BP.planFileProblem(f))
+    return setText($('batch-file-error'), M('batch.fileTooLarge', {max : '1 MB'}), 'error');
   var reader = new FileReader();
   reader.onload = function() {
     b.fileText = String(reader.result);
@@ -363,6 +370,7 @@ function submitPlan() {
   var plan = {
     cameras : chosenCameras(),
     listed : b.listed,
+    own : state.localAddresses,
     user : $('batch-user').value,
     password : $('batch-password').value,
     newPassword : $('batch-new-password').value,

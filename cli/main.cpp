@@ -381,6 +381,19 @@ std::vector<std::pair<std::uint32_t, std::uint32_t>> InterfaceSubnets(const std:
   return subnets;
 }
 
+// The computer's own IPv4 addresses, which no camera may take.
+std::vector<std::uint32_t> OwnAddresses() {
+  std::vector<std::uint32_t> own;
+  ifaddrs *list = nullptr;
+  if (getifaddrs(&list) != 0)
+    return own;
+  for (auto *a = list; a; a = a->ifa_next)
+    if (a->ifa_addr && a->ifa_addr->sa_family == AF_INET)
+      own.push_back(ntohl(reinterpret_cast<sockaddr_in *>(a->ifa_addr)->sin_addr.s_addr));
+  freeifaddrs(list);
+  return own;
+}
+
 int Discover(Session &session, const Args &args) {
   const auto timeout = Timeout(args);
   std::optional<std::vector<std::pair<std::uint32_t, std::uint32_t>>> subnets;
@@ -543,7 +556,7 @@ int Set(Session &session, const Args &args) {
     const auto [dns1, dns2] = DnsOption(args);
     target.settings = {address.substr(0, slash), PrefixMask(address.substr(slash + 1)), args.Get("--gateway"),
                        dns1, dns2};
-    const auto bad = CheckAddressSettings(target.settings);
+    const auto bad = CheckAddressSettings(target.settings, OwnAddresses());
     const std::pair<const char *, const std::string *> problems[] = {{"--address", &bad.ip},
                                                                      {"--address", &bad.mask},
                                                                      {"--gateway", &bad.gateway},
@@ -601,7 +614,7 @@ int Batch(Session &session, const Args &args) {
   std::vector<ListedCamera> listed;
   for (const auto &c : cameras)
     listed.push_back({c.mac, c.label, c.ip});
-  const auto plan = ParseAddressFile(text.str(), listed, std::nullopt, defaults);
+  const auto plan = ParseAddressFile(text.str(), listed, std::nullopt, defaults, OwnAddresses());
   for (const auto &error : plan.errors)
     std::cerr << args.operands[0] << ": " << LineErrorText(error) << "\n";
   if (!plan.errors.empty()) {

@@ -73,6 +73,32 @@ std::string Fill(std::string message, const std::map<std::string, std::string> &
 }
 
 const char kNotDotted[] = "Write four numbers from 0 to 255 with dots between them, such as 192.168.1.64.";
+const char kWholeSubnet[] = "This address names the whole subnet or its broadcast; choose another.";
+
+// The reason no camera and no gateway may have an address of a special kind, or null for an ordinary one.
+const char *SpecialKind(std::uint32_t n) {
+  const std::uint32_t first = n >> 24;
+  if (first == 0 || first >= 240)
+    return "Addresses starting with 0 or from 240 up are reserved; choose another.";
+  if (first == 127)
+    return "Addresses starting with 127 stay inside each device (loopback); choose another.";
+  if (n >> 16 == 0xa9fe)
+    return "Addresses starting with 169.254 are only for devices that found no address; choose another.";
+  if (first >= 224)
+    return "Addresses from 224 to 239 are for multicast groups, not for one camera; choose another.";
+  return nullptr;
+}
+
+bool IsSubnetMask(std::uint32_t mask) {
+  const std::uint32_t inverse = ~mask;
+  return mask != 0 && inverse != 0 && (inverse & (inverse + 1)) == 0;
+}
+
+// Whether n is its subnet's own (network) or broadcast address.
+bool NamesSubnet(std::uint32_t n, std::uint32_t mask) {
+  const std::uint32_t host = n & ~mask;
+  return host == 0 || (host | mask) == 0xffffffffu;
+}
 
 std::string CameraText(const ListedCamera &camera) {
   if (Trim(camera.label).empty())
@@ -112,22 +138,36 @@ std::string IPv4Text(std::uint32_t address) {
          std::to_string(address >> 8 & 255) + "." + std::to_string(address & 255);
 }
 
-AddressProblems CheckAddressSettings(const AddressSettings &s) {
+AddressProblems CheckAddressSettings(const AddressSettings &s, const std::vector<std::uint32_t> &own) {
   AddressProblems e;
   const auto ip = ParseIPv4(s.ip);
   const auto mask = ParseIPv4(s.mask);
+  const auto gateway = ParseIPv4(s.gateway);
   if (!ip)
     e.ip = s.ip.empty() ? "Enter the camera\u2019s new address." : kNotDotted;
+  else if (const char *special = SpecialKind(*ip))
+    e.ip = special;
   if (!mask)
     e.mask = s.mask.empty() ? "Enter the subnet mask." : kNotDotted;
-  else if (const std::uint32_t inverse = ~*mask; *mask == 0 || (inverse & (inverse + 1)) != 0 || inverse == 0)
+  else if (!IsSubnetMask(*mask))
     e.mask = "Not a subnet mask: it must be ones then zeros, such as 255.255.255.0.";
-  if (!s.gateway.empty() && !ParseIPv4(s.gateway))
+  if (!s.gateway.empty() && !gateway)
     e.gateway = kNotDotted;
+  else if (const char *special = gateway ? SpecialKind(*gateway) : nullptr)
+    e.gateway = special;
   if (e.ip.empty() && e.mask.empty()) {
-    const std::uint32_t host = *ip & ~*mask;
-    if (host == 0 || (host | *mask) == 0xffffffffu)
-      e.ip = "This address names the whole subnet or its broadcast; choose another.";
+    if (NamesSubnet(*ip, *mask))
+      e.ip = kWholeSubnet;
+    else if (gateway && *ip == *gateway)
+      e.ip = "That is the gateway\u2019s address; give the camera an address of its own.";
+    else if (std::find(own.begin(), own.end(), *ip) != own.end())
+      e.ip = "That is this computer\u2019s own address; give the camera an address of its own.";
+  }
+  if (e.ip.empty() && e.mask.empty() && e.gateway.empty() && gateway && *ip != *gateway) {
+    if ((*gateway & *mask) != (*ip & *mask))
+      e.gateway = "The gateway must be in the camera\u2019s subnet: check the address and the mask.";
+    else if (NamesSubnet(*gateway, *mask))
+      e.gateway = kWholeSubnet;
   }
   if (!s.dns1.empty() && !ParseIPv4(s.dns1))
     e.dns1 = kNotDotted;
@@ -179,7 +219,7 @@ std::optional<std::vector<std::string>> SplitCsvLine(const std::string &line, ch
 
 ParsedPlan ParseAddressFile(const std::string &text, const std::vector<ListedCamera> &listed,
                             const std::optional<std::vector<std::string>> &chosen,
-                            const AddressSettings &defaults) {
+                            const AddressSettings &defaults, const std::vector<std::uint32_t> &own) {
   constexpr std::size_t kMaxFields = 6;
   ParsedPlan plan;
   std::map<std::string, const ListedCamera *> byMac;
@@ -218,7 +258,7 @@ ParsedPlan ParseAddressFile(const std::string &text, const std::vector<ListedCam
     const char sep = raw.find(',') == std::string::npos && raw.find(';') != std::string::npos ? ';' : ',';
     auto split = SplitCsvLine(raw, sep);
     if (!split) {
-      plan.errors.push_back({"csv-quote", line, "", 0, std::nullopt});
+      plan.errors.push_back({"csv-quote", line, "", 0, std::nullopt, {}});
       continue;
     }
     auto &f = *split;
@@ -230,25 +270,25 @@ ParsedPlan ParseAddressFile(const std::string &text, const std::vector<ListedCam
     while (f.size() > 2 && f.back().empty())
       f.pop_back();
     if (f.size() < 2 || f.size() > kMaxFields) {
-      plan.errors.push_back({"csv-columns", line, std::to_string(f.size()), 0, std::nullopt});
+      plan.errors.push_back({"csv-columns", line, std::to_string(f.size()), 0, std::nullopt, {}});
       continue;
     }
     const auto key = MacKey(f[0]);
     if (!key) {
-      plan.errors.push_back({"csv-mac", line, f[0], 0, std::nullopt});
+      plan.errors.push_back({"csv-mac", line, f[0], 0, std::nullopt, {}});
       continue;
     }
     const auto camera = byMac.find(*key);
     if (camera == byMac.end()) {
-      plan.errors.push_back({"csv-not-listed", line, f[0], 0, std::nullopt});
+      plan.errors.push_back({"csv-not-listed", line, f[0], 0, std::nullopt, {}});
       continue;
     }
     if (chosen && !chosenKeys.contains(*key)) {
-      plan.errors.push_back({"csv-not-chosen", line, f[0], 0, std::nullopt});
+      plan.errors.push_back({"csv-not-chosen", line, f[0], 0, std::nullopt, {}});
       continue;
     }
     if (auto seen = seenMac.find(*key); seen != seenMac.end()) {
-      plan.errors.push_back({"csv-duplicate-mac", line, f[0], seen->second, std::nullopt});
+      plan.errors.push_back({"csv-duplicate-mac", line, f[0], seen->second, std::nullopt, {}});
       continue;
     }
     seenMac[*key] = line;
@@ -266,7 +306,7 @@ ParsedPlan ParseAddressFile(const std::string &text, const std::vector<ListedCam
       plan.rows.push_back(row);
       continue;
     }
-    const auto bad = CheckAddressSettings(row.target);
+    const auto bad = CheckAddressSettings(row.target, own);
     const std::pair<const char *, const std::string *> checks[] = {{"ip", &row.target.ip},
                                                                    {"mask", &row.target.mask},
                                                                    {"gateway", &row.target.gateway},
@@ -276,21 +316,21 @@ ParsedPlan ParseAddressFile(const std::string &text, const std::vector<ListedCam
     bool refused = false;
     for (std::size_t k = 0; k < 5 && !refused; ++k)
       if (!problems[k]->empty()) {
-        plan.errors.push_back(
-            {std::string("csv-bad-") + checks[k].first, line, *checks[k].second, 0, std::nullopt});
+        plan.errors.push_back({std::string("csv-bad-") + checks[k].first, line, *checks[k].second, 0,
+                               std::nullopt, *problems[k]});
         refused = true;
       }
     if (refused)
       continue;
     if (auto seen = seenIp.find(row.target.ip); seen != seenIp.end()) {
-      plan.errors.push_back({"csv-duplicate-address", line, row.target.ip, seen->second, std::nullopt});
+      plan.errors.push_back({"csv-duplicate-address", line, row.target.ip, seen->second, std::nullopt, {}});
       continue;
     }
     const auto holder = std::find_if(listed.begin(), listed.end(), [&](const ListedCamera &c) {
       return c.ip == row.target.ip && MacKey(c.mac) != key;
     });
     if (holder != listed.end()) {
-      plan.errors.push_back({"csv-address-in-use", line, row.target.ip, 0, *holder});
+      plan.errors.push_back({"csv-address-in-use", line, row.target.ip, 0, *holder, {}});
       continue;
     }
     seenIp[row.target.ip] = line;
@@ -299,7 +339,7 @@ ParsedPlan ParseAddressFile(const std::string &text, const std::vector<ListedCam
   if (chosen)
     for (const auto &mac : *chosen)
       if (!seenMac.contains(MacKey(mac).value_or("")) && plan.errors.empty())
-        plan.errors.push_back({"csv-missing", 0, mac, 0, std::nullopt});
+        plan.errors.push_back({"csv-missing", 0, mac, 0, std::nullopt, {}});
   return plan;
 }
 
@@ -312,15 +352,13 @@ std::string LineErrorText(const LineError &e) {
       {"csv-duplicate-mac", "MAC {value} is given on line {other} already."},
       {"csv-duplicate-address", "address {value} is given on line {other} already."},
       {"csv-address-in-use", "address {value} is that of {camera}."},
-      {"csv-bad-ip", "\u201c{value}\u201d is not a usable camera address."},
-      {"csv-bad-mask", "\u201c{value}\u201d is not a subnet mask."},
-      {"csv-bad-gateway", "gateway \u201c{value}\u201d is not a dotted address."},
-      {"csv-bad-dns1", "DNS 1 \u201c{value}\u201d is not a dotted address."},
-      {"csv-bad-dns2", "DNS 2 \u201c{value}\u201d is not a dotted address."},
       {"csv-missing", "the file has no line for the chosen camera with MAC {value}."},
   };
   std::string message;
-  if (e.code == "csv-columns")
+  // An address the check refused says why; the code's own text says only which field.
+  if (!e.reason.empty())
+    message = "\u201c" + e.value + "\u201d: " + e.reason;
+  else if (e.code == "csv-columns")
     message = e.value == "1"
                   ? "{value} field; 2 to 6 are expected (MAC, address, mask, gateway, DNS 1, DNS 2)."
                   : "{value} fields; 2 to 6 are expected (MAC, address, mask, gateway, DNS 1, DNS 2).";
@@ -381,6 +419,13 @@ std::string CheckNewPassword(const std::string &password) {
               "2 or more).",
         {{"count", std::to_string(n)}, {"max", std::to_string(kPasswordBytes)}});
   return "";
+}
+
+std::size_t LeadingBlanks(const std::string &text) {
+  std::size_t at = 0;
+  while (const auto n = BlankAt(text, at, false))
+    at += n;
+  return at;
 }
 
 std::size_t Utf8Characters(const std::string &text) {

@@ -25,7 +25,10 @@ struct AddressProblems {
   std::string ip, mask, gateway, dns1, dns2;
   bool Any() const { return !(ip + mask + gateway + dns1 + dns2).empty(); }
 };
-AddressProblems CheckAddressSettings(const AddressSettings &settings);
+// own: the computer's own addresses, which no camera may take. Every check on an address that a camera is
+// given lives here: the page's, for every command.
+AddressProblems CheckAddressSettings(const AddressSettings &settings,
+                                     const std::vector<std::uint32_t> &own = {});
 
 // The MAC spelled loosely (case, "-", ":" or "." apart) as twelve lower-case hex digits; nullopt otherwise.
 std::optional<std::string> MacKey(const std::string &text);
@@ -51,6 +54,7 @@ struct LineError {
   std::string value;
   int other = 0;                      // the earlier line, for duplicates
   std::optional<ListedCamera> camera; // the camera that holds the address
+  std::string reason;                 // why the address check refused the value
 };
 
 struct ParsedPlan {
@@ -61,10 +65,10 @@ struct ParsedPlan {
 // The plan file: MAC, address and optionally mask, gateway, DNS 1, DNS 2 per line, "DHCP" as the address
 // for a camera that asks the network; a first line of column names, blank lines and # lines are skipped.
 // chosen: the MACs that must and may appear, or nullopt when the file itself chooses among the listed
-// cameras. defaults fill the fields a line leaves empty (its ip is not used).
+// cameras. defaults fill the fields a line leaves empty (its ip is not used); own: the computer's addresses.
 ParsedPlan ParseAddressFile(const std::string &text, const std::vector<ListedCamera> &listed,
                             const std::optional<std::vector<std::string>> &chosen,
-                            const AddressSettings &defaults);
+                            const AddressSettings &defaults, const std::vector<std::uint32_t> &own = {});
 
 // The English text of one line error, as the wizard shows it.
 std::string LineErrorText(const LineError &error);
@@ -83,6 +87,9 @@ std::string CheckKey(const KeyRule &rule, const std::string &key);
 constexpr std::size_t kPasswordBytes = 16;
 // Empty when the new password can be set, else the reason.
 std::string CheckNewPassword(const std::string &password);
+
+// The bytes of blanks (white space, no-break and other Unicode spaces) that text starts with.
+std::size_t LeadingBlanks(const std::string &text);
 
 // Number of characters of a UTF-8 text (bytes that do not continue a character).
 std::size_t Utf8Characters(const std::string &text);

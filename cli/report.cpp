@@ -1,13 +1,30 @@
 #include "cli/report.h"
 
+#include "cli/plan.h"
+
 #include <cstdio>
 
 namespace cli {
 
+namespace {
+
+// A spreadsheet runs a field as a formula when it starts with = + - @ (or their fullwidth forms, which some
+// take alike), also after blanks; a leading tab or carriage return starts one too.
+bool StartsLikeFormula(const std::string &s) {
+  if (s.starts_with('\t') || s.starts_with('\r'))
+    return true;
+  const std::string rest = s.substr(LeadingBlanks(s));
+  for (const char *start : {"=", "+", "-", "@", "\uff1d", "\uff0b", "\uff0d", "\uff20"})
+    if (rest.starts_with(start))
+      return true;
+  return false;
+}
+
+} // namespace
+
 std::string CsvField(const std::string &value) {
   std::string s = value;
-  if (!s.empty() &&
-      (s[0] == '=' || s[0] == '+' || s[0] == '-' || s[0] == '@' || s[0] == '\t' || s[0] == '\r'))
+  if (StartsLikeFormula(s))
     s = "'" + s;
   if (s.find_first_of("\",;\r\n") == std::string::npos)
     return s;

@@ -16,8 +16,9 @@ struct ResultRow {
   bool refused = false; // the camera refused the password or the login (for the exit status, not reported)
 };
 
-// One field of the results file: a leading = + - @ (or tab, carriage return) is escaped with a quote, so
-// that no spreadsheet runs it as a formula; fields with separators or quotes are quoted.
+// One field of the results file: one that starts like a formula (= + - @ or their fullwidth forms, also
+// after blanks, or a tab or carriage return) gets a leading quote, so that no spreadsheet runs it; fields
+// with separators or quotes are quoted.
 std::string CsvField(const std::string &value);
 // The results file: a header line and one line per camera, CRLF line ends, no password or key.
 std::string ResultsCsv(const std::vector<ResultRow> &rows);

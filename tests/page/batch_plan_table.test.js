@@ -23,7 +23,9 @@ function rowText(r) {
 for (const c of table.cases) {
   test('plan ' + c.file, () => {
     const text = fs.readFileSync(path.join(dataDir, 'plans', c.file), 'utf8');
-    const r = B.parseAddressFile(text, c.listed || table.listed, c.chosen || table.chosen, table.defaults);
+    const own = table.own.map((ip) => ({ip}));
+    const r =
+        B.parseAddressFile(text, c.listed || table.listed, c.chosen || table.chosen, table.defaults, own);
     assert.deepEqual(r.errors.map((e) => I.render('en', B.lineError(e))), c.errors);
     if (c.rows)
       assert.deepEqual(r.rows.map(rowText), c.rows);

@@ -36,12 +36,16 @@ TEST(PlanTable, EveryPlanGetsThePagesVerdict) {
     listed.push_back({c["mac"], c["label"], c["ip"]});
   const auto &d = table["defaults"];
   const cli::AddressSettings defaults{"", d["mask"], d["gateway"], d["dns1"], d["dns2"]};
+  std::vector<std::uint32_t> own;
+  for (const auto &ip : table["own"])
+    own.push_back(cli::ParseIPv4(ip).value());
   ASSERT_FALSE(table["cases"].empty());
   for (const auto &c : table["cases"]) {
     const std::string file = c["file"];
     SCOPED_TRACE(file);
     const std::vector<std::string> chosen = c.value("chosen", table["chosen"]);
-    const auto plan = cli::ParseAddressFile(ReadFile(kData + "/plans/" + file), listed, chosen, defaults);
+    const auto plan =
+        cli::ParseAddressFile(ReadFile(kData + "/plans/" + file), listed, chosen, defaults, own);
     std::vector<std::string> errors;
     for (const auto &e : plan.errors)
       errors.push_back(cli::LineErrorText(e));

@@ -18,6 +18,21 @@ TEST(ResultsCsv, TheWizardsColumnsWithFormulaNamesEscaped) {
             "02-4C-51-00-00-03,'@Hall,192.168.1.64,no,not reached,Not started.\r\n");
 }
 
+TEST(CsvField, WhatStartsLikeAFormulaAlsoAfterBlanksOrInFullwidth) {
+  struct Case {
+    std::string value, field;
+  } cases[] = {
+      {"Hall", "Hall"},
+      {"  =1+1", "'  =1+1"},
+      {"\xc2\xa0+1", "'\xc2\xa0+1"},
+      {"\xef\xbc\x9dSUM(A1)", "'\xef\xbc\x9dSUM(A1)"},
+      {"\tx", "'\tx"},
+      {"a-b", "a-b"},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(cli::CsvField(c.value), c.field) << c.value;
+}
+
 TEST(JsonString, EscapesWhatJsonNeedsAndKeepsUtf8) {
   EXPECT_EQ(cli::JsonString("a\"b\\c\n\x01"), "\"a\\\"b\\\\c\\n\\u0001\"");
   EXPECT_EQ(cli::JsonString("Caf\xc3\xa9"), "\"Caf\xc3\xa9\"");
