@@ -33,6 +33,9 @@ no_secret_in() { # FILE...: none of the passwords or the key appears
   [ "$status" -eq 2 ]
   run "$SETUP" set --mac 02-4C-51-00-00-01 --address 192.168.1.0/24 --password-file "$WORK/password"
   [ "$status" -eq 2 ] && [[ $output == *"--address: This address names the whole subnet or its broadcast"* ]]
+  # The computer's own address (eth0 here) is no camera's.
+  run "$SETUP" set --mac 02-4C-51-00-00-01 --address 192.168.1.10/24 --password-file "$WORK/password"
+  [ "$status" -eq 2 ] && [[ $output == *"--address: That is this computer’s own address"* ]]
   run "$SETUP" set --mac 02-4C-51-00-00-01 --dhcp --password-file "$WORK/password" --new-password-file /dev/null
   [ "$status" -eq 2 ] && [[ $output == *"--new-password-file: Choose a new password."* ]]
   # No terminal to ask on, and no file: refused before anything is sent.
