@@ -367,38 +367,43 @@ std::string PrefixMask(const std::string &text) {
   return IPv4Text(prefix == 32 ? 0xffffffffu : ~(0xffffffffu >> prefix));
 }
 
-// The IPv4 subnets of an interface, as (address, mask).
-std::vector<std::pair<std::uint32_t, std::uint32_t>> InterfaceSubnets(const std::string &name) {
-  std::vector<std::pair<std::uint32_t, std::uint32_t>> subnets;
+// One IPv4 address of this computer.
+struct LocalAddress {
+  std::string interface;
+  std::uint32_t address = 0, mask = 0;
+};
+
+std::vector<LocalAddress> LocalAddresses() {
+  std::vector<LocalAddress> out;
   ifaddrs *list = nullptr;
   if (getifaddrs(&list) != 0)
-    return subnets;
+    return out;
+  const auto number = [](const sockaddr *a) {
+    return a ? ntohl(reinterpret_cast<const sockaddr_in *>(a)->sin_addr.s_addr) : 0u;
+  };
   for (auto *a = list; a; a = a->ifa_next)
-    if (a->ifa_addr && a->ifa_netmask && a->ifa_addr->sa_family == AF_INET && name == a->ifa_name)
-      subnets.emplace_back(ntohl(reinterpret_cast<sockaddr_in *>(a->ifa_addr)->sin_addr.s_addr),
-                           ntohl(reinterpret_cast<sockaddr_in *>(a->ifa_netmask)->sin_addr.s_addr));
+    if (a->ifa_addr && a->ifa_addr->sa_family == AF_INET)
+      out.push_back({a->ifa_name, number(a->ifa_addr), number(a->ifa_netmask)});
   freeifaddrs(list);
-  return subnets;
+  return out;
 }
 
 // The computer's own IPv4 addresses, which no camera may take.
 std::vector<std::uint32_t> OwnAddresses() {
   std::vector<std::uint32_t> own;
-  ifaddrs *list = nullptr;
-  if (getifaddrs(&list) != 0)
-    return own;
-  for (auto *a = list; a; a = a->ifa_next)
-    if (a->ifa_addr && a->ifa_addr->sa_family == AF_INET)
-      own.push_back(ntohl(reinterpret_cast<sockaddr_in *>(a->ifa_addr)->sin_addr.s_addr));
-  freeifaddrs(list);
+  for (const auto &local : LocalAddresses())
+    own.push_back(local.address);
   return own;
 }
 
 int Discover(Session &session, const Args &args) {
   const auto timeout = Timeout(args);
-  std::optional<std::vector<std::pair<std::uint32_t, std::uint32_t>>> subnets;
+  std::optional<std::vector<LocalAddress>> subnets;
   if (args.Has("--interface")) {
-    subnets = InterfaceSubnets(args.Get("--interface"));
+    subnets.emplace();
+    for (const auto &local : LocalAddresses())
+      if (local.interface == args.Get("--interface"))
+        subnets->push_back(local);
     if (subnets->empty())
       throw UsageError{"--interface: " + args.Get("--interface") + " has no IPv4 address"};
   }
@@ -409,7 +414,7 @@ int Discover(Session &session, const Args &args) {
     if (subnets) {
       const auto ip = ParseIPv4(c.ip);
       if (!ip || std::none_of(subnets->begin(), subnets->end(),
-                              [&](const auto &s) { return (*ip & s.second) == (s.first & s.second); }))
+                              [&](const LocalAddress &s) { return (*ip & s.mask) == (s.address & s.mask); }))
         continue;
     }
     ++shown;
