@@ -39,3 +39,11 @@ target_link_libraries(sadp_neighbour_test PRIVATE launara_sadp_core launara_test
 set_target_properties(sadp_neighbour_test PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 add_test(NAME sadp_neighbour COMMAND sadp_neighbour_test)
 set_tests_properties(sadp_neighbour PROPERTIES LABELS "integration;netns" TIMEOUT 60)
+
+# The WS-Discovery backend against the simulator's ONVIF cameras, in a namespace of its own.
+add_executable(sadp_ws_discovery_test ${CMAKE_CURRENT_LIST_DIR}/sadp_ws_discovery_test.cpp)
+target_link_libraries(sadp_ws_discovery_test PRIVATE launara_sadp_core launara_camsim_core launara_test_netns
+                                                     launara_test_fakes GTest::gtest_main)
+set_target_properties(sadp_ws_discovery_test PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+add_test(NAME sadp_ws_discovery COMMAND sadp_ws_discovery_test)
+set_tests_properties(sadp_ws_discovery PROPERTIES LABELS "integration;netns" TIMEOUT 60)
