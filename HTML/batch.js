@@ -75,6 +75,8 @@ function wifiReadFailed(status, nothingChanged) {
 function problem(p) {
   switch (p.code) {
   case 'address-refused':
+    if (PT.discoveryNotFound(p.error))
+      return M('batch.problem.cameraGone');
     var d = PT.discoveryError(p.error);
     return M('batch.problem.addressRefused',
              {reason : d.reasonKey ? M(d.reasonKey) : M(d.key, {code : d.code})});
@@ -257,7 +259,7 @@ function renderWifiPart() {
   (b.networks || []).forEach(function(net, i) {
     var t = addChoice(list, 'choice compact', 'batch-network', i, b.network === i);
     addSpan(t, 'title', net.name === '' ? M('wifi.noName') : net.name);
-    addSpan(t, 'detail', M('wifi.detail', {mode : net.mode, rule : P.describeKeyRule(ruleOf(i))}));
+    addSpan(t, 'detail', networkDetail(net, ruleOf(i)));
   });
   renderKey();
 }
@@ -411,14 +413,15 @@ function submitPlan() {
   setText($('batch-plan-error'), '');
   renderFileErrors(file);
   checked.errors.forEach(function(e) {
-    var words =
-        e.text || (e.code === 'no-user' ? M('login.noUser')
-                   : e.code === 'range-exhausted'
-                       ? M('batch.rangeExhausted', {value : e.value, got : e.got, count : e.count})
-                   : e.code === 'no-network'  ? M(b.networks ? 'batch.wifiChooseOne' : 'batch.wifiReadFirst')
-                   : e.code === 'no-file'     ? M('batch.noFile')
-                   : e.code === 'file-errors' ? M('batch.fileErrors')
-                                              : e.code);
+    var words = e.text ||
+                (e.code === 'no-user' ? M('login.noUser')
+                 : e.code === 'range-exhausted'
+                     ? M('batch.rangeExhausted',
+                         {value : e.value, got : e.got, cameras : M('batch.cameraCount', {count : e.count})})
+                 : e.code === 'no-network'  ? M(b.networks ? 'batch.wifiChooseOne' : 'batch.wifiReadFirst')
+                 : e.code === 'no-file'     ? M('batch.noFile')
+                 : e.code === 'file-errors' ? M('batch.fileErrors')
+                                            : e.code);
     if (e.field === 'wifi')
       setText($('batch-wifi-error'), words, 'error');
     else if (e.field === 'file')
