@@ -113,7 +113,8 @@ function problem(p) {
 // ---- state ----
 
 var kScreens = [ 'batch-choose', 'batch-plan', 'batch-review', 'batch-run' ];
-var kEstimatePerCameraMs = 6500;
+// Each blocking step is shown first: two animation frames, then the pause before the call.
+var kEstimatePerCameraMs = BP.cameraEstimateMs(kSearchSeconds * 1000, kPresentMs + 2 * 17);
 var kLateAnswerMs = 30000;
 
 var b = {
@@ -634,7 +635,7 @@ function saveResults() {
       label : r.label,
       address : r.address || r.from,
       passwordChanged : r.passwordChanged,
-      wifi : inWords(M(kWifiStatus[r.wifi])),
+      wifi : r.wifi,
       message : inWords(messageOf(r) || M('batch.step.' + r.step))
     };
   });

@@ -224,8 +224,10 @@ function checkPlan(plan) {
   return {errors : errors, targets : errors.length ? [] : targets};
 }
 
-// The results file: one line per camera, never a password or key.
+// The results file: one line per camera, never a password or key. The header and every column but the
+// message have the same words in every language, for the scripts that read them.
 var kResultColumns = [ 'MAC', 'label', 'address', 'password changed', 'Wi-Fi', 'message' ];
+var kResultWifi = {'not-reached' : 'not reached', joined : 'joined', none : 'none', failed : 'failed'};
 
 function csvField(value) {
   var s = String(value == null ? '' : value);
@@ -239,11 +241,16 @@ function resultsCsv(rows) {
   var lines = [ kResultColumns.join(',') ];
   rows.forEach(function(r) {
     lines.push([
-      r.mac, r.label, r.address, r.passwordChanged ? 'yes' : 'no', r.wifi, r.message
+      r.mac, r.label, r.address, r.passwordChanged ? 'yes' : 'no', kResultWifi[r.wifi] || '', r.message
     ].map(csvField).join(','));
   });
   return lines.join('\r\n') + '\r\n';
 }
+
+// The time one camera takes, from what its steps wait for: the search inside the address change (searchMs),
+// and before each of its two calls that may block, the time the page lets the window show its step
+// (presentMs). The exchanges with a camera on the local network add next to nothing.
+function cameraEstimateMs(searchMs, presentMs) { return searchMs + 2 * presentMs; }
 
 // Milliseconds left for the cameras still to do: the mean of those done so far, or the estimate per camera
 // before the first is done.
@@ -264,6 +271,7 @@ var api = {
   addressRange : addressRange,
   checkPlan : checkPlan,
   resultsCsv : resultsCsv,
+  cameraEstimateMs : cameraEstimateMs,
   timeLeft : timeLeft,
 };
 if (typeof module !== 'undefined' && module.exports)
