@@ -54,8 +54,8 @@ function chooseLanguage(stored, preferred, available) {
   return kFallback;
 }
 
-// The page's storage may be missing or refuse access (a private context); the choice then lasts as long
-// as the page.
+// The choice's storage (the program's settings, through the page) may be missing or refuse access: the
+// choice then lasts as long as the page.
 function storedLanguage(storage) {
   try {
     return storage ? storage.getItem(kStorageKey) : null;

@@ -69,6 +69,11 @@ public:
   void CB_GetNowEnAlgorithmMode();
   void CB_GetWirelessInfoList(const VARIANT &address);
   void CB_AddCameraToWifi(const VARIANT &address, const VARIANT &ssid, const VARIANT &key);
+  // Beyond the fixed set (DISPID 14, 15): the page's language choice, kept in the framework's per-user
+  // settings. Set stores a tag of the page's languages and nothing else; Get answers
+  // CB_ResultGetLanguage with the stored tag, or "" for none.
+  void CB_SetLanguage(const VARIANT &tag);
+  void CB_GetLanguage();
 
   std::span<const platform::DispatchMethod> GetDispatchMap() const override;
 

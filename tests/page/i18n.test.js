@@ -216,6 +216,14 @@ test('the language: the stored choice, else the first system language with a cat
     assert.equal(I.chooseLanguage(stored, preferred, tags), want, stored + ' ' + JSON.stringify(preferred));
 });
 
+test('the program stores exactly the languages of the page\'s catalogs', () => {
+  const source = fs.readFileSync(path.join(__dirname, '../../view/external_methods.cpp'), 'utf8');
+  const list = source.match(/kPageLanguages\[\] = \{([^}]*)\}/);
+  assert.ok(list, 'the program\'s list of the page\'s languages');
+  const tags = [...list[1].matchAll(/"([^"]+)"/g) ].map((m) => m[1]);
+  assert.deepEqual(tags.sort(), catalogs.map((c) => c.tag).sort());
+});
+
 test('the stored choice survives a storage that refuses', () => {
   const map = new Map();
   const storage = {getItem : (k) => map.get(k) ?? null, setItem : (k, v) => map.set(k, v)};
