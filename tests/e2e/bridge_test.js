@@ -436,6 +436,32 @@ for (const wait of blockingWaits) {
   });
 }
 
+test('the page\'s language choice outlasts the program, and only a language of the page is kept',
+     {timeout : 60000}, async () => {
+       // Each start shows what it found stored, then stores the next text: "de", then one that is no
+       // language.
+       const dir = programFolder(`<!doctype html><body><h1>Language test</h1><script>
+         var found = null;
+         window.CB_ResultGetLanguage = (tag) => { found = tag; };
+         setTimeout(() => {
+           window.external.CB_GetLanguage();
+           window.external.CB_SetLanguage(found === '' ? 'de' : 'de\\n[Settings]\\nLanguage=xx');
+           window.external.CB_SetTitle('found ' + found);
+         }, 0);</script></body>`);
+       const config = fs.mkdtempSync(path.join(os.tmpdir(), 'bridge-config-'));
+       support.atStop(() => fs.rmSync(config, {recursive : true, force : true}));
+       for (const want of ['found ', 'found de', 'found de']) {
+         const program =
+             support.start(path.join(dir, 'launara'), [], {env : {...env, XDG_CONFIG_HOME : config}});
+         await support.waitFor(want, () => windowNamed(want), slow);
+         execFileSync(closeWindow, [ want ], {env});
+         assert.equal(await exitOf(program), 0);
+       }
+       const settings =
+           path.join(config, 'Local AppWizard-Generated Applications', 'Launara', 'settings.ini');
+       assert.match(fs.readFileSync(settings, 'utf8'), /^\[Settings\]\nLanguage=de$/m);
+     });
+
 // The engine's web process of the program that runs from dir: a descendant of it, found through /proc.
 function findWebProcess(dir) {
   const program = path.join(dir, 'launara');

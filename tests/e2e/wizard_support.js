@@ -4,6 +4,7 @@
 const {execFileSync, spawn} = require('node:child_process');
 const fs = require('node:fs');
 const net = require('node:net');
+const os = require('node:os');
 const path = require('node:path');
 
 const children = [];
@@ -100,7 +101,13 @@ function portOpen(port) {
   });
 }
 
+// The programs it starts keep their settings (the page's language) in a folder of their own, unless env
+// names one: no walk sees another's choice, nor the user's.
 async function startDriver(env) {
+  if (!env.XDG_CONFIG_HOME) {
+    env.XDG_CONFIG_HOME = fs.mkdtempSync(path.join(os.tmpdir(), 'wizard-config-'));
+    atStop(() => fs.rmSync(env.XDG_CONFIG_HOME, {recursive : true, force : true}));
+  }
   const port = await freePort();
   const child = start('WebKitWebDriver', [ '--host=127.0.0.1', '--port=' + port ], {env});
   await waitFor('WebKitWebDriver', async () => child.exitCode !== null || (await portOpen(port)));
