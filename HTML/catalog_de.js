@@ -307,6 +307,10 @@ var catalog = {
               'kein WLAN.',
     },
     'batch.reviewCaption' : 'Was jede Kamera erhält',
+    'batch.sameForAll' : 'Für alle Kameras: {values}.',
+    'batch.same.mask' : 'Maske {value}',
+    'batch.same.gateway' : 'Gateway {value}',
+    'batch.same.dns' : 'DNS {value}',
     'batch.reviewTime' :
         'Jede Kamera braucht etwa {each} für die Suche; der ganze Durchgang etwa {duration}.',
     'batch.go' : {one : '{count} Kamera einrichten', other : '{count} Kameras einrichten'},

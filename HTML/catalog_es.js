@@ -319,6 +319,10 @@ var catalog = {
           '{count} cámaras, una tras otra: iniciar sesión como \u00ab{user}\u00bb, establecer una contraseña nueva (no se muestra), sin Wi-Fi.',
     },
     'batch.reviewCaption' : 'Lo que recibe cada cámara',
+    'batch.sameForAll' : 'Para todas las cámaras: {values}.',
+    'batch.same.mask' : 'máscara {value}',
+    'batch.same.gateway' : 'puerta de enlace {value}',
+    'batch.same.dns' : 'DNS {value}',
     'batch.reviewTime' : 'Cada cámara tarda unos {each} en la búsqueda; el conjunto, unos {duration}.',
     'batch.go' : {
       one : 'Configurar {count} cámara',

@@ -333,6 +333,10 @@ var catalog = {
                   '\u00ab\u00a0{user}\u00a0\u00bb, nouveau mot de passe (non affiché), sans Wi-Fi.',
     },
     'batch.reviewCaption' : 'Ce que reçoit chaque caméra',
+    'batch.sameForAll' : 'Pour toutes les caméras\u00a0: {values}.',
+    'batch.same.mask' : 'masque {value}',
+    'batch.same.gateway' : 'passerelle {value}',
+    'batch.same.dns' : 'DNS {value}',
     'batch.reviewTime' :
         'Chaque caméra demande environ {each} de recherche\u00a0; l\u2019ensemble environ {duration}.',
     'batch.go' : {

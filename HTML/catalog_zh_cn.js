@@ -110,8 +110,7 @@ var catalog = {
     'key.tooShortBytes' :
         {other : '密钥太短：{count}个字节（A\u2013Z 以外的字符按2个或更多计算），至少需要{min}个。'},
     'key.tooLongChars' : '密钥太长：{count}个字符，最多允许{max}个。',
-    'key.tooLongBytes' :
-        '密钥太长：{count}个字节（A\u2013Z 以外的字符按2个或更多计算），最多允许{max}个。',
+    'key.tooLongBytes' : '密钥太长：{count}个字节（A\u2013Z 以外的字符按2个或更多计算），最多允许{max}个。',
 
     'address.title' : '地址设置',
     'address.legend' : '摄像机{camera}获取地址的方式',
@@ -224,8 +223,7 @@ var catalog = {
     'batch.fileUnreadable' : '无法读取该文件。',
     'batch.lineError' : '第{line}行：{error}',
     'batch.csv.quote' : '引号未闭合。',
-    'batch.csv.columns' :
-        {other : '有{count}个字段；应为2到6个（MAC、地址、掩码、网关、DNS 1、DNS 2）。'},
+    'batch.csv.columns' : {other : '有{count}个字段；应为2到6个（MAC、地址、掩码、网关、DNS 1、DNS 2）。'},
     'batch.csv.mac' : '\u201c{value}\u201d不是 MAC 地址。',
     'batch.csv.notListed' : '查找时没有找到 MAC 为 {value} 的摄像机。',
     'batch.csv.notChosen' : 'MAC 为 {value} 的摄像机未被选中。',
@@ -250,6 +248,10 @@ var catalog = {
       other : '{count}台摄像机，依次进行：以\u201c{user}\u201d登录，设置新密码（不显示），不使用 Wi-Fi。',
     },
     'batch.reviewCaption' : '每台摄像机获得的设置',
+    'batch.sameForAll' : '所有摄像机：{values}。',
+    'batch.same.mask' : '掩码 {value}',
+    'batch.same.gateway' : '网关 {value}',
+    'batch.same.dns' : 'DNS {value}',
     'batch.reviewTime' : '每台摄像机查找大约需要{each}；全部大约需要{duration}。',
     'batch.go' : {other : '设置{count}台摄像机'},
     'batch.column.camera' : '摄像机',

@@ -248,6 +248,28 @@ async function layoutProblems(driver) {
         problems.push(name(el) + ': at ' + [r.left, r.top, r.right, r.bottom].map(Math.round) + ' outside ' +
                       innerWidth + 'x' + innerHeight);
     }
+    // No word of a label or a name is broken across lines (nothing overflows then, so the checks above
+    // cannot see it): a run of Latin letters and digits, with the hyphens and dots inside it ("LQ-5810A-2"),
+    // or of katakana ("ゲートウェイ"), whose pieces lie on more than one line.
+    const words = /[\\p{Script=Latin}\\p{Nd}](?:[\\p{Script=Latin}\\p{Nd}'\\u2019.\\-]*[\\p{Script=Latin}\\p{Nd}])?|[\\u30a0-\\u30ff]{2,}/gu;
+    // Sentences (a table's messages) wrap as their language wraps text.
+    const labels = 'th, td:not(.wrap), label, dt, dd, legend, caption, button, h1, h2, h3, .title';
+    for (const el of document.body.querySelectorAll(labels)) {
+      if (el.getClientRects().length === 0)
+        continue;
+      const walker = document.createTreeWalker(el, NodeFilter.SHOW_TEXT);
+      for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+        for (const m of node.data.matchAll(words)) {
+          const range = document.createRange();
+          range.setStart(node, m.index);
+          range.setEnd(node, m.index + m[0].length);
+          const lines = new Set([...range.getClientRects()].filter((rect) => rect.width > 0)
+                                    .map((rect) => Math.round(rect.top)));
+          if (lines.size > 1)
+            problems.push(name(el) + ': \u201c' + m[0] + '\u201d broken across ' + lines.size + ' lines');
+        }
+      }
+    }
     return problems;`);
 }
 
