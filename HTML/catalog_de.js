@@ -173,7 +173,7 @@ var catalog = {
     'apply.foundAt' : 'unter {ip}',
     'apply.notFound' : 'nicht in der neuen Liste',
     'apply.late' :
-        'Die Antwort der Kamera ist nach {duration} noch nicht eingetroffen. Wenn ein Meldungsfenster offen ist, schließen Sie es. Sonst suchen Sie erneut, um den aktuellen Stand der Kamera zu prüfen.',
+        'Die Antwort der Kamera ist nach {duration} noch nicht eingetroffen. Wenn ein Dialogfeld offen ist, schließen Sie es. Sonst suchen Sie erneut, um den aktuellen Stand der Kamera zu prüfen.',
     'apply.outcome.loginRefused' : 'Nach der Adressänderung hat die Kamera die Anmeldung abgelehnt; die ' +
                                        'Einstellungen wurden nicht geschrieben. Suchen Sie erneut, um zum ' +
                                        'Passwortschritt zurückzukehren.',
@@ -185,8 +185,8 @@ var catalog = {
         'Der zuvor angenommene WLAN-Schlüssel passt nicht mehr zur Regel des ' +
             'Netzwerks (die Liste der Kamera hat sich seitdem geändert). Wählen Sie das ' +
             'Netzwerk erneut.',
-    'apply.outcome.writeRefused' : 'Die Kamera hat den Einstellungsdatensatz abgelehnt. Das Programm hat ' +
-                                       'den Fehlercode in einem Meldungsfenster angezeigt.',
+    'apply.outcome.writeRefused' :
+        'Die Kamera hat den Einstellungsdatensatz abgelehnt. Das Programm hat den Fehlercode in einem Dialogfeld angezeigt.',
 
     'done.title' : 'Kamera eingerichtet',
     'done.close' : 'Schließen',
@@ -340,8 +340,8 @@ var catalog = {
     'batch.stopping' : 'Anhalten nach dieser Kamera\u2026',
     'batch.summary' : '{done} eingerichtet, {failed} fehlgeschlagen.',
     'batch.summaryStopped' : '{done} eingerichtet, {failed} fehlgeschlagen, {stopped} nicht begonnen.',
-    'batch.waitingLong' : 'Die Antwort der Kamera lässt auf sich warten. Wenn ein Meldungsfenster des ' +
-                              'Programms offen ist, schließen Sie es.',
+    'batch.waitingLong' :
+        'Die Antwort der Kamera lässt auf sich warten. Wenn ein Dialogfeld des Programms offen ist, schließen Sie es.',
     'batch.stop' : 'Nach dieser Kamera anhalten',
     'batch.save' : 'Ergebnisse speichern\u2026',
     'batch.finish' : 'Zurück zur Suche',

@@ -175,8 +175,7 @@ var catalog = {
     'apply.foundAt' : 'en {ip}',
     'apply.notFound' : 'no está en la lista nueva',
     'apply.late' :
-        'La respuesta de la cámara no ha llegado después de {duration}. Si hay un cuadro de ' +
-            'mensaje abierto, ciérrelo. Si no, busque de nuevo para ver la cámara tal como está ahora.',
+        'La respuesta de la cámara no ha llegado después de {duration}. Si hay un cuadro de diálogo abierto, ciérrelo. Si no, busque de nuevo para ver la cámara tal como está ahora.',
     'apply.outcome.loginRefused' :
         'Tras el cambio de dirección la cámara rechazó el inicio de sesión, así ' +
             'que la configuración no se escribió. Busque de nuevo para volver al paso ' +
@@ -187,8 +186,8 @@ var catalog = {
     'apply.outcome.keyRule' :
         'La clave Wi-Fi aceptada antes ya no cumple la regla de la red (la lista de la ' +
             'cámara ha cambiado desde entonces). Elija de nuevo la red.',
-    'apply.outcome.writeRefused' : 'La cámara rechazó el registro de configuración. El programa mostró su ' +
-                                       'código de error en un cuadro de mensaje.',
+    'apply.outcome.writeRefused' :
+        'La cámara rechazó el registro de configuración. El programa mostró su código de error en un cuadro de diálogo.',
 
     'done.title' : 'Cámara configurada',
     'done.close' : 'Cerrar',
@@ -360,7 +359,7 @@ var catalog = {
     'batch.summary' : 'Configuradas: {done}; con error: {failed}.',
     'batch.summaryStopped' : 'Configuradas: {done}; con error: {failed}; sin empezar: {stopped}.',
     'batch.waitingLong' :
-        'La respuesta de la cámara se retrasa. Si hay un cuadro de mensaje del programa abierto, ciérrelo.',
+        'La respuesta de la cámara se retrasa. Si hay un cuadro de diálogo del programa abierto, ciérrelo.',
     'batch.stop' : 'Detener después de esta cámara',
     'batch.save' : 'Guardar los resultados\u2026',
     'batch.finish' : 'Volver a la búsqueda',
