@@ -3,6 +3,7 @@
 #include "sdk/protocol/error_codes.h"
 
 #include <nlohmann/json.hpp>
+#include <openssl/rand.h>
 
 #include <arpa/inet.h>
 #include <cerrno>
@@ -86,7 +87,8 @@ json ToJson(const Camera &camera) {
                         {"channel", n.channel},
                         {"signal", n.signal},
                         {"speed", n.speed}});
-  return {
+  json out = {
+      {"protocol", ProtocolName(camera.protocol)},
       {"serial", camera.serial},
       {"mac", FormatMac(camera.mac)},
       {"label", camera.label},
@@ -108,6 +110,20 @@ json ToJson(const Camera &camera) {
         {"security", camera.wifi.security},
         {"keyHex", ToHex(camera.wifi.key)}}},
   };
+  if (camera.protocol == Protocol::kOnvif)
+    out["onvif"] = {{"endpointReference", camera.onvif.endpointReference},
+                    {"httpPort", camera.onvif.httpPort},
+                    {"httpsPort", camera.onvif.httpsPort},
+                    {"http", camera.onvif.http},
+                    {"https", camera.onvif.https},
+                    {"clockOffsetSeconds", camera.onvif.clockOffsetSeconds}};
+  return out;
+}
+
+std::uint16_t Port(const json &value, const char *what) {
+  const auto port = value.get<std::int64_t>();
+  Require(port >= 0 && port <= 65535, std::string(what) + " out of range");
+  return static_cast<std::uint16_t>(port);
 }
 
 std::uint32_t U32(const json &value) {
@@ -121,6 +137,26 @@ void RequireAddressOrEmpty(const std::string &text, const char *what) {
 
 Camera FromJson(const json &j) {
   Camera camera;
+  // Files from before the ONVIF face hold native cameras only.
+  if (j.contains("protocol")) {
+    auto protocol = ParseProtocol(j.at("protocol").get<std::string>());
+    Require(protocol.has_value(), "unknown protocol");
+    camera.protocol = *protocol;
+  }
+  if (camera.protocol == Protocol::kOnvif) {
+    const auto &o = j.at("onvif");
+    camera.onvif.endpointReference = o.at("endpointReference").get<std::string>();
+    Require(IsEndpointReference(camera.onvif.endpointReference), "bad endpoint reference");
+    camera.onvif.httpPort = Port(o.at("httpPort"), "HTTP port");
+    camera.onvif.httpsPort = Port(o.at("httpsPort"), "HTTPS port");
+    camera.onvif.http = o.at("http").get<bool>();
+    camera.onvif.https = o.at("https").get<bool>();
+    Require(camera.onvif.http || camera.onvif.https, "an ONVIF camera without HTTP and HTTPS");
+    camera.onvif.clockOffsetSeconds = o.at("clockOffsetSeconds").get<std::int64_t>();
+    Require(camera.onvif.clockOffsetSeconds >= -kMaxClockOffsetSeconds &&
+                camera.onvif.clockOffsetSeconds <= kMaxClockOffsetSeconds,
+            "clock offset out of range");
+  }
   camera.serial = j.at("serial").get<std::string>();
   camera.label = j.at("label").get<std::string>();
   auto mac = ParseMac(j.at("mac").get<std::string>());
@@ -135,9 +171,7 @@ Camera FromJson(const json &j) {
   RequireAddressOrEmpty(camera.ipv4.gateway, "gateway");
   RequireAddressOrEmpty(camera.ipv4.dns1, "DNS server");
   RequireAddressOrEmpty(camera.ipv4.dns2, "DNS server");
-  const auto port = j.at("loginPort").get<std::int64_t>();
-  Require(port >= 0 && port <= 65535, "login port out of range");
-  camera.loginPort = static_cast<std::uint16_t>(port);
+  camera.loginPort = Port(j.at("loginPort"), "login port");
   for (const auto &entry : j.at("accounts")) {
     const auto slot = entry.at("slot").get<std::size_t>();
     Require(slot < kAccountCount, "account slot out of range");
@@ -188,6 +222,44 @@ std::string Reason(const std::string &what) {
 }
 
 } // namespace
+
+std::string_view ProtocolName(Protocol protocol) {
+  return protocol == Protocol::kOnvif ? "onvif" : "native";
+}
+
+std::optional<Protocol> ParseProtocol(std::string_view name) {
+  if (name == "native")
+    return Protocol::kNative;
+  if (name == "onvif")
+    return Protocol::kOnvif;
+  return std::nullopt;
+}
+
+std::string NewEndpointReference() {
+  std::array<unsigned char, 16> random{};
+  if (RAND_bytes(random.data(), static_cast<int>(random.size())) != 1)
+    return {};
+  random[6] = static_cast<unsigned char>((random[6] & 0x0f) | 0x40); // version 4
+  random[8] = static_cast<unsigned char>((random[8] & 0x3f) | 0x80); // the RFC's variant
+  const std::string hex =
+      ToHex(std::string_view(reinterpret_cast<const char *>(random.data()), random.size()));
+  return "urn:uuid:" + hex.substr(0, 8) + "-" + hex.substr(8, 4) + "-" + hex.substr(12, 4) + "-" +
+         hex.substr(16, 4) + "-" + hex.substr(20);
+}
+
+bool IsEndpointReference(std::string_view text) {
+  constexpr std::string_view kPrefix = "urn:uuid:";
+  if (text.size() != kPrefix.size() + 36 || text.substr(0, kPrefix.size()) != kPrefix)
+    return false;
+  text.remove_prefix(kPrefix.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+    const char c = text[i];
+    if (dash ? c != '-' : !((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
+      return false;
+  }
+  return true;
+}
 
 bool IsDottedIpv4(std::string_view text) {
   // inet_pton takes exactly four decimal parts of at most 255 each, without leading zeros.

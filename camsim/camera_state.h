@@ -63,7 +63,25 @@ struct WifiConfig {
   bool operator==(const WifiConfig &) const = default;
 };
 
+// Which face a camera shows: our own discovery and login, or ONVIF's WS-Discovery and device service.
+enum class Protocol { kNative, kOnvif };
+
+constexpr std::uint16_t kDefaultHttpPort = 80;
+constexpr std::uint16_t kDefaultHttpsPort = 443;
+
+// What only an ONVIF camera has.
+struct OnvifSettings {
+  std::string endpointReference; // "urn:uuid:…", made with the camera and kept for good
+  std::uint16_t httpPort = kDefaultHttpPort;
+  std::uint16_t httpsPort = kDefaultHttpsPort;
+  bool http = true; // at least one of the two is on
+  bool https = true;
+  std::int64_t clockOffsetSeconds = 0; // the camera's clock minus the host's
+  bool operator==(const OnvifSettings &) const = default;
+};
+
 struct Camera {
+  Protocol protocol = Protocol::kNative;
   std::string serial;
   MacAddress mac{};
   std::string label;
@@ -72,8 +90,19 @@ struct Camera {
   std::array<Account, kAccountCount> accounts;
   std::vector<VisibleNetwork> networks;
   WifiConfig wifi;
+  OnvifSettings onvif; // for Protocol::kOnvif only
   bool operator==(const Camera &) const = default;
 };
+
+// "native" or "onvif", as the command line, the state file and status name them.
+std::string_view ProtocolName(Protocol protocol);
+std::optional<Protocol> ParseProtocol(std::string_view name);
+// A new random endpoint reference, "urn:uuid:" and a version 4 UUID; empty when the random generator fails.
+std::string NewEndpointReference();
+// "urn:uuid:" and a UUID in its 8-4-4-4-12 lower-case hexadecimal form.
+bool IsEndpointReference(std::string_view text);
+// The smallest and largest --clock-offset: ten years either way.
+constexpr std::int64_t kMaxClockOffsetSeconds = 10LL * 366 * 24 * 3600;
 
 // Dotted-decimal IPv4 text, four parts, no leading zeros.
 bool IsDottedIpv4(std::string_view text);

@@ -53,9 +53,9 @@ const char kHelpText[] = R"(Usage: launara-camsim [run] [OPTION...]
 
 Simulates Kestrova LQ-5810A cameras for the setup wizard: each camera answers discovery, logins and
 configuration records on its own address (loopback by default, one 127.0.0.x address each) at port 8000,
-and keeps its state in one file, so that it comes back as it was after a restart. In a network namespace
-of its own, the simulator puts each camera's address on the interface of its subnet and moves it when the
-camera's address changes.
+or, as an ONVIF camera, WS-Discovery and the device service at ports 80 and 443. It keeps its state in one
+file, so that it comes back as it was after a restart. In a network namespace of its own, the simulator
+puts each camera's address on the interface of its subnet and moves it when the camera's address changes.
 
 Two new cameras on loopback, with a random password printed once:
   launara-camsim --fresh --cameras 2 --generate-password
@@ -75,6 +75,16 @@ yet (or with --fresh) it makes new cameras first, from these options:
   --generate-password   a random admin password, printed once at start
   --label TEXT          the label of one new camera, in order (repeat for more; 1 to 47 bytes of UTF-8;
                         the others are named "LQ-5810A N")
+  --protocol P          the protocol of one new camera, in order (repeat for more): native (our own
+                        discovery and login) or onvif (WS-Discovery and the ONVIF device service); the
+                        cameras after the last one given take its protocol (default native)
+  --http-port N         the device service's HTTP port of the new ONVIF cameras (default 80)
+  --https-port N        the device service's HTTPS port of the new ONVIF cameras (default 443)
+  --no-http             new ONVIF cameras serve HTTPS only
+  --no-https            new ONVIF cameras serve HTTP only
+  --clock-offset SECONDS
+                        the clock of the new ONVIF cameras runs SECONDS ahead of the host's (negative:
+                        behind; default 0)
   --wifi NETWORK        a network the cameras see, as SSID,MODE,SECURITY,CHANNEL,SIGNAL,SPEED
                         (repeat for more; default: three sample networks). SECURITY: 0 open, 1 WEP,
                         2 WPA-PSK, 3 WPA-Enterprise, 4 WPA2-PSK
@@ -130,6 +140,12 @@ std::optional<VisibleNetwork> ParseNetwork(const std::string &text) {
     *fields[i] = *value;
   }
   return network;
+}
+
+Protocol NewCameraProtocol(const CommandLine &line, std::size_t index) {
+  if (line.protocols.empty())
+    return Protocol::kNative;
+  return line.protocols[std::min(index, line.protocols.size() - 1)];
 }
 
 std::vector<VisibleNetwork> SampleNetworks() {
@@ -262,6 +278,42 @@ const Option kOptions[] = {
        p.line.networks.push_back(*network);
        return std::nullopt;
      }},
+    {"--protocol", Scope::kRun, true, true,
+     [](Parsing &p, const std::string &v) -> Refusal {
+       auto protocol = ParseProtocol(v);
+       if (!protocol)
+         return v + " (native or onvif)";
+       p.line.protocols.push_back(*protocol);
+       return std::nullopt;
+     }},
+    {"--http-port", Scope::kRun, true, true,
+     [](Parsing &p, const std::string &v) {
+       p.line.onvifOptionsGiven = true;
+       return Store<std::uint16_t>(p.line.onvif.httpPort, v, 0, 65535);
+     }},
+    {"--https-port", Scope::kRun, true, true,
+     [](Parsing &p, const std::string &v) {
+       p.line.onvifOptionsGiven = true;
+       return Store<std::uint16_t>(p.line.onvif.httpsPort, v, 0, 65535);
+     }},
+    {"--no-http", Scope::kRun, false, true,
+     [](Parsing &p, const std::string &) -> Refusal {
+       p.line.onvifOptionsGiven = true;
+       p.line.onvif.http = false;
+       return std::nullopt;
+     }},
+    {"--no-https", Scope::kRun, false, true,
+     [](Parsing &p, const std::string &) -> Refusal {
+       p.line.onvifOptionsGiven = true;
+       p.line.onvif.https = false;
+       return std::nullopt;
+     }},
+    {"--clock-offset", Scope::kRun, true, true,
+     [](Parsing &p, const std::string &v) {
+       p.line.onvifOptionsGiven = true;
+       return Store<std::int64_t>(p.line.onvif.clockOffsetSeconds, v, -kMaxClockOffsetSeconds,
+                                  kMaxClockOffsetSeconds, " (at most ten years either way)");
+     }},
     {"--idle-timeout", Scope::kRun, true, false,
      [](Parsing &p, const std::string &v) { return StoreMilliseconds(p.line.simulator.idleTimeout, v, 1); }},
     {"--fail-delay", Scope::kRun, true, false,
@@ -301,6 +353,14 @@ std::string CheckTogether(Parsing &parsing) {
       return "--cameras does not match the number of --camera-address options";
     line.cameras = line.addresses.size();
   }
+  if (line.protocols.size() > line.cameras)
+    return "more --protocol options than new cameras";
+  if (!line.onvif.http && !line.onvif.https)
+    return "an ONVIF camera needs HTTP or HTTPS: give at most one of --no-http and --no-https";
+  if (line.onvifOptionsGiven &&
+      std::find(line.protocols.begin(), line.protocols.end(), Protocol::kOnvif) == line.protocols.end())
+    return "--http-port, --https-port, --no-http, --no-https and --clock-offset are for ONVIF cameras: "
+           "add --protocol onvif";
   if (line.simulator.throttle.cap < line.simulator.throttle.first)
     return "--fail-delay-cap is below --fail-delay";
   return {};
@@ -415,7 +475,17 @@ std::string FormatStatus(const std::vector<Camera> &cameras) {
     out << "  address     " << (c.ipv4.dhcp ? "automatic (DHCP), now " : "fixed ") << c.ipv4.address
         << " mask " << c.ipv4.mask << " gateway " << OrDash(c.ipv4.gateway) << "\n";
     out << "  DNS         " << OrDash(c.ipv4.dns1) << " " << OrDash(c.ipv4.dns2) << "\n";
-    out << "  login port  " << c.loginPort << "\n";
+    out << "  protocol    " << ProtocolName(c.protocol) << "\n";
+    if (c.protocol == Protocol::kNative) {
+      out << "  login port  " << c.loginPort << "\n";
+    } else {
+      out << "  endpoint    " << c.onvif.endpointReference << "\n";
+      out << "  HTTP        " << (c.onvif.http ? "port " + std::to_string(c.onvif.httpPort) : "off") << "\n";
+      out << "  HTTPS       " << (c.onvif.https ? "port " + std::to_string(c.onvif.httpsPort) : "off")
+          << "\n";
+      out << "  clock       " << (c.onvif.clockOffsetSeconds >= 0 ? "+" : "") << c.onvif.clockOffsetSeconds
+          << " s from the host's\n";
+    }
     out << "  accounts   ";
     for (const auto &account : c.accounts)
       if (!account.name.empty())

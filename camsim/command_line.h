@@ -35,6 +35,9 @@ struct CommandLine {
   std::filesystem::path passwordFile;
   std::vector<VisibleNetwork> networks;
   std::vector<std::string> labels; // of the first new cameras, in order
+  std::vector<Protocol> protocols; // of the first new cameras, in order; the last one holds for the rest
+  OnvifSettings onvif;             // of every new ONVIF camera, without its endpoint reference
+  bool onvifOptionsGiven = false;
   SimulatorOptions simulator;
   std::size_t camera = 0; // check-wifi-key: 1-based camera number
 };
@@ -52,6 +55,8 @@ std::optional<std::vector<std::string>> CameraAddresses(const CommandLine &line,
 std::optional<std::vector<Ipv4Settings>> NewCameraSettings(const CommandLine &line, AddressPool &pool,
                                                            const std::vector<MacAddress> &macs,
                                                            std::string &error);
+// The protocol of new camera index (0-based): its --protocol, the last one given, or native.
+Protocol NewCameraProtocol(const CommandLine &line, std::size_t index);
 // The networks new cameras see when no --wifi is given.
 std::vector<VisibleNetwork> SampleNetworks();
 

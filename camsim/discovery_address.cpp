@@ -8,8 +8,10 @@
 #include <linux/rtnetlink.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -169,6 +171,65 @@ bool RemoveInterfaceAddress(std::uint32_t address, std::string &error) {
     if (interface.address == address && !(interface.loopback && interface.mask != 0xffffffffu))
       return ChangeAddress(RTM_DELADDR, address, PrefixLength(interface.mask), interface.index, error);
   return true;
+}
+
+namespace {
+
+// An address a camera can take: unicast, and neither the network's nor the broadcast address of its subnet.
+bool UsableAddress(std::uint32_t address, std::uint32_t mask) {
+  const auto first = address >> 24;
+  if (first == 0 || first >= 224)
+    return false;
+  const auto host = address & ~mask;
+  return mask >= 0xfffffffeu || (host != 0 && host != ~mask);
+}
+
+} // namespace
+
+std::optional<Ipv4Settings> ChangedAddress(const std::vector<Camera> &cameras, std::size_t index, bool dhcp,
+                                           const std::string &address, const std::string &mask,
+                                           const std::string &gateway, AddressPool &pool) {
+  const auto &camera = cameras.at(index);
+  std::vector<std::uint32_t> inUse;
+  for (std::size_t other = 0; other < cameras.size(); ++other)
+    if (other != index)
+      inUse.push_back(sdk::sadp::ParseAddress(cameras[other].ipv4.address).value_or(0));
+
+  Ipv4Settings next = camera.ipv4;
+  if (dhcp) {
+    const auto lease = pool.Lease(camera.mac, inUse);
+    if (!lease)
+      return std::nullopt;
+    pool.ApplyLease(*lease, next);
+    return next;
+  }
+  const auto fixed = sdk::sadp::ParseAddress(address);
+  const auto bits = sdk::sadp::ParseAddress(mask);
+  if (!fixed || !bits || !IsDottedIpv4(address) || !IsSubnetMask(mask) || *bits == 0 ||
+      !UsableAddress(*fixed, *bits) || (!gateway.empty() && !IsDottedIpv4(gateway)) ||
+      std::find(inUse.begin(), inUse.end(), *fixed) != inUse.end())
+    return std::nullopt;
+  next.address = address;
+  next.mask = mask;
+  next.gateway = gateway;
+  next.dhcp = false;
+  return next;
+}
+
+void FollowInterfaceAddress(const CameraStore &store, std::size_t index, const Camera &before,
+                            const Camera &after) {
+  if (before.ipv4.address == after.ipv4.address)
+    return;
+  std::string error;
+  const auto oldAddress = sdk::sadp::ParseAddress(before.ipv4.address).value_or(0);
+  bool shared = false;
+  for (std::size_t other = 0; other < store.Count(); ++other)
+    shared |= other != index && store.Get(other).ipv4.address == before.ipv4.address;
+  if (!AddInterfaceAddress(sdk::sadp::ParseAddress(after.ipv4.address).value_or(0),
+                           sdk::sadp::ParseAddress(after.ipv4.mask).value_or(0), oldAddress, error) ||
+      (!shared && oldAddress != 0 && !RemoveInterfaceAddress(oldAddress, error)))
+    std::fprintf(stderr, "launara-camsim: camera %zu: moving its interface address: %s\n", index + 1,
+                 error.c_str());
 }
 
 } // namespace camsim

@@ -39,6 +39,15 @@ private:
   std::map<MacAddress, std::uint32_t> leases_;
 };
 
+// The address settings that a change asks of camera index among cameras: a lease from pool with its mask
+// and gateway (dhcp), or the given fixed address, mask and gateway; DNS as it was. Nullopt when refused: a
+// malformed or unusable address (multicast, the subnet's own or broadcast address), another camera's
+// address, or an empty pool. Each face that changes addresses (the native address change, the ONVIF
+// device service) goes through here, then through CameraStore::Update.
+std::optional<Ipv4Settings> ChangedAddress(const std::vector<Camera> &cameras, std::size_t index, bool dhcp,
+                                           const std::string &address, const std::string &mask,
+                                           const std::string &gateway, AddressPool &pool);
+
 // True unless this thread is plainly in the host's own network namespace, whose addresses the simulator
 // must never touch.
 bool InOwnNetworkNamespace();
@@ -48,5 +57,9 @@ bool InOwnNetworkNamespace();
 bool AddInterfaceAddress(std::uint32_t address, std::uint32_t mask, std::uint32_t near, std::string &error);
 // Takes address off the interface that holds it exactly; nothing to do when none does.
 bool RemoveInterfaceAddress(std::uint32_t address, std::string &error);
+// Moves camera index's interface address from before's to after's (a change the store committed), keeping
+// the old one while another camera of store still has it. Failures are printed; the camera keeps its state.
+void FollowInterfaceAddress(const CameraStore &store, std::size_t index, const Camera &before,
+                            const Camera &after);
 
 } // namespace camsim

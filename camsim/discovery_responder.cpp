@@ -39,15 +39,6 @@ std::uint32_t AddressOr(std::string_view text, std::uint32_t fallback) {
   return ParseAddress(text).value_or(fallback);
 }
 
-// An address a camera can take: unicast, and neither the network's nor the broadcast address of its subnet.
-bool UsableAddress(std::uint32_t address, std::uint32_t mask) {
-  const auto first = address >> 24;
-  if (first == 0 || first >= 224)
-    return false;
-  const auto host = address & ~mask;
-  return mask >= 0xfffffffeu || (host != 0 && host != ~mask);
-}
-
 // Whether a camera answers an inquiry: only one that came to a broadcast address, which no router passes
 // on, so from the camera's own segment; or one from this very host. Nobody beyond a router can then aim
 // the cameras' answers at a victim.
@@ -238,7 +229,7 @@ void DiscoveryResponder::OnInquiry(const Inquiry &inquiry, std::size_t inquirySi
   for (std::size_t index = 0; index < store_.Count(); ++index) {
     // The repeats of one inquiry that come while its answer still waits need no second answer.
     const auto key = std::make_tuple(inquiry.id, from.address, from.port, index);
-    if (!scheduledAnswers_.insert(key).second)
+    if (store_.Get(index).protocol != Protocol::kNative || !scheduledAnswers_.insert(key).second)
       continue;
     After(std::chrono::milliseconds(spread(random_)), [this, key, index, from, inquirySize, id = inquiry.id] {
       scheduledAnswers_.erase(key);
@@ -252,8 +243,9 @@ void DiscoveryResponder::OnInquiry(const Inquiry &inquiry, std::size_t inquirySi
 }
 
 std::optional<std::size_t> DiscoveryResponder::FindByMac(const MacAddress &mac) const {
+  // An ONVIF camera takes its address changes through its device service only.
   for (std::size_t index = 0; index < store_.Count(); ++index)
-    if (store_.Get(index).mac == mac)
+    if (const auto camera = store_.Get(index); camera.mac == mac && camera.protocol == Protocol::kNative)
       return index;
   return std::nullopt;
 }
@@ -350,29 +342,11 @@ void DiscoveryResponder::OnChangeProof(const ChangeProof &proof, const Peer &fro
 std::int32_t DiscoveryResponder::ApplyChange(std::size_t index, const AddressSettings &settings) {
   const auto cameras = store_.GetAll();
   const auto &camera = cameras.at(index);
-  std::vector<std::uint32_t> inUse;
-  for (std::size_t other = 0; other < cameras.size(); ++other)
-    if (other != index)
-      inUse.push_back(AddressOr(cameras[other].ipv4.address, 0));
-
-  Ipv4Settings next = camera.ipv4;
-  if (settings.dhcp) {
-    const auto lease = pool_->Lease(camera.mac, inUse);
-    if (!lease)
-      return kSadpInvalidSettings;
-    pool_->ApplyLease(*lease, next);
-  } else {
-    const auto address = ParseAddress(settings.address);
-    const auto mask = ParseAddress(settings.mask);
-    if (!address || !mask || !IsDottedIpv4(settings.address) || !IsSubnetMask(settings.mask) || *mask == 0 ||
-        !UsableAddress(*address, *mask) || (!settings.gateway.empty() && !IsDottedIpv4(settings.gateway)) ||
-        std::find(inUse.begin(), inUse.end(), *address) != inUse.end())
-      return kSadpInvalidSettings;
-    next.address = settings.address;
-    next.mask = settings.mask;
-    next.gateway = settings.gateway;
-    next.dhcp = false;
-  }
+  const auto changed = ChangedAddress(cameras, index, settings.dhcp, settings.address, settings.mask,
+                                      settings.gateway, *pool_);
+  if (!changed)
+    return kSadpInvalidSettings;
+  const Ipv4Settings &next = *changed;
   // The new address is live before the change is committed, so that whoever follows the change (the
   // login server, the library's next search) finds it there.
   if (options_.moveInterfaceAddresses && next.address != camera.ipv4.address) {
@@ -395,18 +369,9 @@ std::int32_t DiscoveryResponder::ApplyChange(std::size_t index, const AddressSet
 }
 
 void DiscoveryResponder::Follow(std::size_t index, const Camera &before, const Camera &after) {
-  if (!options_.moveInterfaceAddresses || before.ipv4.address == after.ipv4.address)
-    return;
-  std::string error;
-  const auto oldAddress = AddressOr(before.ipv4.address, 0);
-  bool shared = false;
-  for (std::size_t other = 0; other < store_.Count(); ++other)
-    shared |= other != index && store_.Get(other).ipv4.address == before.ipv4.address;
-  if (!AddInterfaceAddress(AddressOr(after.ipv4.address, 0), AddressOr(after.ipv4.mask, 0), oldAddress,
-                           error) ||
-      (!shared && oldAddress != 0 && !RemoveInterfaceAddress(oldAddress, error)))
-    std::fprintf(stderr, "launara-camsim: camera %zu: moving its interface address: %s\n", index + 1,
-                 error.c_str());
+  // An ONVIF camera's address follows in the simulator, before its face hears of the change.
+  if (options_.moveInterfaceAddresses && after.protocol == Protocol::kNative)
+    FollowInterfaceAddress(store_, index, before, after);
 }
 
 CameraDescription DiscoveryResponder::Describe(std::size_t index, const Camera &camera) const {
@@ -447,6 +412,8 @@ void DiscoveryResponder::SendTo(const Camera &camera, ByteView datagram, const P
 
 void DiscoveryResponder::Announce(std::size_t index, MessageType type) {
   const auto camera = store_.Get(index);
+  if (camera.protocol != Protocol::kNative)
+    return;
   const auto datagram = type == MessageType::kGoodbye
                             ? Encode(Goodbye{camera.serial, camera.mac})
                             : Encode(Answer{MessageType::kAnnounce, 0, Describe(index, camera)});

@@ -94,6 +94,15 @@ std::optional<std::vector<Camera>> NewCameras(const CommandLine &line, int &exit
     cameras.push_back(MakeCamera(i, "", line.port, password, line.networks));
     if (i < line.labels.size())
       cameras.back().label = line.labels[i];
+    if (NewCameraProtocol(line, i) == Protocol::kOnvif) {
+      cameras.back().protocol = Protocol::kOnvif;
+      cameras.back().onvif = line.onvif;
+      cameras.back().onvif.endpointReference = NewEndpointReference();
+      if (cameras.back().onvif.endpointReference.empty()) {
+        exitCode = Fail(kExitFailure, "the random generator failed");
+        return std::nullopt;
+      }
+    }
     macs.push_back(cameras.back().mac);
   }
   auto settings = NewCameraSettings(line, *pool, macs, error);
@@ -167,9 +176,14 @@ int Run(const CommandLine &line) {
 
   for (std::size_t i = 0; i < store.Count(); ++i) {
     const Camera camera = store.Get(i);
-    std::printf("camera %zu: %s %s %s listening on %s:%u\n", i + 1, camera.serial.c_str(),
-                FormatMac(camera.mac).c_str(), camera.label.c_str(), camera.ipv4.address.c_str(),
-                simulator.ListeningPort(i));
+    if (camera.protocol == Protocol::kOnvif)
+      std::printf("camera %zu: %s %s %s ONVIF on %s, %s\n", i + 1, camera.serial.c_str(),
+                  FormatMac(camera.mac).c_str(), camera.label.c_str(), camera.ipv4.address.c_str(),
+                  camera.onvif.endpointReference.c_str());
+    else
+      std::printf("camera %zu: %s %s %s listening on %s:%u\n", i + 1, camera.serial.c_str(),
+                  FormatMac(camera.mac).c_str(), camera.label.c_str(), camera.ipv4.address.c_str(),
+                  simulator.ListeningPort(i));
   }
   std::printf("ready; state in %s\n", line.statePath.c_str());
   std::fflush(stdout);

@@ -1,6 +1,7 @@
 #include "camsim/simulator.h"
 
 #include "camsim/login_server.h"
+#include "camsim/onvif/onvif_face.h"
 
 namespace camsim {
 
@@ -24,32 +25,50 @@ bool Simulator::Start(std::string &error) {
                                          options_.firstMessageTimeout, options_.maxSessionsPerCamera,
                                          options_.maxUnprovenPerPeer};
   for (std::size_t i = 0; i < store_.Count(); ++i) {
-    auto server = std::make_unique<LoginServer>(store_, i, *throttles_[i], serverOptions);
-    if (!server->Start(error)) {
+    const bool onvif = store_.Get(i).protocol == Protocol::kOnvif;
+    auto server = onvif ? nullptr : std::make_unique<LoginServer>(store_, i, *throttles_[i], serverOptions);
+    auto face = onvif ? std::make_unique<OnvifFace>(store_, i, *throttles_[i]) : nullptr;
+    servers_.push_back(std::move(server));
+    faces_.push_back(std::move(face));
+    if (!(onvif ? faces_.back()->Start(error) : servers_.back()->Start(error))) {
       error = "camera " + std::to_string(i + 1) + ": " + error;
       Stop();
       return false;
     }
-    servers_.push_back(std::move(server));
   }
-  // The login port follows the camera's address, whichever service changed it.
+  // Each face follows the camera's address, whichever face changed it.
   // The store may outlive the simulator: the observer reaches it only while it exists.
   store_.AddObserver([link = link_](std::size_t index, const Camera &before, const Camera &after) {
     std::lock_guard lock(link->mutex);
-    if (link->simulator && before.ipv4.address != after.ipv4.address &&
-        index < link->simulator->servers_.size())
-      link->simulator->servers_[index]->Follow();
+    Simulator *simulator = link->simulator;
+    if (!simulator || index >= simulator->servers_.size() || before.ipv4 == after.ipv4)
+      return;
+    if (auto &face = simulator->faces_[index]) {
+      if (simulator->options_.moveInterfaceAddresses)
+        FollowInterfaceAddress(simulator->store_, index, before, after);
+      face->AddressChanged(before, after);
+    } else if (before.ipv4.address != after.ipv4.address) {
+      simulator->servers_[index]->Follow();
+    }
   });
   return true;
 }
 
 void Simulator::Stop() {
   for (auto &server : servers_)
-    server->Stop();
+    if (server)
+      server->Stop();
+  for (auto &face : faces_)
+    if (face)
+      face->Stop();
 }
 
 std::uint16_t Simulator::ListeningPort(std::size_t index) const {
-  return index < servers_.size() ? servers_[index]->Port() : 0;
+  return index < servers_.size() && servers_[index] ? servers_[index]->Port() : 0;
+}
+
+OnvifFace *Simulator::Onvif(std::size_t index) const {
+  return index < faces_.size() ? faces_[index].get() : nullptr;
 }
 
 } // namespace camsim

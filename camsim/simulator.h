@@ -1,9 +1,11 @@
-// One simulator process: the cameras' store, a login server per camera, and one login throttle per camera.
-// Other services of a camera (the discovery responder) start after Start() and stop before Stop(), using
-// Store() to read and change cameras and Throttle() when they check the admin password.
+// One simulator process: the cameras' store, one login throttle per camera, and per camera its face: a
+// login server for a native camera, an OnvifFace for an ONVIF one. Other services (the native discovery
+// responder) start after Start() and stop before Stop(), using Store() to read and change cameras and
+// Throttle() when they check a password.
 #pragma once
 
 #include "camsim/camera_state.h"
+#include "camsim/discovery_address.h"
 #include "camsim/login_throttle.h"
 
 #include <chrono>
@@ -23,9 +25,13 @@ struct SimulatorOptions {
   std::size_t maxSessionsPerCamera = 4;
   std::size_t maxUnprovenPerPeer = 2; // connections of one address that have not logged in yet
   // A camera whose stored login port is 0 listens on a free port chosen by the system (tests).
+  // Moves an ONVIF camera's interface address with its changes (the native responder moves a native
+  // camera's), where that is this simulator's to do.
+  bool moveInterfaceAddresses = InOwnNetworkNamespace();
 };
 
 class LoginServer;
+class OnvifFace;
 
 class Simulator {
 public:
@@ -34,21 +40,25 @@ public:
   Simulator(const Simulator &) = delete;
   Simulator &operator=(const Simulator &) = delete;
 
-  // Opens every camera's login port. False with a reason when one cannot be opened; nothing then runs.
+  // Opens every native camera's login port and starts every ONVIF camera's face. False with a reason when
+  // one cannot start; nothing then runs.
   bool Start(std::string &error);
-  // Closes every port and session and waits for their threads.
+  // Closes every port and session, stops every face, and waits for their threads.
   void Stop();
 
   CameraStore &Store() { return store_; }
   LoginThrottle &Throttle(std::size_t index) { return *throttles_.at(index); }
-  // The port camera index is listening on, 0 while it listens nowhere.
+  // The login port camera index is listening on, 0 while it listens nowhere (and for an ONVIF camera).
   std::uint16_t ListeningPort(std::size_t index) const;
+  // The face of ONVIF camera index once started; null for a native camera.
+  OnvifFace *Onvif(std::size_t index) const;
 
 private:
   CameraStore &store_;
   SimulatorOptions options_;
   std::vector<std::unique_ptr<LoginThrottle>> throttles_;
-  std::vector<std::unique_ptr<LoginServer>> servers_;
+  std::vector<std::unique_ptr<LoginServer>> servers_; // per camera; null for an ONVIF camera
+  std::vector<std::unique_ptr<OnvifFace>> faces_;     // per camera; null for a native camera
   struct Link {
     std::mutex mutex;
     Simulator *simulator = nullptr;

@@ -1,6 +1,8 @@
 #include "camsim/camera_state.h"
 #include "camsim/command_line.h"
 #include "camsim/login_throttle.h"
+#include "camsim/onvif/onvif_face.h"
+#include "camsim/simulator.h"
 
 #include "sdk/protocol/error_codes.h"
 
@@ -31,10 +33,18 @@ Camera SampleCamera() {
   return camera;
 }
 
+Camera SampleOnvifCamera() {
+  Camera camera = MakeCamera(2, "127.0.0.4", 8000, "pw", {});
+  camera.protocol = Protocol::kOnvif;
+  camera.onvif = {"urn:uuid:0a6dc791-2be6-4991-9af1-454778a1917a", 8080, 0, false, true, -7200};
+  return camera;
+}
+
 TEST(CameraState, SaveAndLoadGiveTheSameCamerasInAPrivateFile) {
   TempDir dir;
   const auto path = dir.path / "state.json";
-  const std::vector<Camera> cameras{SampleCamera(), MakeCamera(1, "127.0.0.3", 0, "other", {})};
+  const std::vector<Camera> cameras{SampleCamera(), MakeCamera(1, "127.0.0.3", 0, "other", {}),
+                                    SampleOnvifCamera()};
   std::string error;
   ASSERT_TRUE(SaveCameras(path, cameras, error)) << error;
   auto loaded = LoadCameras(path, error);
@@ -51,7 +61,7 @@ TEST(CameraState, LoadRefusesBrokenFiles) {
   TempDir dir;
   const auto path = dir.path / "state.json";
   std::string error;
-  ASSERT_TRUE(SaveCameras(path, {SampleCamera()}, error));
+  ASSERT_TRUE(SaveCameras(path, {SampleCamera(), SampleOnvifCamera()}, error));
   std::ifstream in(path);
   const std::string good((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   auto replaced = [&](const std::string &from, const std::string &to) {
@@ -72,6 +82,12 @@ TEST(CameraState, LoadRefusesBrokenFiles) {
       replaced("\"channel\": 6", "\"channel\": -6"),
       replaced("\"ssidHex\": \"636166c3a901\"", "\"ssidHex\": \"6\""),
       "{\"version\": 1, \"cameras\": []}",
+      replaced("\"protocol\": \"onvif\"", "\"protocol\": \"ONVIF\""),
+      replaced("\"endpointReference\": \"urn:uuid:0a6dc791", "\"endpointReference\": \"urn:uuid:0A6DC791"),
+      replaced("\"endpointReference\": \"urn:uuid:", "\"endpointReference\": \"uuid:"),
+      replaced("\"httpPort\": 8080", "\"httpPort\": 65536"),
+      replaced("\"https\": true", "\"https\": false"),
+      replaced("\"clockOffsetSeconds\": -7200", "\"clockOffsetSeconds\": -999999999999"),
   };
   for (const auto &text : cases) {
     std::ofstream(path, std::ios::trunc) << text;
@@ -80,6 +96,35 @@ TEST(CameraState, LoadRefusesBrokenFiles) {
     EXPECT_FALSE(error.empty());
   }
   EXPECT_FALSE(LoadCameras(dir.path / "missing.json", error));
+}
+
+TEST(CameraState, FilesWithoutProtocolsHoldNativeCameras) {
+  TempDir dir;
+  const auto path = dir.path / "state.json";
+  std::string error;
+  const Camera camera = SampleCamera(); // one: each has a verifier of its own
+  ASSERT_TRUE(SaveCameras(path, {camera}, error));
+  std::ifstream in(path);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string key = "\"protocol\": \"native\",";
+  ASSERT_NE(text.find(key), std::string::npos);
+  text.erase(text.find(key), key.size());
+  std::ofstream(path, std::ios::trunc) << text;
+  auto loaded = LoadCameras(path, error);
+  ASSERT_TRUE(loaded) << error;
+  EXPECT_EQ(loaded->at(0), camera);
+}
+
+TEST(CameraState, EndpointReferencesAreFreshVersion4Uuids) {
+  const std::string first = NewEndpointReference(), second = NewEndpointReference();
+  EXPECT_TRUE(IsEndpointReference(first)) << first;
+  EXPECT_NE(first, second);
+  EXPECT_EQ(first[9 + 14], '4') << first;
+  EXPECT_NE(std::string("89ab").find(first[9 + 19]), std::string::npos) << first;
+  for (const char *bad :
+       {"", "urn:uuid:", "urn:uuid:0a6dc791-2be6-4991-9af1-454778a1917",
+        "0a6dc791-2be6-4991-9af1-454778a1917a", "urn:uuid:0a6dc791x2be6-4991-9af1-454778a1917a"})
+    EXPECT_FALSE(IsEndpointReference(bad)) << bad;
 }
 
 TEST(CameraStore, UpdateSavesBeforeItCommitsAndTellsObservers) {
@@ -199,6 +244,39 @@ TEST(CommandLine, ReadsOptionsForNewCameras) {
   EXPECT_EQ(ParseCommandLine({"check-wifi-key", "--camera", "2"}, error)->camera, 2u);
 }
 
+TEST(CommandLine, ProtocolsGoInOrderAndTheLastHoldsForTheRest) {
+  const struct {
+    std::vector<std::string> args;
+    std::vector<Protocol> protocols; // of the new cameras
+  } cases[] = {
+      {{"--cameras", "2"}, {Protocol::kNative, Protocol::kNative}},
+      {{"--cameras", "3", "--protocol", "onvif"}, {Protocol::kOnvif, Protocol::kOnvif, Protocol::kOnvif}},
+      {{"--cameras", "3", "--protocol", "native", "--protocol", "onvif"},
+       {Protocol::kNative, Protocol::kOnvif, Protocol::kOnvif}},
+      {{"--protocol", "onvif", "--protocol", "native", "--cameras", "2"},
+       {Protocol::kOnvif, Protocol::kNative}},
+  };
+  for (const auto &c : cases) {
+    std::string error;
+    auto line = ParseCommandLine(c.args, error);
+    ASSERT_TRUE(line) << error;
+    std::vector<Protocol> protocols;
+    for (std::size_t i = 0; i < line->cameras; ++i)
+      protocols.push_back(NewCameraProtocol(*line, i));
+    EXPECT_EQ(protocols, c.protocols) << c.args.back();
+  }
+
+  std::string error;
+  auto line = ParseCommandLine({"--protocol", "onvif", "--http-port", "8080", "--https-port", "0",
+                                "--no-http", "--clock-offset", "-7200"},
+                               error);
+  ASSERT_TRUE(line) << error;
+  EXPECT_TRUE(line->creationOptionsGiven);
+  EXPECT_EQ(line->onvif, (OnvifSettings{"", 8080, 0, false, true, -7200}));
+  line = ParseCommandLine({"--protocol", "onvif"}, error);
+  EXPECT_EQ(line->onvif, (OnvifSettings{"", kDefaultHttpPort, kDefaultHttpsPort, true, true, 0}));
+}
+
 TEST(CommandLine, RefusesBadInputWithAReason) {
   const std::vector<std::vector<std::string>> cases = {
       {"--cameras"},
@@ -229,6 +307,14 @@ TEST(CommandLine, RefusesBadInputWithAReason) {
       {"check-wifi-key"},
       {"check-wifi-key", "--camera", "0"},
       {"--password"},
+      {"--protocol", "sadp"},
+      {"--protocol", "onvif", "--protocol", "onvif"},
+      {"--http-port", "80"},
+      {"--protocol", "native", "--clock-offset", "60"},
+      {"--protocol", "onvif", "--no-http", "--no-https"},
+      {"--protocol", "onvif", "--https-port", "65536"},
+      {"--protocol", "onvif", "--clock-offset", "1e3"},
+      {"--protocol", "onvif", "--clock-offset", "400000000"},
   };
   for (const auto &args : cases) {
     std::string error;
@@ -283,6 +369,33 @@ TEST(CommandLine, StatusIsReadableAndHoldsNoSecret) {
   EXPECT_NE(text.find("caf\xc3\xa9\\x01, mode 0, security 4, key set"), std::string::npos) << text;
   EXPECT_EQ(text.find("key\xff"), std::string::npos);
   EXPECT_EQ(text.find("\\xff"), std::string::npos);
+
+  const std::string onvif = FormatStatus({SampleOnvifCamera()});
+  EXPECT_NE(onvif.find("  protocol    onvif\n  endpoint    urn:uuid:0a6dc791-2be6-4991-9af1-454778a1917a\n"
+                       "  HTTP        off\n  HTTPS       port 0\n  clock       -7200 s from the host's\n"),
+            std::string::npos)
+      << onvif;
+  EXPECT_EQ(onvif.find("login port"), std::string::npos);
+  EXPECT_NE(text.find("  protocol    native\n  login port  8000\n"), std::string::npos) << text;
+}
+
+TEST(Simulator, AnOnvifCameraGetsItsFaceInPlaceOfTheLoginServer) {
+  TempDir dir;
+  CameraStore store(dir.path / "state.json", {MakeCamera(0, "127.0.0.2", 0, "pw", {}), SampleOnvifCamera()});
+  SimulatorOptions options;
+  options.moveInterfaceAddresses = false;
+  Simulator simulator(store, options);
+  std::string error;
+  ASSERT_TRUE(simulator.Start(error)) << error;
+  EXPECT_NE(simulator.ListeningPort(0), 0);
+  EXPECT_EQ(simulator.Onvif(0), nullptr);
+  EXPECT_EQ(simulator.ListeningPort(1), 0);
+  ASSERT_NE(simulator.Onvif(1), nullptr);
+  EXPECT_EQ(simulator.Onvif(1)->Index(), 1u);
+  // An address change of the ONVIF camera reaches its face, not a login server it doesn't have.
+  EXPECT_EQ(store.Update(1, [](Camera &c) { return c.ipv4.address = "127.0.0.9", sdk::protocol::kNoError; }),
+            sdk::protocol::kNoError);
+  simulator.Stop();
 }
 
 } // namespace
