@@ -72,6 +72,8 @@ var catalog = {
     'login.noAnswer' :
         'カメラが {ip} で応答しませんでした。ネットワークから外れたか、アドレスが変わった可能性があります。' +
             '戻ってもう一度検索してください。',
+    'login.busy' :
+        'カメラは他の接続で混み合っていて、今はログインを受け付けませんでした。少し待ってからもう一度お試しください。',
     'login.tooLong' : 'カメラが保存できるのは最大{max}バイトです。このパスワードは長すぎます。',
     'login.notTaken' :
         'ログインはできましたが、カメラは新しいパスワードを受け付けませんでした。このユーザー名の' +
@@ -97,6 +99,8 @@ var catalog = {
     'wifi.loginRefused' : 'カメラがログインを拒否しました。戻ってパスワードをもう一度入力してください。',
     'wifi.listUnread' :
         'カメラの一覧を読み取れませんでした。カメラが応答しなかったか、{ip} に見当たりません。一覧を更新するか、Wi-Fi を使わずに進んでください。',
+    'wifi.busy' :
+        'カメラは他の接続で混み合っていて、一覧を読むためのログインを受け付けませんでした。少し待ってから一覧を更新してください。',
     'wifi.noName' : '(名前のないネットワーク)',
     'wifi.detail' : '{security}  \u00b7  {rule}',
     'wifi.security.0' : 'オープン',
@@ -142,6 +146,18 @@ var catalog = {
         'サブネットマスクではありません。1が続いた後に0が続く形にしてください (例: 255.255.255.0)。',
     'address.wholeSubnet' :
         'このアドレスはサブネット全体またはブロードキャストを表します。別のアドレスを選んでください。',
+    'address.isComputer' : 'これはこのコンピューター自身のアドレスです。カメラには別のアドレスが必要です。',
+    'address.isGateway' : 'これはゲートウェイのアドレスです。カメラには別のアドレスが必要です。',
+    'address.loopback' :
+        '127 で始まるアドレスは各機器の内部でしか使えません（ループバック）。別のアドレスを選んでください。',
+    'address.multicast' :
+        '224～239 のアドレスはマルチキャスト用で、1 台のカメラには使えません。別のアドレスを選んでください。',
+    'address.reserved' :
+        '0 で始まるアドレスと 240 以上のアドレスは予約済みです。別のアドレスを選んでください。',
+    'address.linkLocal' :
+        '169.254 で始まるアドレスは、アドレスを取得できなかった機器用です。別のアドレスを選んでください。',
+    'address.gatewayOutside' :
+        'ゲートウェイはカメラと同じサブネットにある必要があります。アドレスとサブネットマスクを確認してください。',
 
     'apply.title' : '設定を適用しています',
     'apply.address' : 'アドレスの変更',
@@ -247,6 +263,8 @@ var catalog = {
     'batch.noFile' : 'アドレスファイルを選んでください。',
     'batch.fileErrors' : 'ファイルにエラーがあります。修正してから選び直してください。',
     'batch.fileUnreadable' : 'ファイルを読み込めませんでした。',
+    'batch.fileTooLarge' :
+        'このファイルは {max} を超えています。数千台分のアドレスファイルよりはるかに大きいので、正しいファイルを選んでください。',
     'batch.lineError' : '{line}行目: {error}',
     'batch.csv.quote' : '引用符が閉じていません。',
     'batch.csv.columns' : {
@@ -264,6 +282,7 @@ var catalog = {
     'batch.csv.badGateway' : 'ゲートウェイ「{value}」は有効な IPv4 アドレスではありません。',
     'batch.csv.badDns1' : 'DNS 1「{value}」は有効な IPv4 アドレスではありません。',
     'batch.csv.badDns2' : 'DNS 2「{value}」は有効な IPv4 アドレスではありません。',
+    'batch.csv.refused' : '「{value}」: {reason}',
     'batch.csv.missing' : '選択した MAC {value} のカメラの行がファイルにありません。',
     'batch.rangeExhausted' : {
       by : 'got',
@@ -341,6 +360,9 @@ var catalog = {
         'カメラがユーザー名またはパスワードを拒否しました。パスワードは変更されていません。',
     'batch.problem.passwordNoAnswer' :
         'カメラが新しいアドレスで応答しませんでした。パスワードは変更されていません。',
+    'batch.problem.passwordBusy' :
+        'カメラは他の接続で混み合っていて、ログインを受け付けませんでした。パスワードは変更されてい' +
+            'ません。少し待ってからこのカメラをもう一度お試しください。',
     'batch.problem.passwordTooLong' :
         '新しいパスワードがカメラに保存できる長さを超えています。パスワードは変更されていません。',
     'batch.problem.passwordNotTaken' :

@@ -23,8 +23,11 @@ class LoginThrottle {
 public:
   using Clock = std::chrono::steady_clock;
   // One schedule per account slot, and as many again for user names the camera doesn't have (shared by
-  // whichever names fall on each), so that a name's refusals look the same whether or not it exists.
-  static constexpr std::size_t kSchedules = 64;
+  // whichever names fall on each), so that a name's refusals look the same whether or not it exists; and
+  // one more per account for the addresses that have proved its password before, so that guessing from
+  // elsewhere never fills the turns of the user who holds it.
+  static constexpr std::size_t kSchedulesPerKind = 32;
+  static constexpr std::size_t kSchedules = 3 * kSchedulesPerKind;
 
   explicit LoginThrottle(ThrottlePolicy policy = {}) : policy_(policy) {}
 

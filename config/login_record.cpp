@@ -5,6 +5,21 @@
 #include "discovery/device_record.h"
 #include "platform/os/termination.h"
 
+namespace {
+
+// The device library's codes that the page is told apart: a wrong user name or password, and a camera
+// that refused the login for load (someone else is crowding it), which a try a moment later gets past.
+constexpr std::uint32_t kWrongUserOrPassword = 1;
+constexpr std::uint32_t kCameraBusy = 15;
+
+// The library's code for the last login; none once the library was stopped, which is asked nothing more:
+// that login ended for the close.
+std::uint32_t LastLoginError() {
+  return NetSdkCleanedUp() ? 0 : NetSdk().NET_DVR_GetLastError();
+}
+
+} // namespace
+
 LoginRecord::Ticket LoginRecord::Login(const DeviceRecord &camera, const std::string &user,
                                        const std::string &password) {
   Logout(open_);
@@ -29,12 +44,12 @@ LoginRecord::Attempt LoginRecord::LoginForOperation(const DeviceRecord &camera, 
   const Ticket ticket = Login(camera, user, password);
   if (ticket.handle >= 0)
     return Attempt{ticket, nullptr};
-  return Attempt{ticket, RefusedForPassword() ? "0" : "-1"};
+  const std::uint32_t code = LastLoginError();
+  return Attempt{ticket, code == kWrongUserOrPassword ? "0" : code == kCameraBusy ? "-5" : "-1"};
 }
 
 bool LoginRecord::RefusedForPassword() {
-  // A stopped library is asked nothing: the login ended for the close, not for the password.
-  return !NetSdkCleanedUp() && NetSdk().NET_DVR_GetLastError() == 1;
+  return LastLoginError() == kWrongUserOrPassword;
 }
 
 void LoginRecord::Logout(Ticket ticket) {

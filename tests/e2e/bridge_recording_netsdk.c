@@ -1,6 +1,6 @@
 /* The device network library for the bridge's end-to-end tests: starts, refuses every login (with
- * BRIDGE_RECORDING_LOGIN set, accepts it), reads nothing and refuses every write. With
- * BRIDGE_RECORDING_LOGIN_WAITS set, a login waits as for a camera that went away, until the library is
+ * LAUNARA_RECORDING_LOGIN set, accepts it), reads nothing and refuses every write. With
+ * LAUNARA_RECORDING_LOGIN_WAITS set, a login waits as for a camera that went away, until the library is
  * stopped (or half a minute has passed). */
 #include "tests/e2e/bridge_recording.h"
 
@@ -46,11 +46,11 @@ int32_t NET_DVR_Login_V30(const char *address, uint16_t port, const char *user, 
   (void)password;
   (void)info;
   RecordCall("NET_DVR_Login_V30");
-  if (getenv("BRIDGE_RECORDING_LOGIN_WAITS")) {
+  if (getenv("LAUNARA_RECORDING_LOGIN_WAITS")) {
     WaitForStop();
     return -1;
   }
-  return getenv("BRIDGE_RECORDING_LOGIN") ? 0 : -1;
+  return getenv("LAUNARA_RECORDING_LOGIN") ? 0 : -1;
 }
 
 int NET_DVR_Logout_V30(int32_t user_id) {

@@ -195,7 +195,8 @@ TEST_P(AuthorLoginRefused, TellsTheReasonAndKeepsTheLogin) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, AuthorLoginRefused,
-                         testing::Values(LoginRefusalCase{1, "0"}, LoginRefusalCase{7, "-1"}));
+                         testing::Values(LoginRefusalCase{1, "0"}, LoginRefusalCase{7, "-1"},
+                                         LoginRefusalCase{12, "-1"}, LoginRefusalCase{15, "-5"}));
 
 // A termination request while the login waits for a camera that went away stops the library to end it;
 // the library is asked nothing more, and no login starts after it.
