@@ -29,23 +29,6 @@ var kPasswordProblems = {
   '-5' : 'batch.problem.passwordBusy',
 };
 
-var kCsvErrors = {
-  'csv-quote' : 'batch.csv.quote',
-  'csv-columns' : 'batch.csv.columns',
-  'csv-mac' : 'batch.csv.mac',
-  'csv-not-listed' : 'batch.csv.notListed',
-  'csv-not-chosen' : 'batch.csv.notChosen',
-  'csv-duplicate-mac' : 'batch.csv.duplicateMac',
-  'csv-duplicate-address' : 'batch.csv.duplicateAddress',
-  'csv-address-in-use' : 'batch.csv.addressInUse',
-  'csv-bad-ip' : 'batch.csv.badIp',
-  'csv-bad-mask' : 'batch.csv.badMask',
-  'csv-bad-gateway' : 'batch.csv.badGateway',
-  'csv-bad-dns1' : 'batch.csv.badDns1',
-  'csv-bad-dns2' : 'batch.csv.badDns2',
-  'csv-missing' : 'batch.csv.missing',
-};
-
 var kWifiStatus = {
   'not-reached' : 'batch.wifi.notReached',
   joined : 'batch.wifi.joined',
@@ -55,22 +38,8 @@ var kWifiStatus = {
 
 function own(table, key) { return Object.prototype.hasOwnProperty.call(table, key); }
 
-function cameraText(c) {
-  return c.label.trim() === '' ? M('batch.cameraUnnamed', {mac : c.mac})
-                               : M('batch.cameraNamed', {label : c.label, mac : c.mac});
-}
-
-function lineError(e) {
-  // An address the check refused says why; the code's own text says only which field.
-  var m = e.reason ? M('batch.csv.refused', {value : e.value, reason : e.reason})
-                   : M(kCsvErrors[e.code] || e.code, {
-                       count : Number(e.value),
-                       value : e.value,
-                       other : e.other,
-                       camera : e.camera && cameraText(e.camera)
-                     });
-  return e.line ? M('batch.lineError', {line : e.line, error : m}) : m;
-}
+var cameraText = BP.cameraText;
+var lineError = BP.lineError;
 
 function wifiReadFailed(status, nothingChanged) {
   if (status === '0')
