@@ -11,6 +11,8 @@
 
 namespace camsim {
 
+class OnvifDiscovery;
+
 class OnvifFace {
 public:
   // store holds the camera at index; throttle is the camera's guessing throttle, shared with every way
@@ -29,11 +31,14 @@ public:
   void AddressChanged(const Camera &before, const Camera &after);
 
   std::size_t Index() const { return index_; }
+  // The simulator's WS-Discovery, through which the face says Hello and Bye; set before Start.
+  void SetDiscovery(OnvifDiscovery *discovery) { discovery_ = discovery; }
 
 private:
   [[maybe_unused]] CameraStore &store_; // for the services to come
   std::size_t index_;
   [[maybe_unused]] LoginThrottle &throttle_;
+  OnvifDiscovery *discovery_ = nullptr;
 };
 
 } // namespace camsim
