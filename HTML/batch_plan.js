@@ -290,8 +290,10 @@ function planFileProblem(file) {
                                        : null;
 }
 
-// The results file: one line per camera, never a password or key.
+// The results file: one line per camera, never a password or key. The header and every column but the
+// message have the same words in every language, for the scripts that read them.
 var kResultColumns = [ 'MAC', 'label', 'address', 'password changed', 'Wi-Fi', 'message' ];
+var kResultWifi = {'not-reached' : 'not reached', joined : 'joined', none : 'none', failed : 'failed'};
 
 // A spreadsheet runs a field as a formula when it starts with = + - @ (or their fullwidth forms, which
 // some take alike), also after blanks; a leading tab or carriage return starts one too.
@@ -308,11 +310,16 @@ function resultsCsv(rows) {
   var lines = [ kResultColumns.join(',') ];
   rows.forEach(function(r) {
     lines.push([
-      r.mac, r.label, r.address, r.passwordChanged ? 'yes' : 'no', r.wifi, r.message
+      r.mac, r.label, r.address, r.passwordChanged ? 'yes' : 'no', kResultWifi[r.wifi] || '', r.message
     ].map(csvField).join(','));
   });
   return lines.join('\r\n') + '\r\n';
 }
+
+// The time one camera takes, from what its steps wait for: the search inside the address change (searchMs),
+// and before each of its two calls that may block, the time the page lets the window show its step
+// (presentMs). The exchanges with a camera on the local network add next to nothing.
+function cameraEstimateMs(searchMs, presentMs) { return searchMs + 2 * presentMs; }
 
 // Milliseconds left for the cameras still to do: the mean of those done so far, or the estimate per camera
 // before the first is done.
@@ -338,6 +345,7 @@ var api = {
   planFileProblem : planFileProblem,
   csvField : csvField,
   resultsCsv : resultsCsv,
+  cameraEstimateMs : cameraEstimateMs,
   timeLeft : timeLeft,
 };
 if (typeof module !== 'undefined' && module.exports)

@@ -20,6 +20,8 @@ public:
   static std::uint32_t Open(const std::string &address, std::uint16_t port, const std::string &user,
                             const std::string &password, const ClientOptions &options,
                             std::unique_ptr<ClientSession> &session);
+  // Ends every Open in progress on any thread, as a camera that closes the connection would.
+  static void EndOpening();
   ~ClientSession() override;
   ClientSession(const ClientSession &) = delete;
   ClientSession &operator=(const ClientSession &) = delete;
@@ -46,6 +48,7 @@ private:
 class NativeBackend final : public DeviceBackend {
 public:
   bool Claims(const LoginTarget &, const ClientOptions &) override { return true; }
+  void EndLogins() override { ClientSession::EndOpening(); }
   std::uint32_t Login(const LoginTarget &target, const std::string &user, const std::string &password,
                       const ClientOptions &options, std::unique_ptr<DeviceSession> &session) override;
 };

@@ -46,6 +46,8 @@ public:
   // Logs in; returns kNoError and sets session, or the error code.
   virtual std::uint32_t Login(const LoginTarget &target, const std::string &user, const std::string &password,
                               const ClientOptions &options, std::unique_ptr<DeviceSession> &session) = 0;
+  // Ends every Login in progress on any thread at once, as a camera that closes the connection would.
+  virtual void EndLogins() = 0;
 };
 
 } // namespace sdk::netsdk

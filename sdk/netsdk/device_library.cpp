@@ -114,6 +114,9 @@ std::uint32_t DeviceLibrary::Set(std::int32_t handle, std::uint32_t command, con
 }
 
 void DeviceLibrary::CloseAll() {
+  // A login that waits for a camera that went away ends now, not at its time-out.
+  for (const auto &backend : backends_)
+    backend->EndLogins();
   std::map<std::int32_t, std::shared_ptr<OpenLogin>> closing;
   {
     std::lock_guard lock(mutex_);

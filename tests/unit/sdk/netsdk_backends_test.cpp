@@ -45,6 +45,7 @@ public:
   bool Claims(const LoginTarget &target, const ClientOptions &) override {
     return target.port == claimedPort_;
   }
+  void EndLogins() override { journal_.calls.push_back(name_ + " ends logins"); }
   std::uint32_t Login(const LoginTarget &target, const std::string &, const std::string &password,
                       const ClientOptions &, std::unique_ptr<DeviceSession> &session) override {
     journal_.calls.push_back(name_ + " login " + target.address);
@@ -134,14 +135,17 @@ TEST_F(DeviceLibraryTest, RecordCallsAreCheckedBeforeTheSessionSeesThem) {
   EXPECT_TRUE(journal_.calls.empty());
 }
 
-TEST_F(DeviceLibraryTest, CloseAllEndsEveryHandleWithoutAGoodbye) {
+TEST_F(DeviceLibraryTest, CloseAllEndsLoginsInProgressAndEveryHandleWithoutAGoodbye) {
   const auto first = Login(80);
   const auto second = Login(8000);
   library_.CloseAll();
   for (auto handle : {first, second})
     EXPECT_EQ(library_.Logout(handle), proto::kInvalidHandle);
   EXPECT_EQ(Login(80), 2); // handles are never issued twice
-  EXPECT_EQ(journal_.calls.size(), 3u);
+  const std::vector<std::string> expected = {"second login 127.0.0.1", "native login 127.0.0.1",
+                                             "native ends logins",     "second ends logins",
+                                             "third ends logins",      "second login 127.0.0.1"};
+  EXPECT_EQ(journal_.calls, expected);
 }
 
 } // namespace
