@@ -14,6 +14,32 @@
 
 namespace sdk::sadp {
 
+// When an inquiry's message goes out: at once, then again 250 ms and 700 ms later with the same content, so
+// that a lost datagram costs no camera. Every backend's inquiries keep this schedule.
+class InquiryRepeats {
+public:
+  using Clock = std::chrono::steady_clock;
+  void Start(Clock::time_point now) {
+    using namespace std::chrono_literals;
+    due_ = {now, now + 250ms, now + 700ms};
+  }
+  std::optional<Clock::time_point> Next() const {
+    return due_.empty() ? std::nullopt : std::optional(due_.front());
+  }
+  // How many sends are due by now; each is taken off.
+  unsigned TakeDue(Clock::time_point now) {
+    unsigned count = 0;
+    while (!due_.empty() && due_.front() <= now) {
+      due_.erase(due_.begin());
+      ++count;
+    }
+    return count;
+  }
+
+private:
+  std::vector<Clock::time_point> due_;
+};
+
 // The receive thread, as a backend sees it.
 class DiscoveryEvents {
 public:

@@ -10,10 +10,6 @@
 namespace sdk::sadp {
 namespace {
 
-using namespace std::chrono_literals;
-
-// When each inquiry goes out again after the first: a lost inquiry costs no camera.
-constexpr std::array kInquiryRepeats = {250ms, 700ms};
 // Datagrams read in one go from one socket before the others get their turn.
 constexpr int kReadBurst = 256;
 
@@ -59,23 +55,17 @@ void NativeDiscovery::StartInquiry(Clock::time_point now, DiscoveryEvents &event
   for (const auto &camera : gone)
     events.Report(camera, kDeviceGone);
   ++inquiryId_;
-  repeats_.assign({now});
-  for (auto delay : kInquiryRepeats)
-    repeats_.push_back(now + delay);
+  repeats_.Start(now);
 }
 
 std::optional<DiscoveryBackend::Clock::time_point> NativeDiscovery::NextDue() const {
-  if (repeats_.empty())
-    return std::nullopt;
-  return repeats_.front();
+  return repeats_.Next();
 }
 
 void NativeDiscovery::Due(Clock::time_point now) {
   const auto datagram = Encode(Inquiry{inquiryId_});
-  while (!repeats_.empty() && repeats_.front() <= now) {
+  for (auto count = repeats_.TakeDue(now); count > 0; --count)
     Broadcast(datagram);
-    repeats_.erase(repeats_.begin());
-  }
 }
 
 void NativeDiscovery::Handle(ByteView datagram, DiscoveryEvents &events) {

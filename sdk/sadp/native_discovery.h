@@ -40,7 +40,7 @@ private:
   std::uint16_t discoveryPort_ = DiscoveryPort();
 
   std::uint32_t inquiryId_ = 0;
-  std::vector<Clock::time_point> repeats_;
+  InquiryRepeats repeats_;
 
   mutable std::mutex tableMutex_; // the table is the thread's, but an address change asks it about a MAC
   KnownCameras table_;

@@ -9,16 +9,11 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 
 namespace sdk::sadp {
 namespace {
 
-using namespace std::chrono_literals;
-
-// The same schedule as our own inquiries: a lost Probe costs no camera.
-constexpr std::array kProbeRepeats = {250ms, 700ms};
 // Answers to the inquiry before this one still count: a camera waits up to its delay before it answers.
 constexpr std::size_t kProbesRemembered = 2;
 constexpr int kReadBurst = 256;
@@ -135,24 +130,18 @@ void WsDiscovery::StartInquiry(Clock::time_point now, DiscoveryEvents &events) {
   probeIds_.push_back(probe.messageId);
   if (probeIds_.size() > kProbesRemembered)
     probeIds_.pop_front();
-  repeats_.assign({now});
-  for (auto delay : kProbeRepeats)
-    repeats_.push_back(now + delay);
+  repeats_.Start(now);
 }
 
 std::optional<DiscoveryBackend::Clock::time_point> WsDiscovery::NextDue() const {
-  if (repeats_.empty())
-    return std::nullopt;
-  return repeats_.front();
+  return repeats_.Next();
 }
 
 void WsDiscovery::Due(Clock::time_point now) {
   const auto group = ParseAddress(onvif::kDiscoveryMulticastAddress).value_or(0);
-  while (!repeats_.empty() && repeats_.front() <= now) {
+  for (auto count = repeats_.TakeDue(now); count > 0; --count)
     for (unsigned interfaceIndex : MulticastInterfaces())
       SendDatagram(fd_, TextBytes(probe_), group, port_, interfaceIndex, 0);
-    repeats_.erase(repeats_.begin());
-  }
 }
 
 void WsDiscovery::Handle(std::string_view datagram, const Peer &from, DiscoveryEvents &events) {

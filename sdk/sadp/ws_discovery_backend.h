@@ -1,5 +1,5 @@
 // WS-Discovery as a discovery backend, its socket side: every inquiry multicasts a Probe for network video
-// transmitters to the WS-Discovery group out of every interface (with the repeats our own inquiries have),
+// transmitters to the WS-Discovery group out of every interface (with every inquiry's repeats),
 // and the ProbeMatches that come back to its socket become device events. The address change over ONVIF
 // is not built yet: this backend claims no MAC for it.
 #pragma once
@@ -57,7 +57,7 @@ private:
   int fd_ = -1;                      // Probes go out here; ProbeMatches come back here
   std::string probe_;                // the current inquiry's Probe, the same text for every repeat
   std::deque<std::string> probeIds_; // the MessageIDs of the last inquiries, whose answers still count
-  std::vector<Clock::time_point> repeats_;
+  InquiryRepeats repeats_;
   KnownCameras table_;
 };
 
