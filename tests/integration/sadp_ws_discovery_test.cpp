@@ -3,10 +3,8 @@
 // described as the device record needs them, and a ProbeMatches to no Probe of its own counts for nothing.
 #include "sdk/sadp/ws_discovery_backend.h"
 
-#include "camsim/simulator.h"
 #include "sdk/sadp/discovery_net.h"
-#include "tests/support/netns/netns.h"
-#include "tests/support/temp_dir.h"
+#include "tests/integration/onvif_lan.h"
 
 #include <netinet/in.h>
 #include <poll.h>
@@ -36,42 +34,12 @@ public:
   std::vector<std::pair<CameraDescription, DeviceEventKind>> events;
 };
 
-class WsDiscoveryNetns : public testing::Test {
+class WsDiscoveryNetns : public OnvifLanTest {
 protected:
-  void SetUp() override {
-    if (!netns::Available())
-      GTEST_SKIP() << "needs root and ip(8) to make network namespaces";
-    ns_ = std::make_unique<netns::Namespace>("wsdisc");
-    ASSERT_TRUE(ns_->Ip({"link", "add", "lan0", "type", "veth", "peer", "name", "lan1"}));
-    ASSERT_TRUE(ns_->Ip({"link", "set", "lan1", "up"}));
-    ASSERT_TRUE(ns_->Ip({"link", "set", "lan0", "up"}));
-    for (const char *address : {"192.168.1.2/24", "192.168.1.63/24", "192.168.1.64/24", "192.168.1.65/24"})
-      ASSERT_TRUE(ns_->Ip({"address", "add", address, "dev", "lan0"}));
-  }
-  void TearDown() override {
-    if (ns_)
-      ns_->Within([&] {
-        simulator_.reset();
-        store_.reset();
-      });
-  }
-  // A native camera at .63 and two ONVIF ones at .64 and .65.
   void StartCameras() {
-    std::vector<camsim::Camera> cameras;
-    for (std::size_t i = 0; i < 3; ++i) {
-      cameras.push_back(camsim::MakeCamera(i, "192.168.1." + std::to_string(63 + i), 8000, "pw", {}));
-      cameras.back().ipv4.mask = "255.255.255.0";
-      if (i > 0) {
-        cameras.back().protocol = camsim::Protocol::kOnvif;
-        cameras.back().onvif.endpointReference = camsim::NewEndpointReference();
-      }
-    }
-    store_ = std::make_unique<camsim::CameraStore>(temp_.Path() + "/cameras.json", cameras);
     camsim::SimulatorOptions options;
     options.onvifDiscovery.answerDelay = kAnswerDelay;
-    simulator_ = std::make_unique<camsim::Simulator>(*store_, options);
-    std::string error;
-    ASSERT_TRUE(simulator_->Start(error)) << error;
+    OnvifLanTest::StartCameras(options);
   }
   // Runs the backend's inquiry as the receive thread would, until want events came or the time is up.
   void Inquire(sdk::sadp::WsDiscovery &backend, Recorded &recorded, std::size_t want) {
@@ -85,11 +53,6 @@ protected:
         backend.Readable(p.fd, recorded);
     }
   }
-
-  testsupport::TempDir temp_;
-  std::unique_ptr<netns::Namespace> ns_;
-  std::unique_ptr<camsim::CameraStore> store_;
-  std::unique_ptr<camsim::Simulator> simulator_;
 };
 
 TEST_F(WsDiscoveryNetns, EveryInquiryFindsTheOnvifCamerasOnce) {
