@@ -77,6 +77,10 @@ json ToJson(const Camera &camera) {
       entry["salt"] = ToHex(account.verifier->salt);
       entry["verifier"] = ToHex(account.verifier->verifier);
     }
+    if (camera.protocol == Protocol::kOnvif) {
+      entry["passwordHex"] = ToHex(account.password);
+      entry["level"] = AccountLevelName(account.level);
+    }
     accounts.push_back(entry);
   }
   json networks = json::array();
@@ -116,7 +120,13 @@ json ToJson(const Camera &camera) {
                     {"httpsPort", camera.onvif.httpsPort},
                     {"http", camera.onvif.http},
                     {"https", camera.onvif.https},
-                    {"clockOffsetSeconds", camera.onvif.clockOffsetSeconds}};
+                    {"clockOffsetSeconds", camera.onvif.clockOffsetSeconds},
+                    {"ntp", camera.onvif.ntp},
+                    {"timeZone", camera.onvif.timeZone},
+                    {"daylightSavings", camera.onvif.daylightSavings},
+                    {"dnsFromDhcp", camera.onvif.dnsFromDhcp},
+                    {"certificatePem", camera.onvif.certificatePem},
+                    {"privateKeyPem", camera.onvif.privateKeyPem}};
   return out;
 }
 
@@ -156,6 +166,15 @@ Camera FromJson(const json &j) {
     Require(camera.onvif.clockOffsetSeconds >= -kMaxClockOffsetSeconds &&
                 camera.onvif.clockOffsetSeconds <= kMaxClockOffsetSeconds,
             "clock offset out of range");
+    camera.onvif.ntp = o.at("ntp").get<bool>();
+    camera.onvif.timeZone = o.at("timeZone").get<std::string>();
+    Require(!camera.onvif.timeZone.empty() && camera.onvif.timeZone.size() <= 64, "bad time zone");
+    camera.onvif.daylightSavings = o.at("daylightSavings").get<bool>();
+    camera.onvif.dnsFromDhcp = o.at("dnsFromDhcp").get<bool>();
+    camera.onvif.certificatePem = o.at("certificatePem").get<std::string>();
+    camera.onvif.privateKeyPem = o.at("privateKeyPem").get<std::string>();
+    Require(camera.onvif.certificatePem.empty() == camera.onvif.privateKeyPem.empty(),
+            "a certificate without its key");
   }
   camera.serial = j.at("serial").get<std::string>();
   camera.label = j.at("label").get<std::string>();
@@ -182,6 +201,13 @@ Camera FromJson(const json &j) {
     if (entry.contains("verifier"))
       account.verifier =
           sdk::protocol::SrpVerifier{BytesFromHex(entry.at("salt")), BytesFromHex(entry.at("verifier"))};
+    if (camera.protocol == Protocol::kOnvif) {
+      account.password = FromHex(entry.at("passwordHex"));
+      Require(!account.password.empty(), "an ONVIF account without a password");
+      auto level = ParseAccountLevel(entry.at("level").get<std::string>());
+      Require(level.has_value(), "unknown account level");
+      account.level = *level;
+    }
   }
   for (const auto &n : j.at("networks")) {
     camera.networks.push_back({FromHex(n.at("ssidHex")), U32(n.at("mode")), U32(n.at("security")),
@@ -225,6 +251,25 @@ std::string Reason(const std::string &what) {
 
 std::string_view ProtocolName(Protocol protocol) {
   return protocol == Protocol::kOnvif ? "onvif" : "native";
+}
+
+std::string_view AccountLevelName(AccountLevel level) {
+  switch (level) {
+  case AccountLevel::kAdministrator:
+    return "Administrator";
+  case AccountLevel::kOperator:
+    return "Operator";
+  case AccountLevel::kUser:
+    return "User";
+  }
+  return "User";
+}
+
+std::optional<AccountLevel> ParseAccountLevel(std::string_view name) {
+  for (auto level : {AccountLevel::kAdministrator, AccountLevel::kOperator, AccountLevel::kUser})
+    if (name == AccountLevelName(level))
+      return level;
+  return std::nullopt;
 }
 
 std::optional<Protocol> ParseProtocol(std::string_view name) {

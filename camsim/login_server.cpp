@@ -63,16 +63,6 @@ std::optional<std::size_t> AccountSlot(const Camera &camera, const std::string &
   return std::nullopt;
 }
 
-// The throttle's schedule for a name: its account's own, or one of those shared by the names the camera
-// doesn't have, chosen by a keyed hash so that nobody can aim many names at one schedule on purpose.
-std::size_t ScheduleOf(const std::string &user, std::optional<std::size_t> slot) {
-  if (slot)
-    return *slot;
-  static_assert(LoginThrottle::kSchedules >= 2 * kAccountCount);
-  const Bytes hash = proto::Sha256({CameraSecret(), proto::AsBytes("throttle"), proto::AsBytes(user)});
-  return kAccountCount + hash[0] % (LoginThrottle::kSchedules - kAccountCount);
-}
-
 void Wake(int fd) {
   const std::uint64_t one = 1;
   [[maybe_unused]] auto written = ::write(fd, &one, sizeof one);

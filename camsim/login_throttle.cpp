@@ -1,8 +1,28 @@
 #include "camsim/login_throttle.h"
 
+#include "sdk/protocol/session_crypto.h"
+
+#include <openssl/rand.h>
+
 #include <algorithm>
+#include <new>
 
 namespace camsim {
+
+std::size_t ScheduleOf(std::string_view user, std::optional<std::size_t> slot) {
+  if (slot)
+    return *slot;
+  static const sdk::protocol::Bytes key = [] {
+    sdk::protocol::Bytes bytes(32);
+    if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1)
+      throw std::bad_alloc();
+    return bytes;
+  }();
+  constexpr std::size_t kAccountSlots = 32;
+  static_assert(LoginThrottle::kSchedules >= 2 * kAccountSlots);
+  const auto hash = sdk::protocol::Sha256({key, sdk::protocol::AsBytes("throttle"), sdk::protocol::AsBytes(user)});
+  return kAccountSlots + hash[0] % (LoginThrottle::kSchedules - kAccountSlots);
+}
 
 std::chrono::milliseconds LoginThrottle::DelayAfter(const ThrottlePolicy &policy, unsigned failures) {
   if (failures == 0)

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <mutex>
 #include <optional>
+#include <string_view>
 
 namespace camsim {
 
@@ -47,5 +48,9 @@ private:
   std::mutex mutex_;
   std::array<Schedule, kSchedules> schedules_{};
 };
+
+// The throttle's schedule for a name: its account's own (slot), or one of those shared by the names the
+// camera doesn't have, chosen by a keyed hash so that nobody can aim many names at one schedule on purpose.
+std::size_t ScheduleOf(std::string_view user, std::optional<std::size_t> slot);
 
 } // namespace camsim

@@ -3,6 +3,7 @@
 #include "camsim/command_line.h"
 #include "camsim/discovery_address.h"
 #include "camsim/discovery_responder.h"
+#include "camsim/onvif/certificate.h"
 #include "camsim/simulator.h"
 #include "sdk/sadp/discovery_net.h"
 
@@ -96,12 +97,18 @@ std::optional<std::vector<Camera>> NewCameras(const CommandLine &line, int &exit
       cameras.back().label = line.labels[i];
     if (NewCameraProtocol(line, i) == Protocol::kOnvif) {
       cameras.back().protocol = Protocol::kOnvif;
-      cameras.back().onvif = line.onvif;
+      cameras.back().onvif = NewCameraOnvif(line, i);
       cameras.back().onvif.endpointReference = NewEndpointReference();
-      if (cameras.back().onvif.endpointReference.empty()) {
+      // Digest logins need the password itself: an ONVIF camera keeps it, in the owner-only state file.
+      cameras.back().accounts[0].password = password;
+      cameras.back().accounts[0].level = AccountLevel::kAdministrator;
+      auto certificate = MakeSelfSignedCertificate(cameras.back().serial);
+      if (cameras.back().onvif.endpointReference.empty() || !certificate) {
         exitCode = Fail(kExitFailure, "the random generator failed");
         return std::nullopt;
       }
+      cameras.back().onvif.certificatePem = std::move(certificate->certificatePem);
+      cameras.back().onvif.privateKeyPem = std::move(certificate->privateKeyPem);
     }
     macs.push_back(cameras.back().mac);
   }

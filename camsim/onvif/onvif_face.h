@@ -7,9 +7,12 @@
 #include "camsim/login_throttle.h"
 
 #include <cstddef>
+#include <memory>
 #include <string>
 
 namespace camsim {
+
+class DeviceService;
 
 class OnvifFace {
 public:
@@ -29,11 +32,14 @@ public:
   void AddressChanged(const Camera &before, const Camera &after);
 
   std::size_t Index() const { return index_; }
+  // The device service, for its ports.
+  DeviceService &Device();
 
 private:
-  [[maybe_unused]] CameraStore &store_; // for the services to come
+  [[maybe_unused]] CameraStore &store_;
   std::size_t index_;
   [[maybe_unused]] LoginThrottle &throttle_;
+  std::unique_ptr<DeviceService> deviceService_; // moves with the camera's address (AddressChanged)
 };
 
 } // namespace camsim
