@@ -520,12 +520,17 @@ std::string FormatStatus(const std::vector<Camera> &cameras) {
       out << "  HTTPS       " << (c.onvif.https ? "port " + std::to_string(c.onvif.httpsPort) : "off")
           << "\n";
       out << "  clock       " << (c.onvif.clockOffsetSeconds >= 0 ? "+" : "") << c.onvif.clockOffsetSeconds
-          << " s from the host's\n";
+          << " s from the host's, " << (c.onvif.ntp ? "NTP" : "manual") << ", time zone "
+          << Printable(c.onvif.timeZone) << (c.onvif.daylightSavings ? ", daylight saving" : "") << "\n";
+      if (c.onvif.dnsFromDhcp)
+        out << "  DNS from    DHCP\n";
     }
     out << "  accounts   ";
     for (const auto &account : c.accounts)
       if (!account.name.empty())
-        out << " " << Printable(account.name) << (account.verifier ? " (password set)" : " (no password)");
+        out << " " << Printable(account.name) << " ("
+            << (c.protocol == Protocol::kOnvif ? std::string(AccountLevelName(account.level)) + ", " : "")
+            << (account.verifier ? "password set)" : "no password)");
     out << "\n";
     out << "  networks   ";
     if (c.networks.empty())

@@ -43,12 +43,16 @@ std::optional<LoginThrottle::Clock::time_point> LoginThrottle::Claim(std::size_t
     return std::nullopt;
   entry.failures = failures;
   entry.lastTurn = turn;
+  entry.lastDelay = DelayAfter(policy_, failures);
   return turn;
 }
 
-void LoginThrottle::RecordSuccess(std::size_t schedule) {
+void LoginThrottle::RecordSuccess(std::size_t schedule, std::optional<Clock::time_point> claimed) {
   std::lock_guard lock(mutex_);
-  schedules_.at(schedule).failures = 0;
+  Schedule &entry = schedules_.at(schedule);
+  entry.failures = 0;
+  if (claimed && entry.lastTurn == *claimed)
+    entry.lastTurn -= entry.lastDelay;
 }
 
 } // namespace camsim

@@ -33,8 +33,10 @@ public:
   // when that is too far ahead and the proof must go unchecked. A claim counts as a failure until
   // RecordSuccess says otherwise.
   std::optional<Clock::time_point> Claim(std::size_t schedule, Clock::time_point now);
-  // A proven password clears its schedule's failures in a row.
-  void RecordSuccess(std::size_t schedule);
+  // A proven password clears its schedule's failures in a row. Given the turn its claim got, it also gives
+  // that turn back when no later claim came, so that a client that proves its password with every request
+  // (as ONVIF's do) is not pushed ever further ahead by its own successes.
+  void RecordSuccess(std::size_t schedule, std::optional<Clock::time_point> claimed = std::nullopt);
 
   // The delay after n failures in a row: first, doubled for each further failure, capped.
   static std::chrono::milliseconds DelayAfter(const ThrottlePolicy &policy, unsigned failures);
@@ -43,6 +45,7 @@ private:
   struct Schedule {
     unsigned failures = 0;
     Clock::time_point lastTurn{};
+    Clock::duration lastDelay{}; // what the last claim added to lastTurn
   };
   ThrottlePolicy policy_;
   std::mutex mutex_;

@@ -374,7 +374,7 @@ int DeviceService::Handle(MHD_Connection *connection, Request &request, bool htt
         std::this_thread::sleep_until(*turn);
         return send(NotAuthorized("wrong user name or password"));
       }
-      throttle_.RecordSuccess(schedule);
+      throttle_.RecordSuccess(schedule, *turn);
       if (tokens_.Remember(*token->nonce, *token->created, token->username, request.source, *created, cameraNow) ==
           TokenVerdict::kReplayed)
         return send(NotAuthorized("the token's nonce was used before"));
@@ -404,7 +404,7 @@ int DeviceService::Handle(MHD_Connection *connection, Request &request, bool htt
           std::this_thread::sleep_until(*turn);
         return challenge(staleOnly);
       }
-      throttle_.RecordSuccess(schedule);
+      throttle_.RecordSuccess(schedule, *turn);
     }
     if (!onvif::Grants(LevelOf(camera.accounts[*slot].level), operation->access))
       return send(NotAuthorized("the user may not call this operation"));
