@@ -78,7 +78,7 @@ constexpr std::uint16_t kDefaultHttpsPort = 443;
 
 // What only an ONVIF camera has.
 struct OnvifSettings {
-  std::string endpointReference; // "urn:uuid:…", made with the camera and kept for good
+  std::string endpointReference{}; // "urn:uuid:…", made with the camera and kept for good
   std::uint16_t httpPort = kDefaultHttpPort;
   std::uint16_t httpsPort = kDefaultHttpsPort;
   bool http = true; // at least one of the two is on
@@ -89,8 +89,8 @@ struct OnvifSettings {
   bool daylightSavings = false;
   bool dnsFromDhcp = false; // DNS servers from DHCP (the pool gives none) rather than ipv4's dns1, dns2
   // The HTTPS face's self-signed certificate and its key (PEM), made with the camera; the key is secret.
-  std::string certificatePem;
-  std::string privateKeyPem;
+  std::string certificatePem{};
+  std::string privateKeyPem{};
   bool operator==(const OnvifSettings &) const = default;
 };
 

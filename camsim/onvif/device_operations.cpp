@@ -312,6 +312,48 @@ OperationAnswer Users(Operation operation, const xmlNode *request, OperationCont
   return Committed(code, builder);
 }
 
+// The camera's one media profile: its video source and a fixed H.264 stream, which nothing serves; clients
+// ask for it right after their login and stop when it is missing.
+void WriteProfile(EnvelopeBuilder &b, xmlNode *parent, std::string_view element) {
+  xmlNode *profile = b.AddChild(parent, onvif::kMedia, element);
+  b.SetAttribute(profile, "token", "main");
+  b.SetAttribute(profile, "fixed", "true");
+  b.AddChild(profile, onvif::kSchema, "Name", "main");
+  xmlNode *source = b.AddChild(profile, onvif::kSchema, "VideoSourceConfiguration");
+  b.SetAttribute(source, "token", "source");
+  b.AddChild(source, onvif::kSchema, "Name", "source");
+  b.AddChild(source, onvif::kSchema, "UseCount", "1");
+  b.AddChild(source, onvif::kSchema, "SourceToken", "video");
+  xmlNode *bounds = b.AddChild(source, onvif::kSchema, "Bounds");
+  for (const auto &[name, value] : {std::pair{"x", "0"}, std::pair{"y", "0"}, std::pair{"width", "1920"},
+                                    std::pair{"height", "1080"}})
+    b.SetAttribute(bounds, name, value);
+  xmlNode *encoder = b.AddChild(profile, onvif::kSchema, "VideoEncoderConfiguration");
+  b.SetAttribute(encoder, "token", "encoder");
+  b.AddChild(encoder, onvif::kSchema, "Name", "encoder");
+  b.AddChild(encoder, onvif::kSchema, "UseCount", "1");
+  b.AddChild(encoder, onvif::kSchema, "Encoding", "H264");
+  xmlNode *resolution = b.AddChild(encoder, onvif::kSchema, "Resolution");
+  b.AddChild(resolution, onvif::kSchema, "Width", "1920");
+  b.AddChild(resolution, onvif::kSchema, "Height", "1080");
+  b.AddChild(encoder, onvif::kSchema, "Quality", "5");
+  xmlNode *rate = b.AddChild(encoder, onvif::kSchema, "RateControl");
+  b.AddChild(rate, onvif::kSchema, "FrameRateLimit", "25");
+  b.AddChild(rate, onvif::kSchema, "EncodingInterval", "1");
+  b.AddChild(rate, onvif::kSchema, "BitrateLimit", "4096");
+  xmlNode *h264 = b.AddChild(encoder, onvif::kSchema, "H264");
+  b.AddChild(h264, onvif::kSchema, "GovLength", "50");
+  b.AddChild(h264, onvif::kSchema, "H264Profile", "Main");
+  xmlNode *multicast = b.AddChild(encoder, onvif::kSchema, "Multicast");
+  xmlNode *address = b.AddChild(multicast, onvif::kSchema, "Address");
+  b.AddChild(address, onvif::kSchema, "Type", "IPv4");
+  b.AddChild(address, onvif::kSchema, "IPv4Address", "0.0.0.0");
+  b.AddChild(multicast, onvif::kSchema, "Port", "0");
+  b.AddChild(multicast, onvif::kSchema, "TTL", "1");
+  b.AddChild(multicast, onvif::kSchema, "AutoStart", "false");
+  b.AddChild(encoder, onvif::kSchema, "SessionTimeout", "PT60S");
+}
+
 } // namespace
 
 const onvif::PasswordComplexity &PasswordRules() {
@@ -433,6 +475,14 @@ OperationAnswer PerformOperation(const onvif::OperationInfo &operation, const xm
       builder.AddChild(version, onvif::kSchema, "Major", "2");
       builder.AddChild(version, onvif::kSchema, "Minor", "60");
     }
+    return Answer(builder);
+  }
+  case Operation::kGetHostname: {
+    xmlNode *information = builder.AddChild(respond(), onvif::kDevice, "HostnameInformation");
+    builder.AddChild(information, onvif::kSchema, "FromDHCP", "false");
+    std::string name = camera.serial;
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    builder.AddChild(information, onvif::kSchema, "Name", name);
     return Answer(builder);
   }
   case Operation::kGetNetworkProtocols: {
@@ -575,11 +625,12 @@ OperationAnswer PerformOperation(const onvif::OperationInfo &operation, const xm
     answer.afterAnswer = restart;
     return answer;
   }
-  case Operation::kGetProfiles: {
-    xmlNode *profile = builder.AddChild(respond(), onvif::kMedia, "Profiles");
-    builder.SetAttribute(profile, "token", "main");
-    builder.SetAttribute(profile, "fixed", "true");
-    builder.AddChild(profile, onvif::kSchema, "Name", "main");
+  case Operation::kGetProfiles:
+  case Operation::kGetProfile: {
+    const bool one = operation.operation == Operation::kGetProfile;
+    if (auto token = onvif::RequestText(request, "ProfileToken"); one && token != "main")
+      return InvalidArg("NoProfile", "the camera has one profile, main");
+    WriteProfile(builder, respond(), one ? "Profile" : "Profiles");
     return Answer(builder);
   }
   case Operation::kGetStreamUri: {

@@ -375,7 +375,7 @@ int DeviceService::Handle(MHD_Connection *connection, Request &request, bool htt
         return send(NotAuthorized("wrong user name or password"));
       }
       throttle_.RecordSuccess(schedule, *turn);
-      if (tokens_.Remember(*token->nonce, *token->created, token->username, request.source, *created, cameraNow) ==
+      if (tokens_.Remember(*token->nonce, token->username, request.source, *created, cameraNow) ==
           TokenVerdict::kReplayed)
         return send(NotAuthorized("the token's nonce was used before"));
     } else {

@@ -12,13 +12,14 @@ TokenVerdict TokenRules::Admit(bool hasNonce, const std::optional<TimePoint> &cr
   return TokenVerdict::kFresh;
 }
 
-TokenVerdict TokenRules::Remember(const std::string &nonce, const std::string &createdText, const std::string &user,
-                                  const std::string &source, TimePoint created, TimePoint cameraNow) {
+TokenVerdict TokenRules::Remember(const std::string &nonce, const std::string &user, const std::string &source,
+                                  TimePoint created, TimePoint cameraNow) {
   std::lock_guard lock(mutex_);
   if (auto it = seen_.find(nonce); it != seen_.end()) {
     const Seen &seen = it->second;
-    const bool sameClient = seen.source == source && seen.user == user && seen.createdText == createdText;
-    return sameClient ? TokenVerdict::kReused : TokenVerdict::kReplayed;
+    if (seen.created < cameraNow - kWindow)
+      return TokenVerdict::kReplayed; // its session is over
+    return seen.source == source && seen.user == user ? TokenVerdict::kReused : TokenVerdict::kReplayed;
   }
   // Nonces whose tokens the window refuses anyway need no memory.
   std::erase_if(seen_, [&](const auto &entry) { return entry.second.created < cameraNow - kWindow; });
@@ -28,7 +29,7 @@ TokenVerdict TokenRules::Remember(const std::string &nonce, const std::string &c
     });
     seen_.erase(oldest);
   }
-  seen_.emplace(nonce, Seen{createdText, user, source, created});
+  seen_.emplace(nonce, Seen{user, source, created});
   return TokenVerdict::kFresh;
 }
 

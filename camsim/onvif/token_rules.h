@@ -1,7 +1,7 @@
 // A camera's rules for the UsernameTokens it takes, beyond the digest: the creation time must lie within
 // a window of the camera's own clock, and a nonce seen before is taken again only from the same source
-// address with the same creation time and user (a client that reuses one token for a whole session, as
-// some do), within that window. A token recorded by someone else and sent from another address is refused,
+// address for the same user (a client that reuses one nonce for a whole session, as some do), while the
+// window still holds its first use. A token recorded by someone else and sent from another address is refused,
 // and so is one that lacks its nonce or creation time.
 #pragma once
 
@@ -28,12 +28,11 @@ public:
   // created is nullopt when absent or unreadable.
   TokenVerdict Admit(bool hasNonce, const std::optional<TimePoint> &created, TimePoint cameraNow) const;
   // After a proven digest: kFresh (remembered now), kReused (the same source's token again) or kReplayed.
-  TokenVerdict Remember(const std::string &nonce, const std::string &createdText, const std::string &user,
-                        const std::string &source, TimePoint created, TimePoint cameraNow);
+  TokenVerdict Remember(const std::string &nonce, const std::string &user, const std::string &source,
+                        TimePoint created, TimePoint cameraNow);
 
 private:
   struct Seen {
-    std::string createdText;
     std::string user;
     std::string source;
     TimePoint created;

@@ -10,12 +10,13 @@
 
 namespace sdk::onvif {
 
-const OperationInfo kOperations[24] = {
+const OperationInfo kOperations[26] = {
     {Operation::kGetSystemDateAndTime, kDevice, "GetSystemDateAndTime", AccessClass::kPreAuth},
     {Operation::kSetSystemDateAndTime, kDevice, "SetSystemDateAndTime", AccessClass::kWriteSystem},
     {Operation::kGetDeviceInformation, kDevice, "GetDeviceInformation", AccessClass::kReadSystem},
     {Operation::kGetCapabilities, kDevice, "GetCapabilities", AccessClass::kPreAuth},
     {Operation::kGetServices, kDevice, "GetServices", AccessClass::kPreAuth},
+    {Operation::kGetHostname, kDevice, "GetHostname", AccessClass::kPreAuth},
     {Operation::kGetNetworkProtocols, kDevice, "GetNetworkProtocols", AccessClass::kReadSystem},
     {Operation::kGetNetworkInterfaces, kDevice, "GetNetworkInterfaces", AccessClass::kReadSystem},
     {Operation::kSetNetworkInterfaces, kDevice, "SetNetworkInterfaces", AccessClass::kWriteSystem},
@@ -35,6 +36,7 @@ const OperationInfo kOperations[24] = {
     {Operation::kScanAvailableDot11Networks, kDevice, "ScanAvailableDot11Networks", AccessClass::kReadSystem},
     {Operation::kSystemReboot, kDevice, "SystemReboot", AccessClass::kUnrecoverable},
     {Operation::kGetProfiles, kMedia, "GetProfiles", AccessClass::kReadMedia},
+    {Operation::kGetProfile, kMedia, "GetProfile", AccessClass::kReadMedia},
     {Operation::kGetStreamUri, kMedia, "GetStreamUri", AccessClass::kReadMedia},
 };
 

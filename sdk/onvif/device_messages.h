@@ -28,6 +28,7 @@ enum class Operation {
   kGetDeviceInformation,
   kGetCapabilities,
   kGetServices,
+  kGetHostname,
   kGetNetworkProtocols,
   kGetNetworkInterfaces,
   kSetNetworkInterfaces,
@@ -46,6 +47,7 @@ enum class Operation {
   kScanAvailableDot11Networks,
   kSystemReboot,
   kGetProfiles,
+  kGetProfile,
   kGetStreamUri,
 };
 
@@ -57,7 +59,7 @@ struct OperationInfo {
 };
 
 // Every operation the device service and its minimal media service serve.
-extern const OperationInfo kOperations[24];
+extern const OperationInfo kOperations[26];
 const OperationInfo &Info(Operation operation);
 // The operation whose request element is uri:localName, or null.
 const OperationInfo *FindOperation(std::string_view uri, std::string_view localName);

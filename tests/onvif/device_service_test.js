@@ -25,9 +25,11 @@ const subcodes = (answer) => [...answer.body.matchAll(/<s:Value>([^<]*)<\/s:Valu
 
 async function main() {
   execFileSync('ip', ['address', 'add', `${OTHER_SOURCE}/24`, 'dev', 'eth0']);
+  process.env.LAUNARA_CAMSIM_DHCP_POOL = '192.168.1.100-192.168.1.109/24,192.168.1.1';
   sim = await s.startSimulator(['--cameras', '2', '--address', CAMERA, '--mask', '255.255.255.0', '--gateway',
                                 '192.168.1.1', '--protocol', 'onvif', '--no-https', '--protocol', 'onvif', '--no-http',
                                 '--clock-offset', '-7200']);
+  let validated = false;
   try {
     await s.run([
       ['GetSystemDateAndTime answers anyone; the rest needs a user', async () => {
@@ -199,7 +201,7 @@ async function main() {
         }
         assert.equal((await s.post(url, 'x'.repeat(70000))).status, 413);
       }],
-      ['an address change answers first, then moves the camera and its service; DHCP from the pool', async () => {
+      ['an address change answers first, then moves the camera and its service; a reboot; DHCP from the pool', async () => {
         const moved = await call('<tds:SetNetworkInterfaces><tt:InterfaceToken>eth0</tt:InterfaceToken><tt:NetworkInterface><tt:Enabled>true</tt:Enabled>' +
                                  '<tt:IPv4><tt:Enabled>true</tt:Enabled><tt:Manual><tt:Address>192.168.1.70</tt:Address><tt:PrefixLength>24</tt:PrefixLength>' +
                                  '</tt:Manual><tt:DHCP>false</tt:DHCP></tt:IPv4></tt:NetworkInterface></tds:SetNetworkInterfaces>', { token: admin() });
@@ -214,12 +216,23 @@ async function main() {
         assert.ok(subcodes(taken).includes('ter:InvalidIPv4Address'));
         assert.equal((await call('<tds:SystemReboot/>', { target: newUrl, token: admin() })).status, 200);
         await waitFor(async () => (await call('<tds:GetSystemDateAndTime/>', { target: newUrl }).catch(() => ({}))).status === 200);
+        const dhcp = await call('<tds:SetNetworkInterfaces><tds:InterfaceToken>eth0</tds:InterfaceToken><tds:NetworkInterface><tt:IPv4>' +
+                                '<tt:DHCP>true</tt:DHCP></tt:IPv4></tds:NetworkInterface></tds:SetNetworkInterfaces>', { target: newUrl, token: admin() });
+        assert.equal(dhcp.status, 200);
+        await waitFor(() => /automatic \(DHCP\), now 192.168.1.100 mask 255.255.255.0 gateway 192.168.1.1/.test(s.cameraStatus(sim.status(), 1).field('address')));
+        const leasedUrl = 'http://192.168.1.100/onvif/device_service';
+        await waitFor(async () => (await call('<tds:GetSystemDateAndTime/>', { target: leasedUrl }).catch(() => ({}))).status === 200);
+        const after = await call('<tds:GetNetworkInterfaces/>', { target: leasedUrl, token: admin() });
+        assert.match(after.body, /<tt:FromDHCP><tt:Address>192.168.1.100<\/tt:Address><tt:PrefixLength>24<\/tt:PrefixLength><\/tt:FromDHCP><tt:DHCP>true</);
       }],
     ]);
-    if (!answers.validate())
-      console.log('xmllint: the ONVIF reference schemas are absent; the answers were not validated');
+    validated = answers.validate();
   } finally {
     await sim.stop();
+  }
+  if (!validated && process.exitCode === 0) {
+    console.log('skipped the schema check: the ONVIF reference is absent (LAUNARA_ONVIF_REFERENCE)');
+    process.exitCode = s.SKIP;
   }
 }
 
