@@ -94,6 +94,8 @@ yet (or with --fresh) it makes new cameras first, from these options:
                         (repeat for more; default: three sample networks). SECURITY: 0 open, 1 WEP,
                         2 WPA-PSK, 3 WPA-Enterprise, 4 WPA2-PSK
 There is no built-in password, and none is taken from the command line, where other users can read it.
+An ONVIF camera keeps its passwords themselves (its digest logins need them), its certificate and key in
+the state file, which only its owner may read; status never shows them.
 The DHCP pool is LAUNARA_CAMSIM_DHCP_POOL, as FIRST-LAST/PREFIX[,GATEWAY]
 (default 127.0.1.100-127.0.1.199/8,127.0.0.1).
 
