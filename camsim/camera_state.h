@@ -84,8 +84,8 @@ struct OnvifSettings {
   bool http = true; // at least one of the two is on
   bool https = true;
   std::int64_t clockOffsetSeconds = 0; // the camera's clock minus the host's
-  bool ntp = false;                     // the date and time setting: NTP or manual (the offset above)
-  std::string timeZone = "UTC0";        // POSIX TZ text, as the camera was told
+  bool ntp = false;                    // the date and time setting: NTP or manual (the offset above)
+  std::string timeZone = "UTC0";       // POSIX TZ text, as the camera was told
   bool daylightSavings = false;
   bool dnsFromDhcp = false; // DNS servers from DHCP (the pool gives none) rather than ipv4's dns1, dns2
   // The HTTPS face's self-signed certificate and its key (PEM), made with the camera; the key is secret.

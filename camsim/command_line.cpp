@@ -179,7 +179,6 @@ struct Parsing {
   bool bothOff = false;
 };
 
-
 // Why a value was refused, as the text after "bad value for OPTION: "; nullopt when it was taken.
 using Refusal = std::optional<std::string>;
 
@@ -322,7 +321,8 @@ const Option kOptions[] = {
      }},
     {"--https-port", Scope::kRun, true, true,
      [](Parsing &p, const std::string &v) {
-       return ChangeOnvif(p, [&](OnvifSettings &o) { return Store<std::uint16_t>(o.httpsPort, v, 0, 65535); });
+       return ChangeOnvif(p,
+                          [&](OnvifSettings &o) { return Store<std::uint16_t>(o.httpsPort, v, 0, 65535); });
      }},
     // Each of the two leaves the other service on, so that later cameras can serve the other one only.
     {"--no-http", Scope::kRun, false, true,

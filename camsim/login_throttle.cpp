@@ -20,7 +20,8 @@ std::size_t ScheduleOf(std::string_view user, std::optional<std::size_t> slot) {
   }();
   constexpr std::size_t kAccountSlots = 32;
   static_assert(LoginThrottle::kSchedules >= 2 * kAccountSlots);
-  const auto hash = sdk::protocol::Sha256({key, sdk::protocol::AsBytes("throttle"), sdk::protocol::AsBytes(user)});
+  const auto hash =
+      sdk::protocol::Sha256({key, sdk::protocol::AsBytes("throttle"), sdk::protocol::AsBytes(user)});
   return kAccountSlots + hash[0] % (LoginThrottle::kSchedules - kAccountSlots);
 }
 

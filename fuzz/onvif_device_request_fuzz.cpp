@@ -55,8 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   const xmlNode *body = envelope->BodyElement();
   if (!body || !body->ns)
     return 0;
-  const OperationInfo *operation =
-      FindOperation(reinterpret_cast<const char *>(body->ns->href), reinterpret_cast<const char *>(body->name));
+  const OperationInfo *operation = FindOperation(reinterpret_cast<const char *>(body->ns->href),
+                                                 reinterpret_cast<const char *>(body->name));
   if (!operation)
     return 0;
   static AddressPool pool = *AddressPool::Parse("192.168.1.100-192.168.1.109/24,192.168.1.1");

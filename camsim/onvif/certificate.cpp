@@ -49,7 +49,8 @@ std::optional<SelfSignedCertificate> MakeSelfSignedCertificate(const std::string
       !X509_gmtime_adj(X509_getm_notBefore(cert.get()), 0) ||
       !X509_gmtime_adj(X509_getm_notAfter(cert.get()), kTenYears) ||
       X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_UTF8,
-                                 reinterpret_cast<const unsigned char *>(commonName.c_str()), -1, -1, 0) != 1 ||
+                                 reinterpret_cast<const unsigned char *>(commonName.c_str()), -1, -1,
+                                 0) != 1 ||
       X509_set_issuer_name(cert.get(), name) != 1 || X509_set_pubkey(cert.get(), key.get()) != 1 ||
       X509_sign(cert.get(), key.get(), EVP_sha256()) <= 0)
     return std::nullopt;

@@ -95,13 +95,15 @@ std::optional<OperationAnswer> CheckUser(const onvif::User &user) {
     return FaultAnswer(FaultCode::kSender, {"OperationProhibited", "AnonymousNotAllowed"},
                        "the camera has no anonymous user");
   if (user.username.size() > kMaxUsernameLength)
-    return FaultAnswer(FaultCode::kSender, {"OperationProhibited", "UsernameTooLong"}, "the user name is too long");
+    return FaultAnswer(FaultCode::kSender, {"OperationProhibited", "UsernameTooLong"},
+                       "the user name is too long");
   if (std::any_of(user.username.begin(), user.username.end(),
                   [](unsigned char c) { return c < 0x21 || c == 0x7f || c == ':'; }))
     return InvalidArg("InvalidArgVal", "the user name holds a character the camera does not take");
   if (user.password) {
     if (user.password->size() > kMaxPasswordLength)
-      return FaultAnswer(FaultCode::kSender, {"OperationProhibited", "PasswordTooLong"}, "the password is too long");
+      return FaultAnswer(FaultCode::kSender, {"OperationProhibited", "PasswordTooLong"},
+                         "the password is too long");
     if (auto broken = onvif::PasswordRuleBroken(PasswordRules(), user.username, *user.password))
       return FaultAnswer(FaultCode::kSender, {"OperationProhibited", "PasswordTooWeak"}, *broken);
   }
@@ -109,15 +111,17 @@ std::optional<OperationAnswer> CheckUser(const onvif::User &user) {
 }
 
 std::size_t Administrators(const Camera &camera) {
-  return static_cast<std::size_t>(std::count_if(camera.accounts.begin(), camera.accounts.end(), [](const Account &a) {
-    return !a.name.empty() && a.level == AccountLevel::kAdministrator;
-  }));
+  return static_cast<std::size_t>(
+      std::count_if(camera.accounts.begin(), camera.accounts.end(), [](const Account &a) {
+        return !a.name.empty() && a.level == AccountLevel::kAdministrator;
+      }));
 }
 
 // The MAC address as ONVIF clients show it: lower-case hexadecimal with colons.
 std::string HwAddress(const MacAddress &mac) {
   char text[18];
-  std::snprintf(text, sizeof text, "%02x:%02x:%02x:%02x:%02x:%02x", mac[0], mac[1], mac[2], mac[3], mac[4], mac[5]);
+  std::snprintf(text, sizeof text, "%02x:%02x:%02x:%02x:%02x:%02x", mac[0], mac[1], mac[2], mac[3], mac[4],
+                mac[5]);
   return text;
 }
 
@@ -172,9 +176,11 @@ std::variant<WifiConfig, OperationAnswer> WifiFrom(const Camera &camera, const o
       return InvalidArg("MissingPSK", "the network needs a passphrase");
     const bool printable = std::all_of(join.passphrase.begin(), join.passphrase.end(),
                                        [](unsigned char c) { return c >= 0x20 && c < 0x7f; });
-    if (join.securityMode == "PSK" && (join.passphrase.size() < 8 || join.passphrase.size() > 63 || !printable))
+    if (join.securityMode == "PSK" &&
+        (join.passphrase.size() < 8 || join.passphrase.size() > 63 || !printable))
       return InvalidArg("InvalidDot11", "a WPA passphrase has 8 to 63 printable characters");
-    wifi.security = join.securityMode == "WEP" ? kWep : (seen && seen->security == kWpaPsk ? kWpaPsk : kWpa2Psk);
+    wifi.security =
+        join.securityMode == "WEP" ? kWep : (seen && seen->security == kWpaPsk ? kWpaPsk : kWpa2Psk);
     wifi.key = join.passphrase;
   } else {
     return InvalidArg("InvalidSecurityMode", "the camera joins open, WEP and PSK networks only");
@@ -182,7 +188,8 @@ std::variant<WifiConfig, OperationAnswer> WifiFrom(const Camera &camera, const o
   return wifi;
 }
 
-OperationAnswer SetNetworkInterfaces(const xmlNode *request, OperationContext &context, const Camera &camera) {
+OperationAnswer SetNetworkInterfaces(const xmlNode *request, OperationContext &context,
+                                     const Camera &camera) {
   auto change = onvif::ReadNetworkInterfaceChange(request);
   if (!change)
     return FaultAnswer(FaultCode::kSender, {"InvalidArgs"}, "a malformed network interface setting");
@@ -201,7 +208,8 @@ OperationAnswer SetNetworkInterfaces(const xmlNode *request, OperationContext &c
     // DHCP off without an address keeps the address the camera has, now as a fixed one.
     const bool dhcp = change->dhcp.value_or(false);
     const std::string address = change->manual ? change->manual->address : camera.ipv4.address;
-    const std::string mask = change->manual ? onvif::MaskOfPrefix(change->manual->prefixLength) : camera.ipv4.mask;
+    const std::string mask =
+        change->manual ? onvif::MaskOfPrefix(change->manual->prefixLength) : camera.ipv4.mask;
     std::lock_guard lock(context.poolMutex);
     next = ChangedAddress(context.store.GetAll(), context.index, dhcp, address, mask, camera.ipv4.gateway,
                           context.pool);
@@ -288,7 +296,8 @@ OperationAnswer Users(Operation operation, const xmlNode *request, OperationCont
         auto freeSlot = std::find_if(camera.accounts.begin(), camera.accounts.end(),
                                      [](const Account &a) { return a.name.empty(); });
         if (freeSlot == camera.accounts.end())
-          return refuse(FaultAnswer(FaultCode::kReceiver, {"Action", "TooManyUsers"}, "every account slot is taken"));
+          return refuse(
+              FaultAnswer(FaultCode::kReceiver, {"Action", "TooManyUsers"}, "every account slot is taken"));
         freeSlot->name = user->username;
         freeSlot->level = *AccountLevelOf(user->level);
         SetPassword(*freeSlot, *user->password);
@@ -325,8 +334,8 @@ void WriteProfile(EnvelopeBuilder &b, xmlNode *parent, std::string_view element)
   b.AddChild(source, onvif::kSchema, "UseCount", "1");
   b.AddChild(source, onvif::kSchema, "SourceToken", "video");
   xmlNode *bounds = b.AddChild(source, onvif::kSchema, "Bounds");
-  for (const auto &[name, value] : {std::pair{"x", "0"}, std::pair{"y", "0"}, std::pair{"width", "1920"},
-                                    std::pair{"height", "1080"}})
+  for (const auto &[name, value] :
+       {std::pair{"x", "0"}, std::pair{"y", "0"}, std::pair{"width", "1920"}, std::pair{"height", "1080"}})
     b.SetAttribute(bounds, name, value);
   xmlNode *encoder = b.AddChild(profile, onvif::kSchema, "VideoEncoderConfiguration");
   b.SetAttribute(encoder, "token", "encoder");
@@ -362,11 +371,13 @@ const onvif::PasswordComplexity &PasswordRules() {
   return rules;
 }
 
-std::chrono::system_clock::time_point CameraClock(const Camera &camera, std::chrono::system_clock::time_point hostNow) {
+std::chrono::system_clock::time_point CameraClock(const Camera &camera,
+                                                  std::chrono::system_clock::time_point hostNow) {
   return hostNow + std::chrono::seconds(camera.onvif.clockOffsetSeconds);
 }
 
-OperationAnswer FaultAnswer(FaultCode code, std::initializer_list<std::string_view> subcodes, std::string reason) {
+OperationAnswer FaultAnswer(FaultCode code, std::initializer_list<std::string_view> subcodes,
+                            std::string reason) {
   onvif::Fault fault{code, {}, std::move(reason)};
   for (auto subcode : subcodes)
     fault.subcodes.push_back(onvif::ErrorSubcode(subcode));
@@ -398,9 +409,8 @@ OperationAnswer PerformOperation(const onvif::OperationInfo &operation, const xm
       return InvalidArg("InvalidDateTime", "a malformed date and time setting");
     if (!value->ntp && !value->utc)
       return InvalidArg("InvalidDateTime", "a manual setting needs the UTC date and time");
-    if (value->timeZone.size() > 64 || std::any_of(value->timeZone.begin(), value->timeZone.end(), [](unsigned char c) {
-          return c < 0x20 || c == 0x7f;
-        }))
+    if (value->timeZone.size() > 64 || std::any_of(value->timeZone.begin(), value->timeZone.end(),
+                                                   [](unsigned char c) { return c < 0x20 || c == 0x7f; }))
       return InvalidArg("InvalidTimeZone", "the time zone is not a POSIX TZ text");
     std::int64_t offset = camera.onvif.clockOffsetSeconds;
     if (value->utc) {
@@ -420,7 +430,8 @@ OperationAnswer PerformOperation(const onvif::OperationInfo &operation, const xm
                      builder);
   }
   case Operation::kGetDeviceInformation:
-    onvif::WriteDeviceInformation(builder, respond(), {"Kestrova", "LQ-5810A", "camsim", camera.serial, "LQ-5810A"});
+    onvif::WriteDeviceInformation(builder, respond(),
+                                  {"Kestrova", "LQ-5810A", "camsim", camera.serial, "LQ-5810A"});
     return Answer(builder);
   case Operation::kGetCapabilities: {
     for (const xmlNode *category : onvif::FindChildren(request, "Category")) {
@@ -438,7 +449,8 @@ OperationAnswer PerformOperation(const onvif::OperationInfo &operation, const xm
     xmlNode *system = builder.AddChild(device, onvif::kSchema, "System");
     for (auto name : {"DiscoveryResolve", "DiscoveryBye", "RemoteDiscovery", "SystemBackup", "SystemLogging",
                       "FirmwareUpgrade"})
-      builder.AddChild(system, onvif::kSchema, name, std::string_view(name) == "DiscoveryBye" ? "true" : "false");
+      builder.AddChild(system, onvif::kSchema, name,
+                       std::string_view(name) == "DiscoveryBye" ? "true" : "false");
     xmlNode *version = builder.AddChild(system, onvif::kSchema, "SupportedVersions");
     builder.AddChild(version, onvif::kSchema, "Major", "2");
     builder.AddChild(version, onvif::kSchema, "Minor", "60");
@@ -446,14 +458,16 @@ OperationAnswer PerformOperation(const onvif::OperationInfo &operation, const xm
     builder.AddChild(media, onvif::kSchema, "XAddr", ServiceAddress(context, kMediaPath));
     xmlNode *streaming = builder.AddChild(media, onvif::kSchema, "StreamingCapabilities");
     for (auto name : {"RTPMulticast", "RTP_TCP", "RTP_RTSP_TCP"})
-      builder.AddChild(streaming, onvif::kSchema, name, std::string_view(name) == "RTP_RTSP_TCP" ? "true" : "false");
+      builder.AddChild(streaming, onvif::kSchema, name,
+                       std::string_view(name) == "RTP_RTSP_TCP" ? "true" : "false");
     return Answer(builder);
   }
   case Operation::kGetServices: {
     xmlNode *body = respond();
-    const bool withCapabilities = onvif::ParseBoolean(onvif::RequestText(request, "IncludeCapability").value_or(""))
-                                      .value_or(false);
-    for (const auto &[ns, path] : {std::pair{onvif::kDevice, kDevicePath}, std::pair{onvif::kMedia, kMediaPath}}) {
+    const bool withCapabilities =
+        onvif::ParseBoolean(onvif::RequestText(request, "IncludeCapability").value_or("")).value_or(false);
+    for (const auto &[ns, path] :
+         {std::pair{onvif::kDevice, kDevicePath}, std::pair{onvif::kMedia, kMediaPath}}) {
       xmlNode *service = builder.AddChild(body, onvif::kDevice, "Service");
       builder.AddChild(service, onvif::kDevice, "Namespace", ns.uri);
       builder.AddChild(service, onvif::kDevice, "XAddr", ServiceAddress(context, path));
@@ -513,9 +527,9 @@ OperationAnswer PerformOperation(const onvif::OperationInfo &operation, const xm
       wireless.wireless = true;
       if (camera.wifi.configured)
         wireless.dot11 = onvif::Dot11Join{camera.wifi.ssid,
-                                          camera.wifi.security == kOpen ? "None"
+                                          camera.wifi.security == kOpen  ? "None"
                                           : camera.wifi.security == kWep ? "WEP"
-                                                                          : "PSK",
+                                                                         : "PSK",
                                           ""};
       onvif::WriteNetworkInterface(builder, body, wireless);
     }
@@ -583,9 +597,10 @@ OperationAnswer PerformOperation(const onvif::OperationInfo &operation, const xm
   case Operation::kGetDot11Capabilities: {
     xmlNode *capabilities = builder.AddChild(respond(), onvif::kDevice, "Capabilities");
     for (const auto &[name, value] : {std::pair{"TKIP", true}, std::pair{"ScanAvailableNetworks", true},
-                                      std::pair{"MultipleConfiguration", false}, std::pair{"AdHocStationMode", false},
-                                      std::pair{"WEP", true}})
-      builder.AddChild(capabilities, onvif::kSchema, name, onvif::BooleanText(value && !camera.networks.empty()));
+                                      std::pair{"MultipleConfiguration", false},
+                                      std::pair{"AdHocStationMode", false}, std::pair{"WEP", true}})
+      builder.AddChild(capabilities, onvif::kSchema, name,
+                       onvif::BooleanText(value && !camera.networks.empty()));
     return Answer(builder);
   }
   case Operation::kGetDot11Status: {
@@ -593,7 +608,8 @@ OperationAnswer PerformOperation(const onvif::OperationInfo &operation, const xm
       return InvalidArg("NotDot11", "the interface is not a wireless one");
     const VisibleNetwork *joined = camera.wifi.configured ? Visible(camera, camera.wifi.ssid) : nullptr;
     if (!joined)
-      return FaultAnswer(FaultCode::kReceiver, {"Action", "NotConnectedDot11"}, "the camera is on no wireless network");
+      return FaultAnswer(FaultCode::kReceiver, {"Action", "NotConnectedDot11"},
+                         "the camera is on no wireless network");
     xmlNode *status = builder.AddChild(respond(), onvif::kDevice, "Status");
     const auto record = NetworkRecord(*joined);
     std::string hex;
@@ -612,7 +628,8 @@ OperationAnswer PerformOperation(const onvif::OperationInfo &operation, const xm
     return Answer(builder);
   }
   case Operation::kScanAvailableDot11Networks: {
-    if (auto token = onvif::RequestText(request, "InterfaceToken"); token != kWirelessToken || camera.networks.empty())
+    if (auto token = onvif::RequestText(request, "InterfaceToken");
+        token != kWirelessToken || camera.networks.empty())
       return InvalidArg("NotDot11", "the interface is not a wireless one");
     xmlNode *body = respond();
     for (const auto &network : camera.networks)
@@ -644,7 +661,8 @@ OperationAnswer PerformOperation(const onvif::OperationInfo &operation, const xm
     return Answer(builder);
   }
   }
-  return FaultAnswer(FaultCode::kReceiver, {"ActionNotSupported"}, "the camera does not serve this operation");
+  return FaultAnswer(FaultCode::kReceiver, {"ActionNotSupported"},
+                     "the camera does not serve this operation");
 }
 
 } // namespace camsim

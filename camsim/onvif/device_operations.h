@@ -36,7 +36,8 @@ struct OperationAnswer {
 const sdk::onvif::PasswordComplexity &PasswordRules();
 
 // The camera's clock: the host's plus the camera's offset.
-std::chrono::system_clock::time_point CameraClock(const Camera &camera, std::chrono::system_clock::time_point hostNow);
+std::chrono::system_clock::time_point CameraClock(const Camera &camera,
+                                                  std::chrono::system_clock::time_point hostNow);
 
 // Performs operation with request (its body element). restart runs on the reboot's afterAnswer.
 OperationAnswer PerformOperation(const sdk::onvif::OperationInfo &operation, const xmlNode *request,

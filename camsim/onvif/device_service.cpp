@@ -66,7 +66,8 @@ std::string SourceOf(MHD_Connection *connection) {
 // The account slot with name and a password, if the camera has one.
 std::optional<std::size_t> PasswordSlot(const Camera &camera, std::string_view name) {
   for (std::size_t k = 0; k < kAccountCount; ++k)
-    if (!camera.accounts[k].name.empty() && camera.accounts[k].name == name && !camera.accounts[k].password.empty())
+    if (!camera.accounts[k].name.empty() && camera.accounts[k].name == name &&
+        !camera.accounts[k].password.empty())
       return k;
   return std::nullopt;
 }
@@ -104,7 +105,8 @@ void OnCompleted(void *cls, MHD_Connection *, void **state, MHD_RequestTerminati
 } // namespace
 
 DeviceService::DeviceService(CameraStore &store, std::size_t index, LoginThrottle &throttle)
-    : store_(store), index_(index), throttle_(throttle), pool_(*AddressPool::Parse(AddressPool::Configured())) {
+    : store_(store), index_(index), throttle_(throttle),
+      pool_(*AddressPool::Parse(AddressPool::Configured())) {
   unsigned char opaque[16];
   if (RAND_bytes(digestRandom_.data(), static_cast<int>(digestRandom_.size())) != 1 ||
       RAND_bytes(opaque, sizeof opaque) != 1)
@@ -157,8 +159,8 @@ void DeviceService::Rebind() {
     CloseDaemons();
     std::string error;
     if (!Listen(error))
-      std::fprintf(stderr, "launara-camsim: camera %zu: the device service cannot listen again: %s\n", index_ + 1,
-                   error.c_str());
+      std::fprintf(stderr, "launara-camsim: camera %zu: the device service cannot listen again: %s\n",
+                   index_ + 1, error.c_str());
   });
 }
 
@@ -199,16 +201,18 @@ bool DeviceService::Listen(std::string &error) {
     };
     if (https) {
       flags |= MHD_USE_TLS;
-      options.push_back({MHD_OPTION_HTTPS_MEM_KEY, 0, const_cast<char *>(camera.onvif.privateKeyPem.c_str())});
-      options.push_back({MHD_OPTION_HTTPS_MEM_CERT, 0, const_cast<char *>(camera.onvif.certificatePem.c_str())});
+      options.push_back(
+          {MHD_OPTION_HTTPS_MEM_KEY, 0, const_cast<char *>(camera.onvif.privateKeyPem.c_str())});
+      options.push_back(
+          {MHD_OPTION_HTTPS_MEM_CERT, 0, const_cast<char *>(camera.onvif.certificatePem.c_str())});
     }
     options.push_back({MHD_OPTION_END, 0, nullptr});
     MHD_Daemon *daemon = MHD_start_daemon(flags, 0, nullptr, nullptr, &OnRequest, context, MHD_OPTION_ARRAY,
                                           options.data(), MHD_OPTION_END);
     if (!daemon) {
       delete context;
-      error = std::string(https ? "HTTPS" : "HTTP") + " on " + camera.ipv4.address + ":" + std::to_string(port) +
-              " cannot listen";
+      error = std::string(https ? "HTTPS" : "HTTP") + " on " + camera.ipv4.address + ":" +
+              std::to_string(port) + " cannot listen";
       return nullptr;
     }
     if (const MHD_DaemonInfo *info = MHD_get_daemon_info(daemon, MHD_DAEMON_INFO_BIND_PORT))
@@ -309,13 +313,15 @@ int DeviceService::Handle(MHD_Connection *connection, Request &request, bool htt
   const auto hostNow = std::chrono::system_clock::now();
   const Camera camera = store_.Get(index_);
   const auto cameraNow = CameraClock(camera, hostNow);
-  const auto send = [&](const OperationAnswer &answer) { return Queue(connection, StatusOf(answer), answer.envelope); };
+  const auto send = [&](const OperationAnswer &answer) {
+    return Queue(connection, StatusOf(answer), answer.envelope);
+  };
 
   // HTTP Digest: SHA-256 offered first, MD5 for the clients that know no other.
   const auto challenge = [&](bool stale) {
     const std::string fault = NotAuthorized("this operation needs a user").envelope;
-    MHD_Response *response =
-        MHD_create_response_from_buffer(fault.size(), const_cast<char *>(fault.data()), MHD_RESPMEM_MUST_COPY);
+    MHD_Response *response = MHD_create_response_from_buffer(fault.size(), const_cast<char *>(fault.data()),
+                                                             MHD_RESPMEM_MUST_COPY);
     if (!response)
       return MHD_NO;
     MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, std::string(kSoapContentType).c_str());
@@ -335,7 +341,8 @@ int DeviceService::Handle(MHD_Connection *connection, Request &request, bool htt
   std::string parseError;
   auto envelope = onvif::Envelope::Parse(request.body, parseError);
   if (!envelope)
-    return send(FaultAnswer(onvif::FaultCode::kSender, {"WellFormed"}, "the message is not a SOAP 1.2 envelope"));
+    return send(
+        FaultAnswer(onvif::FaultCode::kSender, {"WellFormed"}, "the message is not a SOAP 1.2 envelope"));
   const xmlNode *body = envelope->BodyElement();
   const onvif::OperationInfo *operation =
       body && body->ns ? onvif::FindOperation(reinterpret_cast<const char *>(body->ns->href),
@@ -413,8 +420,9 @@ int DeviceService::Handle(MHD_Connection *connection, Request &request, bool htt
   const Camera now = store_.Get(index_);
   const std::uint16_t port = https ? httpsPort_ : httpPort_;
   const bool defaultPort = port == (https ? kDefaultHttpsPort : kDefaultHttpPort);
-  OperationContext context{store_, index_, pool_, poolMutex_,
-                           now.ipv4.address + (defaultPort ? "" : ":" + std::to_string(port)), https, hostNow};
+  OperationContext context{
+      store_, index_, pool_, poolMutex_, now.ipv4.address + (defaultPort ? "" : ":" + std::to_string(port)),
+      https,  hostNow};
   OperationAnswer answer = PerformOperation(*operation, body, context, [this] { Rebind(); });
   request.afterAnswer = std::move(answer.afterAnswer);
   return send(answer);

@@ -4,7 +4,8 @@
 
 namespace camsim {
 
-TokenVerdict TokenRules::Admit(bool hasNonce, const std::optional<TimePoint> &created, TimePoint cameraNow) const {
+TokenVerdict TokenRules::Admit(bool hasNonce, const std::optional<TimePoint> &created,
+                               TimePoint cameraNow) const {
   if (!hasNonce || !created)
     return TokenVerdict::kNoNonceOrCreated;
   if (*created < cameraNow - kWindow || *created > cameraNow + kWindow)
@@ -12,8 +13,8 @@ TokenVerdict TokenRules::Admit(bool hasNonce, const std::optional<TimePoint> &cr
   return TokenVerdict::kFresh;
 }
 
-TokenVerdict TokenRules::Remember(const std::string &nonce, const std::string &user, const std::string &source,
-                                  TimePoint created, TimePoint cameraNow) {
+TokenVerdict TokenRules::Remember(const std::string &nonce, const std::string &user,
+                                  const std::string &source, TimePoint created, TimePoint cameraNow) {
   std::lock_guard lock(mutex_);
   if (auto it = seen_.find(nonce); it != seen_.end()) {
     const Seen &seen = it->second;

@@ -1,8 +1,8 @@
 // A camera's rules for the UsernameTokens it takes, beyond the digest: the creation time must lie within
 // a window of the camera's own clock, and a nonce seen before is taken again only from the same source
 // address for the same user (a client that reuses one nonce for a whole session, as some do), while the
-// window still holds its first use. A token recorded by someone else and sent from another address is refused,
-// and so is one that lacks its nonce or creation time.
+// window still holds its first use. A token recorded by someone else and sent from another address is
+// refused, and so is one that lacks its nonce or creation time.
 #pragma once
 
 #include <chrono>

@@ -30,7 +30,8 @@ const OperationInfo kOperations[26] = {
     {Operation::kDeleteUsers, kDevice, "DeleteUsers", AccessClass::kWriteSystem},
     {Operation::kGetPasswordComplexityConfiguration, kDevice, "GetPasswordComplexityConfiguration",
      AccessClass::kReadSystem},
-    {Operation::kGetPasswordComplexityOptions, kDevice, "GetPasswordComplexityOptions", AccessClass::kReadSystem},
+    {Operation::kGetPasswordComplexityOptions, kDevice, "GetPasswordComplexityOptions",
+     AccessClass::kReadSystem},
     {Operation::kGetDot11Capabilities, kDevice, "GetDot11Capabilities", AccessClass::kReadSystem},
     {Operation::kGetDot11Status, kDevice, "GetDot11Status", AccessClass::kReadSystem},
     {Operation::kScanAvailableDot11Networks, kDevice, "ScanAvailableDot11Networks", AccessClass::kReadSystem},
@@ -71,7 +72,8 @@ std::string_view UserLevelName(UserLevel level) {
 }
 
 std::optional<UserLevel> ParseUserLevel(std::string_view name) {
-  for (auto level : {UserLevel::kAdministrator, UserLevel::kOperator, UserLevel::kUser, UserLevel::kAnonymous})
+  for (auto level :
+       {UserLevel::kAdministrator, UserLevel::kOperator, UserLevel::kUser, UserLevel::kAnonymous})
     if (name == UserLevelName(level))
       return level;
   return std::nullopt;
@@ -518,9 +520,9 @@ std::optional<PasswordComplexity> ReadPasswordComplexity(const xmlNode *response
 
 void WritePasswordComplexityOptions(EnvelopeBuilder &b, xmlNode *response, const PasswordComplexity &value) {
   const std::pair<std::string_view, int> ranges[] = {{"MinLenRange", value.minLength},
-                                                      {"UppercaseRange", value.uppercase},
-                                                      {"NumberRange", value.numbers},
-                                                      {"SpecialCharsRange", value.specialCharacters}};
+                                                     {"UppercaseRange", value.uppercase},
+                                                     {"NumberRange", value.numbers},
+                                                     {"SpecialCharsRange", value.specialCharacters}};
   for (const auto &[element, fixed] : ranges) {
     xmlNode *range = b.AddChild(response, kDevice, element);
     b.AddChild(range, kSchema, "Min", Number(fixed));
@@ -542,7 +544,8 @@ std::optional<std::string> PasswordRuleBroken(const PasswordComplexity &rules, s
     return "the password needs at least " + std::to_string(rules.uppercase) + " upper-case letters";
   if (count([](unsigned char c) { return c >= '0' && c <= '9'; }) < rules.numbers)
     return "the password needs at least " + std::to_string(rules.numbers) + " digits";
-  if (count([](unsigned char c) { return c > 0x20 && c < 0x7f && !std::isalnum(c); }) < rules.specialCharacters)
+  if (count([](unsigned char c) { return c > 0x20 && c < 0x7f && !std::isalnum(c); }) <
+      rules.specialCharacters)
     return "the password needs at least " + std::to_string(rules.specialCharacters) + " special characters";
   if (rules.blockUsernameOccurrence && !username.empty() && password.find(username) != std::string_view::npos)
     return "the password must not contain the user name";
@@ -565,7 +568,8 @@ std::optional<Dot11Network> ReadDot11Network(const xmlNode *node) {
   if (!ssid || ssid->empty())
     return std::nullopt;
   return Dot11Network{*ssid, ChildText(node, "AuthAndMangementSuite").value_or("None"),
-                      ChildText(node, "PairCipher").value_or(""), ChildText(node, "SignalStrength").value_or("None")};
+                      ChildText(node, "PairCipher").value_or(""),
+                      ChildText(node, "SignalStrength").value_or("None")};
 }
 
 } // namespace sdk::onvif

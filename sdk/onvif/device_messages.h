@@ -16,7 +16,15 @@
 namespace sdk::onvif {
 
 // Who may call an operation: ONVIF's access classes. A user level is granted a set of them.
-enum class AccessClass { kPreAuth, kReadSystem, kReadSystemSensitive, kReadSystemSecret, kWriteSystem, kUnrecoverable, kReadMedia };
+enum class AccessClass {
+  kPreAuth,
+  kReadSystem,
+  kReadSystemSensitive,
+  kReadSystemSecret,
+  kWriteSystem,
+  kUnrecoverable,
+  kReadMedia
+};
 enum class UserLevel { kAdministrator, kOperator, kUser, kAnonymous };
 bool Grants(UserLevel level, AccessClass access);
 std::string_view UserLevelName(UserLevel level);
@@ -127,7 +135,7 @@ void WriteNetworkInterfaceChange(EnvelopeBuilder &b, xmlNode *request, const Net
 std::optional<NetworkInterfaceChange> ReadNetworkInterfaceChange(const xmlNode *request);
 
 struct DnsInformation {
-  bool fromDhcp = false; // SetDNS without FromDHCP (as some clients send it) reads as false
+  bool fromDhcp = false;            // SetDNS without FromDHCP (as some clients send it) reads as false
   std::vector<std::string> servers; // manual ones, or those from DHCP
 };
 // For GetDNS' answer (element "DNSInformation") or SetDNS' request (its own children).
@@ -135,7 +143,8 @@ void WriteDnsInformation(EnvelopeBuilder &b, xmlNode *parent, const DnsInformati
 std::optional<DnsInformation> ReadDnsInformation(const xmlNode *node);
 
 // GetNetworkDefaultGateway's NetworkGateway, or SetNetworkDefaultGateway's request: IPv4Address children.
-void WriteGateways(EnvelopeBuilder &b, xmlNode *parent, const Namespace &ns, const std::vector<std::string> &gateways);
+void WriteGateways(EnvelopeBuilder &b, xmlNode *parent, const Namespace &ns,
+                   const std::vector<std::string> &gateways);
 std::vector<std::string> ReadGateways(const xmlNode *node);
 
 struct User {
@@ -162,10 +171,10 @@ std::optional<std::string> PasswordRuleBroken(const PasswordComplexity &rules, s
                                               std::string_view password);
 
 struct Dot11Network {
-  std::string ssid;                 // raw bytes, written as hexBinary
+  std::string ssid;                   // raw bytes, written as hexBinary
   std::string authAndManagementSuite; // "None", "PSK", "Dot1X", "Extended"
-  std::string cipher;               // "CCMP", "TKIP", "Any", "Extended"; empty for none
-  std::string signalStrength;       // "None", "Very Bad", "Bad", "Good", "Very Good"
+  std::string cipher;                 // "CCMP", "TKIP", "Any", "Extended"; empty for none
+  std::string signalStrength;         // "None", "Very Bad", "Bad", "Good", "Very Good"
 };
 void WriteDot11Network(EnvelopeBuilder &b, xmlNode *parent, const Dot11Network &value);
 std::optional<Dot11Network> ReadDot11Network(const xmlNode *node);

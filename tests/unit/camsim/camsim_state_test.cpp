@@ -290,8 +290,10 @@ TEST(CommandLine, ProtocolsGoInOrderAndTheLastHoldsForTheRest) {
                                error);
   ASSERT_TRUE(line) << error;
   EXPECT_TRUE(line->creationOptionsGiven);
-  EXPECT_EQ(line->onvif, (OnvifSettings{.httpPort = 8080, .httpsPort = 0, .http = false, .https = true,
-                                        .clockOffsetSeconds = -7200}));
+  EXPECT_EQ(
+      line->onvif,
+      (OnvifSettings{
+          .httpPort = 8080, .httpsPort = 0, .http = false, .https = true, .clockOffsetSeconds = -7200}));
   line = ParseCommandLine({"--protocol", "onvif"}, error);
   EXPECT_EQ(line->onvif, OnvifSettings{});
 }
@@ -299,9 +301,9 @@ TEST(CommandLine, ProtocolsGoInOrderAndTheLastHoldsForTheRest) {
 TEST(CommandLine, OnvifOptionsApplyFromTheCameraOfTheLastProtocolOn) {
   // A camera two hours ahead serving both, an HTTP-only one, an HTTPS-only one, and the rest like the last.
   std::string error;
-  auto line = ParseCommandLine({"--cameras", "4", "--protocol", "onvif", "--clock-offset", "7200", "--protocol",
-                                "onvif", "--clock-offset", "0", "--no-https", "--protocol", "onvif", "--no-http",
-                                "--https-port", "8443"},
+  auto line = ParseCommandLine({"--cameras", "4", "--protocol", "onvif", "--clock-offset", "7200",
+                                "--protocol", "onvif", "--clock-offset", "0", "--no-https", "--protocol",
+                                "onvif", "--no-http", "--https-port", "8443"},
                                error);
   ASSERT_TRUE(line) << error;
   const OnvifSettings expected[] = {
@@ -412,10 +414,12 @@ TEST(CommandLine, StatusIsReadableAndHoldsNoSecret) {
   EXPECT_EQ(text.find("\\xff"), std::string::npos);
 
   const std::string onvif = FormatStatus({SampleOnvifCamera()});
-  EXPECT_NE(onvif.find("  protocol    onvif\n  endpoint    urn:uuid:0a6dc791-2be6-4991-9af1-454778a1917a\n"
-                       "  HTTP        off\n  HTTPS       port 0\n  clock       -7200 s from the host's, NTP, time zone "
-                       "CET-1CEST,M3.5.0,M10.5.0/3, daylight saving\n  DNS from    DHCP\n"),
-            std::string::npos)
+  EXPECT_NE(
+      onvif.find(
+          "  protocol    onvif\n  endpoint    urn:uuid:0a6dc791-2be6-4991-9af1-454778a1917a\n"
+          "  HTTP        off\n  HTTPS       port 0\n  clock       -7200 s from the host's, NTP, time zone "
+          "CET-1CEST,M3.5.0,M10.5.0/3, daylight saving\n  DNS from    DHCP\n"),
+      std::string::npos)
       << onvif;
   EXPECT_NE(onvif.find("admin (Administrator, password set) viewer (User, no password)"), std::string::npos);
   for (const char *secret : {"p\\x01w", "PRIVATE KEY", "passwordHex"})

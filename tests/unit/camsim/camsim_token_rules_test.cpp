@@ -48,8 +48,9 @@ TEST(TokenRules, ANonceIsTakenAgainOnlyFromItsOwnClientWithinTheWindow) {
 TEST(TokenRules, AFullMemoryForgetsTheOldestFirst) {
   TokenRules rules;
   for (std::size_t i = 0; i < TokenRules::kCapacity; ++i)
-    ASSERT_EQ(rules.Remember("n" + std::to_string(i), "admin", "a", kNow + std::chrono::milliseconds(i), kNow),
-              TokenVerdict::kFresh);
+    ASSERT_EQ(
+        rules.Remember("n" + std::to_string(i), "admin", "a", kNow + std::chrono::milliseconds(i), kNow),
+        TokenVerdict::kFresh);
   EXPECT_EQ(rules.Remember("new", "admin", "a", kNow + 1h, kNow), TokenVerdict::kFresh);
   // The oldest was forgotten; the next oldest is still known.
   EXPECT_EQ(rules.Remember("n0", "admin", "b", kNow, kNow), TokenVerdict::kFresh);

@@ -50,8 +50,10 @@ TEST(DeviceMessages, TheTableFollowsTheOperationsAndTheirAccessClasses) {
     AccessClass access;
     bool granted;
   } grants[] = {
-      {UserLevel::kAnonymous, AccessClass::kPreAuth, true},  {UserLevel::kAnonymous, AccessClass::kReadSystem, false},
-      {UserLevel::kUser, AccessClass::kReadSystem, true},    {UserLevel::kUser, AccessClass::kReadMedia, true},
+      {UserLevel::kAnonymous, AccessClass::kPreAuth, true},
+      {UserLevel::kAnonymous, AccessClass::kReadSystem, false},
+      {UserLevel::kUser, AccessClass::kReadSystem, true},
+      {UserLevel::kUser, AccessClass::kReadMedia, true},
       {UserLevel::kUser, AccessClass::kReadSystemSecret, false},
       {UserLevel::kOperator, AccessClass::kReadSystemSensitive, true},
       {UserLevel::kOperator, AccessClass::kWriteSystem, false},
@@ -65,7 +67,8 @@ TEST(DeviceMessages, NetworkInterfaceChangeRoundTripsAndReadsClientsNamespaces) 
   EnvelopeBuilder builder;
   const NetworkInterfaceChange change{"wlan0", true, false, Ipv4Address{"192.168.1.70", 24},
                                       Dot11Join{std::string("caf\xc3\xa9", 5), "PSK", "a passphrase"}};
-  WriteNetworkInterfaceChange(builder, AddOperationBody(builder, Operation::kSetNetworkInterfaces, false), change);
+  WriteNetworkInterfaceChange(builder, AddOperationBody(builder, Operation::kSetNetworkInterfaces, false),
+                              change);
   Written written(builder);
   auto read = ReadNetworkInterfaceChange(written.request.Body());
   ASSERT_TRUE(read);
@@ -78,24 +81,26 @@ TEST(DeviceMessages, NetworkInterfaceChangeRoundTripsAndReadsClientsNamespaces) 
   EXPECT_EQ(read->dot11->passphrase, "a passphrase");
 
   // onvif-util puts tt: on the request's own children.
-  Request quirk("<tds:SetNetworkInterfaces><tt:InterfaceToken>eth0</tt:InterfaceToken><tt:NetworkInterface>"
-                "<tt:IPv4><tt:Manual><tt:Address>10.1.2.3</tt:Address><tt:PrefixLength>8</tt:PrefixLength></tt:Manual>"
-                "</tt:IPv4></tt:NetworkInterface></tds:SetNetworkInterfaces>");
+  Request quirk(
+      "<tds:SetNetworkInterfaces><tt:InterfaceToken>eth0</tt:InterfaceToken><tt:NetworkInterface>"
+      "<tt:IPv4><tt:Manual><tt:Address>10.1.2.3</tt:Address><tt:PrefixLength>8</tt:PrefixLength></tt:Manual>"
+      "</tt:IPv4></tt:NetworkInterface></tds:SetNetworkInterfaces>");
   read = ReadNetworkInterfaceChange(quirk.Body());
   ASSERT_TRUE(read);
   EXPECT_EQ(read->token, "eth0");
   EXPECT_FALSE(read->dhcp);
   EXPECT_EQ(read->manual->address, "10.1.2.3");
 
-  for (const char *bad : {"<tds:SetNetworkInterfaces><tds:NetworkInterface/></tds:SetNetworkInterfaces>",
-                          "<tds:SetNetworkInterfaces><tds:InterfaceToken>eth0</tds:InterfaceToken><tds:NetworkInterface>"
-                          "<tt:IPv4><tt:DHCP>maybe</tt:DHCP></tt:IPv4></tds:NetworkInterface></tds:SetNetworkInterfaces>",
-                          "<tds:SetNetworkInterfaces><tds:InterfaceToken>eth0</tds:InterfaceToken><tds:NetworkInterface>"
-                          "<tt:IPv4><tt:Manual><tt:Address>10.1.2.3</tt:Address><tt:PrefixLength>33</tt:PrefixLength>"
-                          "</tt:Manual></tt:IPv4></tds:NetworkInterface></tds:SetNetworkInterfaces>",
-                          "<tds:SetNetworkInterfaces><tds:InterfaceToken>wlan0</tds:InterfaceToken><tds:NetworkInterface>"
-                          "<tt:Extension><tt:Dot11><tt:SSID>zz</tt:SSID><tt:Security><tt:Mode>None</tt:Mode></tt:Security>"
-                          "</tt:Dot11></tt:Extension></tds:NetworkInterface></tds:SetNetworkInterfaces>"})
+  for (const char *bad :
+       {"<tds:SetNetworkInterfaces><tds:NetworkInterface/></tds:SetNetworkInterfaces>",
+        "<tds:SetNetworkInterfaces><tds:InterfaceToken>eth0</tds:InterfaceToken><tds:NetworkInterface>"
+        "<tt:IPv4><tt:DHCP>maybe</tt:DHCP></tt:IPv4></tds:NetworkInterface></tds:SetNetworkInterfaces>",
+        "<tds:SetNetworkInterfaces><tds:InterfaceToken>eth0</tds:InterfaceToken><tds:NetworkInterface>"
+        "<tt:IPv4><tt:Manual><tt:Address>10.1.2.3</tt:Address><tt:PrefixLength>33</tt:PrefixLength>"
+        "</tt:Manual></tt:IPv4></tds:NetworkInterface></tds:SetNetworkInterfaces>",
+        "<tds:SetNetworkInterfaces><tds:InterfaceToken>wlan0</tds:InterfaceToken><tds:NetworkInterface>"
+        "<tt:Extension><tt:Dot11><tt:SSID>zz</tt:SSID><tt:Security><tt:Mode>None</tt:Mode></tt:Security>"
+        "</tt:Dot11></tt:Extension></tds:NetworkInterface></tds:SetNetworkInterfaces>"})
     EXPECT_FALSE(ReadNetworkInterfaceChange(Request(bad).Body())) << bad;
 }
 
@@ -119,20 +124,23 @@ TEST(DeviceMessages, AnswersReadBackOnTheClientsSide) {
 
 TEST(DeviceMessages, DnsUsersAndDatesAsClientsSendThem) {
   // SetDNS without its required FromDHCP, as onvif-util sends it, reads as manual servers.
-  auto dns = ReadDnsInformation(Request("<tds:SetDNS><tds:DNSManual><tt:Type>IPv4</tt:Type><tt:IPv4Address>192.168.1.53"
-                                        "</tt:IPv4Address></tds:DNSManual></tds:SetDNS>")
-                                    .Body());
+  auto dns = ReadDnsInformation(
+      Request("<tds:SetDNS><tds:DNSManual><tt:Type>IPv4</tt:Type><tt:IPv4Address>192.168.1.53"
+              "</tt:IPv4Address></tds:DNSManual></tds:SetDNS>")
+          .Body());
   ASSERT_TRUE(dns);
   EXPECT_FALSE(dns->fromDhcp);
   EXPECT_EQ(dns->servers, std::vector<std::string>{"192.168.1.53"});
-  EXPECT_FALSE(ReadDnsInformation(Request("<tds:SetDNS><tds:DNSManual><tt:Type>IPv6</tt:Type><tt:IPv6Address>::1"
-                                          "</tt:IPv6Address></tds:DNSManual></tds:SetDNS>")
-                                      .Body()));
+  EXPECT_FALSE(
+      ReadDnsInformation(Request("<tds:SetDNS><tds:DNSManual><tt:Type>IPv6</tt:Type><tt:IPv6Address>::1"
+                                 "</tt:IPv6Address></tds:DNSManual></tds:SetDNS>")
+                             .Body()));
 
   // A password keeps its spaces; a user level must be one of ONVIF's.
-  Request users("<tds:CreateUsers><tds:User><tt:Username> ann </tt:Username><tt:Password> two words </tt:Password>"
-                "<tt:UserLevel>Operator</tt:UserLevel></tds:User><tds:User><tt:Username>bo</tt:Username>"
-                "<tt:UserLevel>Root</tt:UserLevel></tds:User></tds:CreateUsers>");
+  Request users(
+      "<tds:CreateUsers><tds:User><tt:Username> ann </tt:Username><tt:Password> two words </tt:Password>"
+      "<tt:UserLevel>Operator</tt:UserLevel></tds:User><tds:User><tt:Username>bo</tt:Username>"
+      "<tt:UserLevel>Root</tt:UserLevel></tds:User></tds:CreateUsers>");
   const auto records = FindChildren(users.Body(), "User");
   ASSERT_EQ(records.size(), 2u);
   auto ann = ReadUser(records[0]);
@@ -152,12 +160,13 @@ TEST(DeviceMessages, DnsUsersAndDatesAsClientsSendThem) {
   EXPECT_TRUE(date->daylightSavings);
   EXPECT_EQ(date->timeZone, "CET-1");
   EXPECT_EQ(date->utc, when);
-  EXPECT_FALSE(ReadSystemDateTime(Request("<tds:SetSystemDateAndTime><tds:DateTimeType>Manual</tds:DateTimeType>"
-                                          "<tds:UTCDateTime><tt:Time><tt:Hour>25</tt:Hour><tt:Minute>0</tt:Minute>"
-                                          "<tt:Second>0</tt:Second></tt:Time><tt:Date><tt:Year>2030</tt:Year>"
-                                          "<tt:Month>1</tt:Month><tt:Day>1</tt:Day></tt:Date></tds:UTCDateTime>"
-                                          "</tds:SetSystemDateAndTime>")
-                                      .Body()));
+  EXPECT_FALSE(
+      ReadSystemDateTime(Request("<tds:SetSystemDateAndTime><tds:DateTimeType>Manual</tds:DateTimeType>"
+                                 "<tds:UTCDateTime><tt:Time><tt:Hour>25</tt:Hour><tt:Minute>0</tt:Minute>"
+                                 "<tt:Second>0</tt:Second></tt:Time><tt:Date><tt:Year>2030</tt:Year>"
+                                 "<tt:Month>1</tt:Month><tt:Day>1</tt:Day></tt:Date></tds:UTCDateTime>"
+                                 "</tds:SetSystemDateAndTime>")
+                             .Body()));
 }
 
 TEST(DeviceMessages, PasswordRulesAndMasks) {
@@ -165,8 +174,8 @@ TEST(DeviceMessages, PasswordRulesAndMasks) {
   const struct {
     const char *password;
     bool keeps;
-  } cases[] = {{"Aa1!aaaa", true}, {"Aa1!aaa", false}, {"aa1!aaaa", false}, {"Aa!aaaaa", false},
-               {"Aa1aaaaa", false}, {"Aa1!admin", false}};
+  } cases[] = {{"Aa1!aaaa", true},  {"Aa1!aaa", false},  {"aa1!aaaa", false},
+               {"Aa!aaaaa", false}, {"Aa1aaaaa", false}, {"Aa1!admin", false}};
   for (const auto &c : cases)
     EXPECT_EQ(!PasswordRuleBroken(rules, "admin", c.password), c.keeps) << c.password;
 
