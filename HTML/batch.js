@@ -26,6 +26,7 @@ var kPasswordProblems = {
   '-1' : 'batch.problem.passwordNoAnswer',
   '-3' : 'batch.problem.passwordTooLong',
   '-4' : 'batch.problem.passwordNotTaken',
+  '-5' : 'batch.problem.passwordBusy',
 };
 
 var kCsvErrors = {
@@ -60,15 +61,22 @@ function cameraText(c) {
 }
 
 function lineError(e) {
-  var m = M(
-      kCsvErrors[e.code] || e.code,
-      {count : Number(e.value), value : e.value, other : e.other, camera : e.camera && cameraText(e.camera)});
+  // An address the check refused says why; the code's own text says only which field.
+  var m = e.reason ? M('batch.csv.refused', {value : e.value, reason : e.reason})
+                   : M(kCsvErrors[e.code] || e.code, {
+                       count : Number(e.value),
+                       value : e.value,
+                       other : e.other,
+                       camera : e.camera && cameraText(e.camera)
+                     });
   return e.line ? M('batch.lineError', {line : e.line, error : m}) : m;
 }
 
 function wifiReadFailed(status, nothingChanged) {
   if (status === '0')
     return M(nothingChanged ? 'batch.problem.wifiLoginRefused' : 'batch.wifiLoginRefused');
+  if (status === '-5')
+    return M('wifi.busy');
   return M(nothingChanged ? 'batch.problem.wifiNoList' : 'batch.wifiNoList');
 }
 
@@ -339,7 +347,9 @@ function defaults() {
 }
 
 function parsedFile() {
-  return b.fileText === null ? null : BP.parseAddressFile(b.fileText, b.listed, b.chosen, defaults());
+  return b.fileText === null
+             ? null
+             : BP.parseAddressFile(b.fileText, b.listed, b.chosen, defaults(), state.localAddresses);
 }
 
 function renderFileErrors(file) {
@@ -359,6 +369,8 @@ function readFile() {
   setText($('batch-file-error'), '');
   if (!f)
     return;
+  if (BP.planFileProblem(f))
+    return setText($('batch-file-error'), M('batch.fileTooLarge', {max : '1 MB'}), 'error');
   var reader = new FileReader();
   reader.onload = function() {
     b.fileText = String(reader.result);
@@ -389,6 +401,7 @@ function submitPlan() {
   var plan = {
     cameras : chosenCameras(),
     listed : b.listed,
+    own : state.localAddresses,
     user : $('batch-user').value,
     password : $('batch-password').value,
     newPassword : $('batch-new-password').value,

@@ -52,8 +52,9 @@ var kCsvFields = [ 'mac', 'ip', 'mask', 'gateway', 'dns1', 'dns2' ];
 // address lets that camera ask the network. A first line of column names, blank lines and lines that
 // start with # are skipped; a spreadsheet's semicolons are taken when a line has no comma.
 // cameras: the listed cameras; chosen: their MACs chosen for the batch; defaults: mask, gateway, DNS of
-// the form for fields a line leaves empty. Returns {rows: [{line, mac, dhcp, ip, mask, ...}], errors}.
-function parseAddressFile(text, cameras, chosen, defaults) {
+// the form for fields a line leaves empty; own: the computer's addresses (parseLocalAddresses).
+// Returns {rows: [{line, mac, dhcp, ip, mask, ...}], errors}.
+function parseAddressFile(text, cameras, chosen, defaults, own) {
   var rows = [];
   var errors = [];
   var byMac = {};
@@ -101,10 +102,10 @@ function parseAddressFile(text, cameras, chosen, defaults) {
       rows.push(row);
       return;
     }
-    var bad = P.checkAddressSettings(row);
+    var bad = P.checkAddressSettings(row, own);
     var field = kCsvFields.slice(1).filter(function(k) { return bad[k]; })[0];
     if (field)
-      return errors.push({code : 'csv-bad-' + field, line : line, value : row[field]});
+      return errors.push({code : 'csv-bad-' + field, line : line, value : row[field], reason : bad[field]});
     if (seenIp[row.ip])
       return errors.push(
           {code : 'csv-duplicate-address', line : line, value : row.ip, other : seenIp[row.ip]});
@@ -121,9 +122,13 @@ function parseAddressFile(text, cameras, chosen, defaults) {
   return {rows : rows, errors : errors};
 }
 
-// Fixed addresses from first upward, one per camera, passing over every address that a listed camera
-// uses, the gateway and DNS servers, and the subnet's own and broadcast addresses. Returns
-// {addresses} or {error: {code, value}} when the subnet runs out first.
+// Where a run of addresses of a special kind ends, for the range to go on after it.
+var kSpecialEnd = {reserved : 0x01000000, loopback : 0x80000000, linkLocal : 0xa9ff0000};
+
+// Fixed addresses from first upward, one per camera, passing over every address in skip (those a listed
+// camera uses, the gateway, the DNS servers, the computer's own), the subnet's own and broadcast
+// addresses, and loopback, link-local, multicast and reserved ones. Returns {addresses} or
+// {error: {code, value}} when the subnet runs out first.
 function addressRange(first, mask, count, skip) {
   var start = P.parseIPv4(first);
   var m = P.parseIPv4(mask);
@@ -136,14 +141,23 @@ function addressRange(first, mask, count, skip) {
   var net = (start & m) >>> 0;
   var broadcast = (net | ~m) >>> 0;
   var out = [];
-  for (var n = start; out.length < count; n++) {
+  for (var n = start; out.length < count;) {
     if (n >= broadcast)
       return {error : {code : 'range-exhausted', value : first, count : count, got : out.length}};
+    var kind = P.specialKind(n);
+    if (kind) {
+      // Multicast and reserved run to the top of the address space.
+      n = hasKey(kSpecialEnd, kind) && kSpecialEnd[kind] > n ? kSpecialEnd[kind] : broadcast;
+      continue;
+    }
     if (n !== net && !taken[n])
       out.push(ipText(n));
+    n++;
   }
   return {addresses : out};
 }
+
+function hasKey(table, key) { return Object.prototype.hasOwnProperty.call(table, key); }
 
 // The camera asks the network; the program still carries texts, so it gets what it has now.
 function dhcpTarget(c) {
@@ -151,9 +165,10 @@ function dhcpTarget(c) {
 }
 
 // Checks the whole plan before anything starts. plan: {cameras (chosen, in order), listed (all cameras of
-// the last search), user, password, newPassword, newPassword2, wifi: null or {name, key, rule},
-// mode: 'dhcp' | 'range' | 'file', range: {ip, mask, gateway, dns1, dns2}, file: parseAddressFile's
-// result}. Returns {errors: [{field, code, ...}], targets: per camera {dhcp, ip, mask, gateway, dns1, dns2}}.
+// the last search), own (the computer's addresses), user, password, newPassword, newPassword2, wifi: null
+// or {name, key, rule}, mode: 'dhcp' | 'range' | 'file', range: {ip, mask, gateway, dns1, dns2}, file:
+// parseAddressFile's result}. Returns {errors: [{field, code, ...}], targets: per camera {dhcp, ip, mask,
+// gateway, dns1, dns2}}.
 function checkPlan(plan) {
   var errors = [];
   function add(field, code, extra) {
@@ -184,11 +199,13 @@ function checkPlan(plan) {
     targets = plan.cameras.map(dhcpTarget);
   } else if (plan.mode === 'range') {
     var r = plan.range;
-    var bad = P.checkAddressSettings(r);
+    var bad = P.checkAddressSettings(r, plan.own, true);
     var fieldErrors = Object.keys(bad).filter(function(k) { return bad[k]; });
     fieldErrors.forEach(function(k) { add(k, 'address', {text : bad[k]}); });
     if (fieldErrors.length === 0) {
-      var skip = plan.listed.map(function(c) { return c.ip; }).concat([ r.gateway, r.dns1, r.dns2 ]);
+      var skip = plan.listed.map(function(c) { return c.ip; })
+                     .concat([ r.gateway, r.dns1, r.dns2 ])
+                     .concat((plan.own || []).map(function(o) { return o.ip; }));
       var range = addressRange(r.ip, r.mask, plan.cameras.length, skip);
       if (range.error)
         add('ip', range.error.code, range.error);
@@ -224,13 +241,26 @@ function checkPlan(plan) {
   return {errors : errors, targets : errors.length ? [] : targets};
 }
 
+// The address file is read whole into the page: a larger one than this (thousands of cameras' lines) is
+// refused before it is read.
+var kMaxPlanFileBytes = 1024 * 1024;
+
+// A problem of the chosen address file before it is read ({code, size, max}), or null.
+function planFileProblem(file) {
+  return file.size > kMaxPlanFileBytes ? {code : 'file-too-large', size : file.size, max : kMaxPlanFileBytes}
+                                       : null;
+}
+
 // The results file: one line per camera, never a password or key.
 var kResultColumns = [ 'MAC', 'label', 'address', 'password changed', 'Wi-Fi', 'message' ];
 
+// A spreadsheet runs a field as a formula when it starts with = + - @ (or their fullwidth forms, which
+// some take alike), also after blanks; a leading tab or carriage return starts one too.
+var kFormulaStart = /^[\t\r]|^\s*[=+\-@\uff1d\uff0b\uff0d\uff20]/;
+
 function csvField(value) {
   var s = String(value == null ? '' : value);
-  // A leading = + - @ would make a spreadsheet run the field as a formula.
-  if (/^[=+\-@\t\r]/.test(s))
+  if (kFormulaStart.test(s))
     s = '\'' + s;
   return /[",;\r\n]/.test(s) ? '"' + s.replace(/"/g, '""') + '"' : s;
 }
@@ -263,6 +293,9 @@ var api = {
   parseAddressFile : parseAddressFile,
   addressRange : addressRange,
   checkPlan : checkPlan,
+  kMaxPlanFileBytes : kMaxPlanFileBytes,
+  planFileProblem : planFileProblem,
+  csvField : csvField,
   resultsCsv : resultsCsv,
   timeLeft : timeLeft,
 };

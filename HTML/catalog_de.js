@@ -74,6 +74,8 @@ var catalog = {
     'login.refused' : 'Die Kamera hat diesen Benutzernamen oder dieses Passwort abgelehnt.',
     'login.noAnswer' : 'Die Kamera hat unter {ip} nicht geantwortet. Vielleicht ist sie nicht mehr im ' +
                            'Netzwerk oder hat ihre Adresse geändert: Gehen Sie zurück und suchen Sie erneut.',
+    'login.busy' : 'Die Kamera ist gerade mit anderen Verbindungen beschäftigt und hat die Anmeldung nicht ' +
+                       'angenommen. Warten Sie einen Moment und versuchen Sie es erneut.',
     'login.tooLong' : 'Die Kamera speichert höchstens {max} Byte; dieses Passwort ist länger.',
     'login.notTaken' : 'Die Anmeldung hat funktioniert, aber die Kamera hat das neue Passwort nicht ' +
                            'übernommen: Sie hat kein Konto mit diesem Benutzernamen (auf Groß- und ' +
@@ -102,6 +104,9 @@ var catalog = {
         'Die Liste der Kamera konnte nicht gelesen werden: Sie hat nicht geantwortet oder ' +
             'ist nicht mehr unter {ip} aufgeführt. Lesen Sie die Liste neu, oder fahren Sie ' +
             'ohne WLAN fort.',
+    'wifi.busy' :
+        'Die Kamera ist gerade mit anderen Verbindungen beschäftigt und hat die Anmeldung zum ' +
+            'Lesen der Liste nicht angenommen. Warten Sie einen Moment und lesen Sie die Liste erneut.',
     'wifi.noName' : '(Netzwerk ohne Namen)',
     'wifi.detail' : 'Sicherheitsmodus {mode}  \u00b7  {rule}',
     'wifi.keyOf' : 'Schlüssel für \u201e{name}\u201c',
@@ -145,6 +150,20 @@ var catalog = {
         'Keine Subnetzmaske: Sie muss aus Einsen und dann Nullen bestehen, zum Beispiel 255.255.255.0.',
     'address.wholeSubnet' :
         'Diese Adresse bezeichnet das ganze Subnetz oder seine Broadcast-Adresse; wählen Sie eine andere.',
+    'address.isComputer' : 'Das ist die eigene Adresse dieses Computers; die Kamera braucht eine eigene.',
+    'address.isGateway' : 'Das ist die Adresse des Gateways; die Kamera braucht eine eigene.',
+    'address.loopback' :
+        'Adressen, die mit 127 beginnen, bleiben im jeweiligen Gerät (Loopback); wählen Sie eine ' +
+            'andere.',
+    'address.multicast' :
+        'Adressen von 224 bis 239 sind für Multicast-Gruppen, nicht für eine einzelne Kamera; ' +
+            'wählen Sie eine andere.',
+    'address.reserved' : 'Adressen, die mit 0 oder ab 240 beginnen, sind reserviert; wählen Sie eine andere.',
+    'address.linkLocal' :
+        'Adressen, die mit 169.254 beginnen, sind Geräten vorbehalten, die keine Adresse bekommen ' +
+            'haben; wählen Sie eine andere.',
+    'address.gatewayOutside' :
+        'Das Gateway muss im Subnetz der Kamera liegen: Prüfen Sie Adresse und Subnetzmaske.',
 
     'apply.title' : 'Einstellungen werden übernommen',
     'apply.address' : 'Adressänderung',
@@ -262,6 +281,8 @@ var catalog = {
     'batch.noFile' : 'Wählen Sie die Adressdatei.',
     'batch.fileErrors' : 'Die Datei enthält Fehler; korrigieren Sie sie und wählen Sie sie erneut.',
     'batch.fileUnreadable' : 'Die Datei konnte nicht gelesen werden.',
+    'batch.fileTooLarge' : 'Diese Datei ist größer als {max} – weit mehr als eine Adressdatei ' +
+                               'für Tausende Kameras; wählen Sie die richtige Datei.',
     'batch.lineError' : 'Zeile {line}: {error}',
     'batch.csv.quote' : 'Ein Anführungszeichen ist nicht geschlossen.',
     'batch.csv.columns' : {
@@ -279,6 +300,7 @@ var catalog = {
     'batch.csv.badGateway' : 'Das Gateway \u201e{value}\u201c ist keine Adresse mit Punkten.',
     'batch.csv.badDns1' : 'DNS 1 \u201e{value}\u201c ist keine Adresse mit Punkten.',
     'batch.csv.badDns2' : 'DNS 2 \u201e{value}\u201c ist keine Adresse mit Punkten.',
+    'batch.csv.refused' : '\u201e{value}\u201c: {reason}',
     'batch.csv.missing' : 'Die Datei hat keine Zeile für die gewählte Kamera mit der MAC {value}.',
     'batch.rangeExhausted' : {
       one : 'Ab {value} hat das Subnetz nur {got} freie Adressen für {count} Kamera.',
@@ -363,6 +385,10 @@ var catalog = {
         'Die Kamera hat Benutzername oder Passwort abgelehnt; das Passwort ist unverändert.',
     'batch.problem.passwordNoAnswer' :
         'Die Kamera hat unter ihrer neuen Adresse nicht geantwortet; das Passwort ist unverändert.',
+    'batch.problem.passwordBusy' :
+        'Die Kamera war mit anderen Verbindungen beschäftigt und hat die Anmeldung nicht ' +
+            'angenommen; das Passwort ist unverändert. Versuchen Sie es mit dieser Kamera gleich noch ' +
+            'einmal.',
     'batch.problem.passwordTooLong' :
         'Das neue Passwort ist länger, als die Kamera speichert; das Passwort ist unverändert.',
     'batch.problem.passwordNotTaken' : 'Die Kamera hat das neue Passwort nicht übernommen (kein Konto mit ' +

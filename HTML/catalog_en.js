@@ -72,6 +72,9 @@ var catalog = {
     'login.refused' : 'The camera refused this user name or password.',
     'login.noAnswer' : 'The camera did not answer at {ip}. It may have left the network or changed its ' +
                            'address: go back and search again.',
+    'login.busy' :
+        'The camera is busy with other connections and did not take the login now. Wait a moment ' +
+            'and try again.',
     'login.tooLong' : 'The camera keeps at most {max} bytes; this password is longer.',
     'login.notTaken' : 'The login worked, but the camera did not take the new password: it has no account ' +
                            'with this user name (letter case counts), or it refused the change.',
@@ -95,6 +98,9 @@ var catalog = {
     'wifi.loginRefused' : 'The camera refused the login. Go back and give its password again.',
     'wifi.listUnread' : 'The camera\u2019s list could not be read: it did not answer, or it is no longer ' +
                             'listed at {ip}. Read the list again, or skip Wi-Fi.',
+    'wifi.busy' :
+        'The camera is busy with other connections and did not let the login in to read its list. ' +
+            'Wait a moment and read the list again.',
     'wifi.noName' : '(network without a name)',
     'wifi.detail' : 'Security mode {mode}  \u00b7  {rule}',
     'wifi.keyOf' : 'Key of \u201c{name}\u201d',
@@ -136,6 +142,17 @@ var catalog = {
     'address.noMask' : 'Enter the subnet mask.',
     'address.badMask' : 'Not a subnet mask: it must be ones then zeros, such as 255.255.255.0.',
     'address.wholeSubnet' : 'This address names the whole subnet or its broadcast; choose another.',
+    'address.isComputer' : 'That is this computer\u2019s own address; give the camera an address of its own.',
+    'address.isGateway' : 'That is the gateway\u2019s address; give the camera an address of its own.',
+    'address.loopback' : 'Addresses starting with 127 stay inside each device (loopback); choose another.',
+    'address.multicast' :
+        'Addresses from 224 to 239 are for multicast groups, not for one camera; choose another.',
+    'address.reserved' : 'Addresses starting with 0 or from 240 up are reserved; choose another.',
+    'address.linkLocal' :
+        'Addresses starting with 169.254 are only for devices that found no address; choose ' +
+            'another.',
+    'address.gatewayOutside' :
+        'The gateway must be in the camera\u2019s subnet: check the address and the mask.',
 
     'apply.title' : 'Applying the settings',
     'apply.address' : 'Address change',
@@ -246,6 +263,8 @@ var catalog = {
     'batch.noFile' : 'Choose the address file.',
     'batch.fileErrors' : 'The file has errors; correct them and choose it again.',
     'batch.fileUnreadable' : 'The file could not be read.',
+    'batch.fileTooLarge' : 'This file is larger than {max}, far more than an address file ' +
+                               'of thousands of cameras; choose the right file.',
     'batch.lineError' : 'Line {line}: {error}',
     'batch.csv.quote' : 'a quote is not closed.',
     'batch.csv.columns' : {
@@ -263,6 +282,7 @@ var catalog = {
     'batch.csv.badGateway' : 'gateway \u201c{value}\u201d is not a dotted address.',
     'batch.csv.badDns1' : 'DNS 1 \u201c{value}\u201d is not a dotted address.',
     'batch.csv.badDns2' : 'DNS 2 \u201c{value}\u201d is not a dotted address.',
+    'batch.csv.refused' : '\u201c{value}\u201d: {reason}',
     'batch.csv.missing' : 'the file has no line for the chosen camera with MAC {value}.',
     'batch.rangeExhausted' : {
       one : 'From {value} the subnet has only {got} free addresses for {count} camera.',
@@ -343,6 +363,9 @@ var catalog = {
         'The camera refused the user name or password; the password is unchanged.',
     'batch.problem.passwordNoAnswer' :
         'The camera did not answer at its new address; the password is unchanged.',
+    'batch.problem.passwordBusy' :
+        'The camera was busy with other connections and did not take the login; the password is ' +
+            'unchanged. Try this camera again in a moment.',
     'batch.problem.passwordTooLong' :
         'The new password is longer than the camera keeps; the password is unchanged.',
     'batch.problem.passwordNotTaken' :

@@ -77,6 +77,9 @@ var catalog = {
     'login.refused' : 'La cámara rechazó este usuario o esta contraseña.',
     'login.noAnswer' : 'La cámara no respondió en {ip}. Puede que haya salido de la red o cambiado de ' +
                            'dirección: vuelva atrás y busque de nuevo.',
+    'login.busy' :
+        'La cámara está ocupada con otras conexiones y no aceptó el inicio de sesión ahora. Espere ' +
+            'un momento y vuelva a intentarlo.',
     'login.tooLong' : 'La cámara guarda como máximo {max} bytes; esta contraseña es más larga.',
     'login.notTaken' :
         'El inicio de sesión funcionó, pero la cámara no aceptó la contraseña nueva: no tiene ' +
@@ -104,6 +107,9 @@ var catalog = {
         'La cámara rechazó el inicio de sesión. Vuelva atrás y escriba de nuevo su contraseña.',
     'wifi.listUnread' : 'No se pudo leer la lista de la cámara: no respondió o ya no aparece en {ip}. ' +
                             'Vuelva a leer la lista o continúe sin Wi-Fi.',
+    'wifi.busy' :
+        'La cámara está ocupada con otras conexiones y no aceptó el inicio de sesión para leer su ' +
+            'lista. Espere un momento y vuelva a leer la lista.',
     'wifi.noName' : '(red sin nombre)',
     'wifi.detail' : 'Modo de seguridad {mode}  \u00b7  {rule}',
     'wifi.keyOf' : 'Clave de \u00ab{name}\u00bb',
@@ -148,6 +154,20 @@ var catalog = {
     'address.noMask' : 'Escriba la máscara de subred.',
     'address.badMask' : 'No es una máscara de subred: deben ser unos y después ceros, como 255.255.255.0.',
     'address.wholeSubnet' : 'Esta dirección es la de toda la subred o la de difusión; elija otra.',
+    'address.isComputer' : 'Esta es la dirección de este ordenador; la cámara necesita una propia.',
+    'address.isGateway' : 'Esta es la dirección de la puerta de enlace; la cámara necesita una propia.',
+    'address.loopback' :
+        'Las direcciones que empiezan por 127 no salen de cada equipo (loopback); elija otra.',
+    'address.multicast' :
+        'Las direcciones de 224 a 239 son para grupos de multidifusión, no para una cámara; elija ' +
+            'otra.',
+    'address.reserved' : 'Las direcciones que empiezan por 0 o desde 240 están reservadas; elija otra.',
+    'address.linkLocal' :
+        'Las direcciones que empiezan por 169.254 son solo para equipos que no obtuvieron ' +
+            'dirección; elija otra.',
+    'address.gatewayOutside' :
+        'La puerta de enlace debe estar en la subred de la cámara: revise la dirección y la ' +
+            'máscara.',
 
     'apply.title' : 'Aplicando la configuración',
     'apply.address' : 'Cambio de dirección',
@@ -266,6 +286,8 @@ var catalog = {
     'batch.noFile' : 'Elija el archivo de direcciones.',
     'batch.fileErrors' : 'El archivo tiene errores; corríjalos y vuelva a elegirlo.',
     'batch.fileUnreadable' : 'No se pudo leer el archivo.',
+    'batch.fileTooLarge' : 'Este archivo ocupa más de {max}, mucho más que un archivo de ' +
+                               'direcciones de miles de cámaras; elija el archivo correcto.',
     'batch.lineError' : 'Línea {line}: {error}',
     'batch.csv.quote' : 'hay unas comillas sin cerrar.',
     'batch.csv.columns' : {
@@ -286,6 +308,7 @@ var catalog = {
     'batch.csv.badGateway' : 'la puerta de enlace \u00ab{value}\u00bb no es una dirección con puntos.',
     'batch.csv.badDns1' : 'el DNS 1 \u00ab{value}\u00bb no es una dirección con puntos.',
     'batch.csv.badDns2' : 'el DNS 2 \u00ab{value}\u00bb no es una dirección con puntos.',
+    'batch.csv.refused' : '\u00ab{value}\u00bb: {reason}',
     'batch.csv.missing' : 'el archivo no tiene ninguna línea para la cámara elegida con la MAC {value}.',
     'batch.rangeExhausted' : {
       one : 'A partir de {value} la subred solo tiene {got} direcciones libres para {count} cámara.',
@@ -386,6 +409,9 @@ var catalog = {
         'La cámara rechazó el usuario o la contraseña; la contraseña no ha cambiado.',
     'batch.problem.passwordNoAnswer' :
         'La cámara no respondió en su dirección nueva; la contraseña no ha cambiado.',
+    'batch.problem.passwordBusy' :
+        'La cámara estaba ocupada con otras conexiones y no aceptó el inicio de sesión; la ' +
+            'contraseña no ha cambiado. Vuelva a intentarlo con esta cámara dentro de un momento.',
     'batch.problem.passwordTooLong' :
         'La contraseña nueva es más larga de lo que guarda la cámara; la contraseña no ha cambiado.',
     'batch.problem.passwordNotTaken' : 'La cámara no aceptó la contraseña nueva (no hay ninguna cuenta con ' +

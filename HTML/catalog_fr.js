@@ -82,6 +82,9 @@ var catalog = {
     'login.noAnswer' :
         'La caméra n\u2019a pas répondu à l\u2019adresse {ip}. Elle a peut-être quitté le ' +
             'réseau ou changé d\u2019adresse\u00a0: revenez en arrière et relancez la recherche.',
+    'login.busy' :
+        'La caméra est occupée par d\u2019autres connexions et n\u2019a pas accepté la connexion ' +
+            'pour l\u2019instant. Patientez un moment, puis réessayez.',
     'login.tooLong' : 'La caméra garde au plus {max}\u00a0octets\u00a0; ce mot de passe est plus long.',
     'login.notTaken' :
         'La connexion a réussi, mais la caméra n\u2019a pas pris le nouveau mot de passe\u00a0: ' +
@@ -112,6 +115,8 @@ var catalog = {
         'Impossible de lire la liste de la caméra\u00a0: elle n\u2019a pas répondu, ou ' +
             'elle n\u2019est plus listée à l\u2019adresse {ip}. Relisez la liste, ou continuez ' +
             'sans Wi-Fi.',
+    'wifi.busy' : 'La caméra est occupée par d\u2019autres connexions et n\u2019a pas accepté la connexion ' +
+                      'pour lire sa liste. Patientez un moment, puis relisez la liste.',
     'wifi.noName' : '(réseau sans nom)',
     'wifi.detail' : 'Mode de sécurité {mode}  \u00b7  {rule}',
     'wifi.keyOf' : 'Clé de \u00ab\u00a0{name}\u00a0\u00bb',
@@ -160,6 +165,24 @@ var catalog = {
                             'par exemple 255.255.255.0.',
     'address.wholeSubnet' :
         'Cette adresse désigne le sous-réseau entier ou son adresse de diffusion\u00a0; choisissez-en une autre.',
+    'address.isComputer' :
+        'C\u2019est l\u2019adresse de cet ordinateur\u00a0; la caméra a besoin de la sienne.',
+    'address.isGateway' :
+        'C\u2019est l\u2019adresse de la passerelle\u00a0; la caméra a besoin de la sienne.',
+    'address.loopback' : 'Les adresses commençant par 127 restent à l\u2019intérieur de chaque appareil ' +
+                             '(bouclage)\u00a0; choisissez-en une autre.',
+    'address.multicast' :
+        'Les adresses de 224 à 239 servent aux groupes multicast, pas à une seule caméra\u00a0; ' +
+            'choisissez-en une autre.',
+    'address.reserved' :
+        'Les adresses commençant par 0 ou à partir de 240 sont réservées\u00a0; choisissez-en une ' +
+            'autre.',
+    'address.linkLocal' :
+        'Les adresses commençant par 169.254 sont réservées aux appareils qui n\u2019ont pas ' +
+            'obtenu d\u2019adresse\u00a0; choisissez-en une autre.',
+    'address.gatewayOutside' :
+        'La passerelle doit se trouver dans le sous-réseau de la caméra\u00a0: vérifiez ' +
+            'l\u2019adresse et le masque.',
 
     'apply.title' : 'Application des paramètres',
     'apply.address' : 'Changement d\u2019adresse',
@@ -281,6 +304,8 @@ var catalog = {
     'batch.noFile' : 'Choisissez le fichier d\u2019adresses.',
     'batch.fileErrors' : 'Le fichier contient des erreurs\u00a0; corrigez-les et choisissez-le à nouveau.',
     'batch.fileUnreadable' : 'Le fichier n\u2019a pas pu être lu.',
+    'batch.fileTooLarge' : 'Ce fichier dépasse {max}, bien plus qu\u2019un fichier d\u2019adresses ' +
+                               'de milliers de caméras\u00a0; choisissez le bon fichier.',
     'batch.lineError' : 'Ligne {line}\u00a0: {error}',
     'batch.csv.quote' : 'un guillemet n\u2019est pas fermé.',
     'batch.csv.columns' : {
@@ -301,6 +326,7 @@ var catalog = {
         'la passerelle \u00ab\u00a0{value}\u00a0\u00bb n\u2019est pas une adresse à points.',
     'batch.csv.badDns1' : 'le DNS 1 \u00ab\u00a0{value}\u00a0\u00bb n\u2019est pas une adresse à points.',
     'batch.csv.badDns2' : 'le DNS 2 \u00ab\u00a0{value}\u00a0\u00bb n\u2019est pas une adresse à points.',
+    'batch.csv.refused' : '\u00ab\u00a0{value}\u00a0\u00bb\u00a0: {reason}',
     'batch.csv.missing' : 'le fichier n\u2019a pas de ligne pour la caméra choisie de MAC {value}.',
     'batch.rangeExhausted' : {
       one :
@@ -406,6 +432,10 @@ var catalog = {
         'La caméra a refusé le nom d\u2019utilisateur ou le mot de passe\u00a0; le mot de passe est inchangé.',
     'batch.problem.passwordNoAnswer' :
         'La caméra n\u2019a pas répondu à sa nouvelle adresse\u00a0; le mot de passe est inchangé.',
+    'batch.problem.passwordBusy' :
+        'La caméra était occupée par d\u2019autres connexions et n\u2019a pas accepté la ' +
+            'connexion\u00a0; le mot de passe est inchangé. Réessayez avec cette caméra dans un ' +
+            'instant.',
     'batch.problem.passwordTooLong' :
         'Le nouveau mot de passe est plus long que ce que garde la caméra\u00a0; le mot de passe est inchangé.',
     'batch.problem.passwordNotTaken' :

@@ -68,6 +68,7 @@ var catalog = {
     'login.working' : '正在登录并修改密码\u2026',
     'login.refused' : '摄像机拒绝了此用户名或密码。',
     'login.noAnswer' : '摄像机在 {ip} 没有响应。它可能已离开网络或更改了地址：请返回并重新查找。',
+    'login.busy' : '摄像机正忙于其他连接，暂时没有接受登录。请稍候再试。',
     'login.tooLong' : '摄像机最多保存 {max} 个字节；此密码太长。',
     'login.notTaken' : '登录成功，但摄像机没有接受新密码：它没有该用户名的帐户（区分大小写），或拒绝了修改。',
 
@@ -88,6 +89,7 @@ var catalog = {
     'wifi.partUnread' : '列表的一部分无法读取。',
     'wifi.loginRefused' : '摄像机拒绝了登录。请返回并重新输入它的密码。',
     'wifi.listUnread' : '无法读取摄像机的列表：它没有响应，或已不在 {ip}。请重新读取列表，或跳过 Wi-Fi。',
+    'wifi.busy' : '摄像机正忙于其他连接，没有接受读取列表所需的登录。请稍候重新读取列表。',
     'wifi.noName' : '（未命名的网络）',
     'wifi.detail' : '安全模式 {mode}  \u00b7  {rule}',
     'wifi.keyOf' : '\u201c{name}\u201d的密钥',
@@ -123,6 +125,13 @@ var catalog = {
     'address.noMask' : '请输入子网掩码。',
     'address.badMask' : '这不是子网掩码：必须先是连续的 1，再是 0，例如 255.255.255.0。',
     'address.wholeSubnet' : '此地址代表整个子网或其广播地址，请另选一个。',
+    'address.isComputer' : '这是本机自己的地址，摄像机需要一个自己的地址。',
+    'address.isGateway' : '这是网关的地址，摄像机需要一个自己的地址。',
+    'address.loopback' : '以 127 开头的地址只在各设备内部使用（环回地址），请另选一个。',
+    'address.multicast' : '224 到 239 开头的地址用于组播，不能分给单台摄像机，请另选一个。',
+    'address.reserved' : '以 0 开头或 240 及以上的地址为保留地址，请另选一个。',
+    'address.linkLocal' : '以 169.254 开头的地址只供未获得地址的设备使用，请另选一个。',
+    'address.gatewayOutside' : '网关必须在摄像机的子网内，请检查地址和子网掩码。',
 
     'apply.title' : '正在应用设置',
     'apply.address' : '更改地址',
@@ -213,6 +222,7 @@ var catalog = {
     'batch.noFile' : '请选择地址文件。',
     'batch.fileErrors' : '文件有错误，请改正后重新选择。',
     'batch.fileUnreadable' : '无法读取该文件。',
+    'batch.fileTooLarge' : '该文件超过 {max}，远大于数千台摄像机的地址文件，请选择正确的文件。',
     'batch.lineError' : '第 {line} 行：{error}',
     'batch.csv.quote' : '引号未闭合。',
     'batch.csv.columns' :
@@ -228,6 +238,7 @@ var catalog = {
     'batch.csv.badGateway' : '网关\u201c{value}\u201d不是点分格式的地址。',
     'batch.csv.badDns1' : 'DNS 1\u201c{value}\u201d不是点分格式的地址。',
     'batch.csv.badDns2' : 'DNS 2\u201c{value}\u201d不是点分格式的地址。',
+    'batch.csv.refused' : '\u201c{value}\u201d：{reason}',
     'batch.csv.missing' : '文件中没有选中的 MAC 为 {value} 的摄像机所在的行。',
     'batch.rangeExhausted' :
         {other : '从 {value} 开始，该子网只有 {got} 个空闲地址，不够 {count} 台摄像机使用。'},
@@ -289,6 +300,7 @@ var catalog = {
     'batch.problem.writeUnexpected' : '写入设置：意外的结果（{status}：{message}）。',
     'batch.problem.passwordRefused' : '摄像机拒绝了用户名或密码；密码未修改。',
     'batch.problem.passwordNoAnswer' : '摄像机在新地址没有响应；密码未修改。',
+    'batch.problem.passwordBusy' : '摄像机正忙于其他连接，没有接受登录；密码未更改。请稍后对这台摄像机重试。',
     'batch.problem.passwordTooLong' : '新密码超过了摄像机能保存的长度；密码未修改。',
     'batch.problem.passwordNotTaken' : '摄像机没有接受新密码（没有该用户名的帐户，或写入被拒绝）。',
     'batch.problem.passwordSilent' : '修改密码：程序没有响应。',

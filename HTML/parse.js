@@ -212,24 +212,82 @@ function parseIPv4(text) {
 
 var kNotDotted = M('address.notDotted');
 
+// The computer's own addresses text: ";address,mask" per address (CB_ResultLocalAddresses).
+function parseLocalAddresses(text) {
+  return parseNetworkList(text)
+      .map(function(e) { return {ip : e.ip, mask : e.mask}; })
+      .filter(function(e) { return parseIPv4(e.ip) !== null; });
+}
+
+// What kind of address no camera and no gateway may be, or null for an ordinary unicast address:
+// "this network" (0/8), loopback (127/8), link-local (169.254/16), multicast (224/4), reserved (240/4,
+// with the limited broadcast).
+function specialKind(n) {
+  var first = n >>> 24;
+  if (first === 0)
+    return 'reserved';
+  if (first === 127)
+    return 'loopback';
+  if (n >>> 16 === 0xa9fe)
+    return 'linkLocal';
+  if (first >= 224 && first < 240)
+    return 'multicast';
+  if (first >= 240)
+    return 'reserved';
+  return null;
+}
+
+var kSpecialKeys = {
+  reserved : 'address.reserved',
+  loopback : 'address.loopback',
+  linkLocal : 'address.linkLocal',
+  multicast : 'address.multicast'
+};
+
+function isSubnetMask(mask) {
+  return mask !== 0 && mask !== 0xffffffff && ((~mask >>> 0) & ((~mask >>> 0) + 1)) === 0;
+}
+
+// Whether n is the subnet's own (network) or broadcast address.
+function namesSubnet(n, mask) {
+  var host = (n & ~mask) >>> 0;
+  return host === 0 || (host | mask) >>> 0 === 0xffffffff;
+}
+
 // Fixed-address settings: error messages per field ('' when fine). Gateway and DNS servers may stay empty.
-function checkAddressSettings(s) {
+// own: the computer's own addresses ([{ip}], from parseLocalAddresses), which no camera may take. Every
+// check on an address that a camera is given lives here, for every mode of the page. rangeStart: s.ip is
+// the first address of a range, which passes over the subnet's own, the gateway and the computer's.
+function checkAddressSettings(s, own, rangeStart) {
   var e = {ip : '', mask : '', gateway : '', dns1 : '', dns2 : ''};
   var ip = parseIPv4(s.ip);
   var mask = parseIPv4(s.mask);
   var gateway = parseIPv4(s.gateway);
   if (ip === null)
     e.ip = s.ip === '' ? M('address.noIp') : kNotDotted;
+  else if (specialKind(ip))
+    e.ip = M(kSpecialKeys[specialKind(ip)]);
   if (mask === null)
     e.mask = s.mask === '' ? M('address.noMask') : kNotDotted;
-  else if (mask === 0 || ((~mask >>> 0) & ((~mask >>> 0) + 1)) !== 0 || mask === 0xffffffff)
+  else if (!isSubnetMask(mask))
     e.mask = M('address.badMask');
   if (s.gateway !== '' && gateway === null)
     e.gateway = kNotDotted;
-  if (!e.ip && !e.mask) {
-    var host = ip & ~mask;
-    if (host === 0 || (host | mask) >>> 0 === 0xffffffff)
+  else if (gateway !== null && specialKind(gateway))
+    e.gateway = M(kSpecialKeys[specialKind(gateway)]);
+  if (!e.ip && !e.mask && !rangeStart) {
+    if (namesSubnet(ip, mask))
       e.ip = M('address.wholeSubnet');
+    else if (gateway !== null && ip === gateway)
+      e.ip = M('address.isGateway');
+    else if ((own || []).some(function(o) { return parseIPv4(o.ip) === ip; }))
+      e.ip = M('address.isComputer');
+  }
+  if (!e.ip && !e.mask && !e.gateway && gateway !== null && ip !== gateway) {
+    if (((gateway & mask) >>> 0) !== ((ip & mask) >>> 0))
+      e.gateway = M('address.gatewayOutside');
+    else if (namesSubnet(gateway, mask))
+      e.gateway = M('address.wholeSubnet');
   }
   ['dns1', 'dns2'].forEach(function(f) {
     if (s[f] !== '' && parseIPv4(s[f]) === null)
@@ -251,6 +309,9 @@ var api = {
   checkKey : checkKey,
   checkNewPassword : checkNewPassword,
   parseIPv4 : parseIPv4,
+  parseLocalAddresses : parseLocalAddresses,
+  specialKind : specialKind,
+  namesSubnet : namesSubnet,
   checkAddressSettings : checkAddressSettings,
 };
 if (typeof module !== 'undefined' && module.exports)

@@ -12,8 +12,9 @@ var kStatusKeys = {
     '-1' : 'login.noAnswer',
     '-3' : 'login.tooLong',
     '-4' : 'login.notTaken',
+    '-5' : 'login.busy',
   },
-  CB_ResultGetWirelessInfoList : {'0' : 'wifi.loginRefused', '-1' : 'wifi.listUnread'},
+  CB_ResultGetWirelessInfoList : {'0' : 'wifi.loginRefused', '-1' : 'wifi.listUnread', '-5' : 'wifi.busy'},
   join : {'-2' : 'wifi.notListed', '-3' : 'wifi.keyRefused'},
   write : {
     '0' : 'apply.outcome.loginRefused',

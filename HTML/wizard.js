@@ -20,7 +20,8 @@ var state = {
   searched : false,
   cameras : [],
   camText : '',
-  camera : null, // the camera being set up: {label, ip, mac, mask, gateway}
+  localAddresses : [], // the computer's own, which no camera may take
+  camera : null,       // the camera being set up: {label, ip, mac, mask, gateway}
   passwordChanged : false,
   networks : [],
   wifiRead : false,
@@ -214,7 +215,22 @@ function startSearch() {
                searchAnswered);
 }
 
-function callSearch(ext) { ext.CB_SearchIPCam(); }
+function callSearch(ext) {
+  ext.CB_SearchIPCam();
+  askLocalAddresses(ext);
+}
+
+// The computer's own addresses come from a method beyond the program's fixed set: a program without it
+// refuses the call, and the other checks still hold.
+function askLocalAddresses(ext) {
+  try {
+    ext.CB_GetLocalAddresses();
+  } catch (e) {
+    state.localAddresses = [];
+  }
+}
+
+function CB_ResultLocalAddresses(text) { state.localAddresses = P.parseLocalAddresses(String(text)); }
 
 function searchAnswered(failure) {
   var status = $('search-status');
@@ -390,7 +406,8 @@ function loginAnswered(failure) {
     fieldError('new-password', statusText(answer, '-3', {max : P.kPasswordBytes}));
     return $('new-password').focus();
   case '-4':
-    return setText(status, statusText(answer, '-4'), 'error');
+  case '-5':
+    return setText(status, statusText(answer, state.result.status), 'error');
   default:
     return unexpected(status, state.result.status);
   }
@@ -436,7 +453,7 @@ function wifiListAnswered(failure) {
     var none = state.networks.length === 0 ? M('wifi.none') : '';
     var unread = parsed.unread ? M('wifi.partUnread') : '';
     setText(status, sentences([ none, unread ].filter(Boolean)), parsed.unread ? 'error' : '');
-  } else if (r.status === '0' || r.status === '-1') {
+  } else if (r.status === '0' || r.status === '-1' || r.status === '-5') {
     setText(status, statusText('CB_ResultGetWirelessInfoList', r.status, {ip : state.camera.ip}), 'error');
   } else {
     unexpected(status, r.status);
@@ -586,7 +603,7 @@ function checkAddressFields(only) {
   var s = readSettings();
   if (s.dhcp)
     return true;
-  var e = P.checkAddressSettings(s);
+  var e = P.checkAddressSettings(s, state.localAddresses);
   var ok = true;
   Object.keys(e).forEach(function(f) {
     if (!only || only === f || !e[f])

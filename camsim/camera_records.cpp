@@ -6,6 +6,8 @@
 
 #include <openssl/rand.h>
 
+#include <arpa/inet.h>
+
 #include <algorithm>
 #include <new>
 
@@ -34,10 +36,34 @@ bool AddressOrEmpty(const std::string &text) {
   return text.empty() || IsDottedIpv4(text);
 }
 
+std::optional<std::uint32_t> Numeric(const std::string &text) {
+  in_addr address{};
+  if (!IsDottedIpv4(text) || ::inet_pton(AF_INET, text.c_str(), &address) != 1)
+    return std::nullopt;
+  return ntohl(address.s_addr);
+}
+
+bool IsLoopback(std::uint32_t address) {
+  return address >> 24 == 127;
+}
+
+// "This network", link-local, multicast and reserved (with the limited broadcast): never one device's.
+bool IsSpecial(std::uint32_t address) {
+  const auto first = address >> 24;
+  return first == 0 || address >> 16 == 0xa9fe || first >= 224;
+}
+
+// The subnet's own address or its broadcast; a /31 has neither.
+bool NamesSubnet(std::uint32_t address, std::uint32_t mask) {
+  const auto host = address & ~mask;
+  return mask < 0xfffffffeu && (host == 0 || host == ~mask);
+}
+
 // Checks and applies address settings carried by a record. In automatic mode the simulated camera keeps
 // its address, mask and gateway (there is no DHCP server behind it); the texts must still be well formed.
 std::uint32_t ApplyAddress(Camera &camera, ByteView record, std::size_t address, std::size_t mask,
-                           std::size_t gateway, std::size_t dns1, std::size_t dns2, bool dhcp) {
+                           std::size_t gateway, std::size_t dns1, std::size_t dns2, bool dhcp,
+                           std::uint32_t requester) {
   const auto w = records::kAddressTextSize;
   auto a = Terminated(record, address, w);
   auto m = Terminated(record, mask, w);
@@ -53,6 +79,10 @@ std::uint32_t ApplyAddress(Camera &camera, ByteView record, std::size_t address,
       return kMalformedField;
   } else {
     if (!IsDottedIpv4(*a) || !IsSubnetMask(*m))
+      return kMalformedField;
+    // A record that carries the settings the camera has back (to change its DNS servers) changes nothing.
+    const bool changes = *a != camera.ipv4.address || *m != camera.ipv4.mask || *g != camera.ipv4.gateway;
+    if (changes && !AcceptsFixedSettings(camera.ipv4, *a, *m, *g, requester))
       return kMalformedField;
     camera.ipv4.address = *a;
     camera.ipv4.mask = *m;
@@ -93,6 +123,28 @@ std::uint32_t ApplyWifi(Camera &camera, ByteView record) {
 }
 
 } // namespace
+
+bool AcceptsFixedSettings(const Ipv4Settings &current, const std::string &address, const std::string &mask,
+                          const std::string &gateway, std::uint32_t requester) {
+  const auto a = Numeric(address);
+  const auto m = IsSubnetMask(mask) ? Numeric(mask) : std::nullopt;
+  if (!a || !m || *m == 0xffffffffu)
+    return false;
+  const auto here = Numeric(current.address);
+  const bool onLoopback = here && IsLoopback(*here);
+  const auto usable = [&](std::uint32_t n) {
+    return !IsSpecial(n) && IsLoopback(n) == onLoopback && !NamesSubnet(n, *m);
+  };
+  // Whoever asks keeps its own address; a camera that has it already (on loopback, the simulator's
+  // cameras share it with their computer) merely keeps it.
+  const bool handedOut = !here || *a != *here;
+  if (!usable(*a) || (handedOut && requester != 0 && *a == requester))
+    return false;
+  if (gateway.empty())
+    return true;
+  const auto g = Numeric(gateway);
+  return g && usable(*g) && *g != *a && (*g & *m) == (*a & *m);
+}
 
 bool IsValidUtf8(std::string_view text) {
   std::size_t i = 0;
@@ -190,7 +242,7 @@ Bytes BuildWirelessList(const Camera &camera) {
   return record;
 }
 
-std::uint32_t ApplyNetworkConfig(Camera &camera, ByteView record) {
+std::uint32_t ApplyNetworkConfig(Camera &camera, ByteView record, std::uint32_t requester) {
   namespace n = records::network;
   if (record.size() != records::kNetworkConfigSize)
     return kWrongSize;
@@ -202,7 +254,8 @@ std::uint32_t ApplyNetworkConfig(Camera &camera, ByteView record) {
   if (record_bytes::ReadU16(record, n::kLoginPort) != camera.loginPort ||
       !std::equal(camera.mac.begin(), camera.mac.end(), record.begin() + n::kMac))
     return kReadOnlyField;
-  return ApplyAddress(camera, record, n::kAddress, n::kMask, n::kGateway, n::kDns1, n::kDns2, dhcp == 1);
+  return ApplyAddress(camera, record, n::kAddress, n::kMask, n::kGateway, n::kDns1, n::kDns2, dhcp == 1,
+                      requester);
 }
 
 std::uint32_t ApplyUserAccounts(Camera &camera, ByteView record, const PasswordMarker &marker,
@@ -236,7 +289,7 @@ std::uint32_t ApplyUserAccounts(Camera &camera, ByteView record, const PasswordM
   return kNoError;
 }
 
-std::uint32_t ApplyWirelessConfig(Camera &camera, ByteView record) {
+std::uint32_t ApplyWirelessConfig(Camera &camera, ByteView record, std::uint32_t requester) {
   namespace wc = records::wificonfig;
   if (record.size() != records::kWirelessConfigSize)
     return kWrongSize;
@@ -255,7 +308,7 @@ std::uint32_t ApplyWirelessConfig(Camera &camera, ByteView record) {
   if (dhcp > 1 || record_bytes::ReadU32(record, wc::kDhcpAgain) != dhcp)
     return kMalformedField;
   if (auto code = ApplyAddress(camera, record, wc::kAddress, wc::kMask, wc::kGateway, wc::kDns1, wc::kDns2,
-                               dhcp == 1);
+                               dhcp == 1, requester);
       code != kNoError)
     return code;
   return ApplyWifi(camera, record);

@@ -22,11 +22,22 @@ sdk::protocol::Bytes BuildUserAccounts(const Camera &camera, const PasswordMarke
 sdk::protocol::Bytes BuildWirelessList(const Camera &camera);
 
 // account: the slot of the session's login; only account 0 may change another account or the settings.
-std::uint32_t ApplyNetworkConfig(Camera &camera, sdk::protocol::ByteView record);
+// requester: the session's peer address, which the camera never takes as its own.
+std::uint32_t ApplyNetworkConfig(Camera &camera, sdk::protocol::ByteView record, std::uint32_t requester = 0);
 std::uint32_t ApplyUserAccounts(Camera &camera, sdk::protocol::ByteView record, const PasswordMarker &marker,
                                 std::size_t account);
-std::uint32_t ApplyWirelessConfig(Camera &camera, sdk::protocol::ByteView record);
+std::uint32_t ApplyWirelessConfig(Camera &camera, sdk::protocol::ByteView record,
+                                  std::uint32_t requester = 0);
 
 bool IsValidUtf8(std::string_view text);
+
+// Whether a camera that has current takes the fixed settings address, mask and gateway (dotted texts; the
+// gateway may be empty), asked by requester (its IPv4 address, 0 when unknown): a unicast address that is
+// neither the subnet's own nor its broadcast, nor loopback (unless the camera lives on loopback, as the
+// simulator's cameras do in tests), link-local, multicast or reserved, nor the requester's; and a gateway
+// of the same kinds inside the subnet, other than the address. Every change of a camera's address is
+// judged here.
+bool AcceptsFixedSettings(const Ipv4Settings &current, const std::string &address, const std::string &mask,
+                          const std::string &gateway, std::uint32_t requester);
 
 } // namespace camsim

@@ -1,5 +1,7 @@
 #include "camsim/discovery_address.h"
 
+#include "camsim/camera_records.h"
+
 #include "sdk/sadp/discovery_net.h"
 
 #include <arpa/inet.h>
@@ -173,22 +175,10 @@ bool RemoveInterfaceAddress(std::uint32_t address, std::string &error) {
   return true;
 }
 
-namespace {
-
-// An address a camera can take: unicast, and neither the network's nor the broadcast address of its subnet.
-bool UsableAddress(std::uint32_t address, std::uint32_t mask) {
-  const auto first = address >> 24;
-  if (first == 0 || first >= 224)
-    return false;
-  const auto host = address & ~mask;
-  return mask >= 0xfffffffeu || (host != 0 && host != ~mask);
-}
-
-} // namespace
-
 std::optional<Ipv4Settings> ChangedAddress(const std::vector<Camera> &cameras, std::size_t index, bool dhcp,
                                            const std::string &address, const std::string &mask,
-                                           const std::string &gateway, AddressPool &pool) {
+                                           const std::string &gateway, AddressPool &pool,
+                                           std::uint32_t requester) {
   const auto &camera = cameras.at(index);
   std::vector<std::uint32_t> inUse;
   for (std::size_t other = 0; other < cameras.size(); ++other)
@@ -204,9 +194,7 @@ std::optional<Ipv4Settings> ChangedAddress(const std::vector<Camera> &cameras, s
     return next;
   }
   const auto fixed = sdk::sadp::ParseAddress(address);
-  const auto bits = sdk::sadp::ParseAddress(mask);
-  if (!fixed || !bits || !IsDottedIpv4(address) || !IsSubnetMask(mask) || *bits == 0 ||
-      !UsableAddress(*fixed, *bits) || (!gateway.empty() && !IsDottedIpv4(gateway)) ||
+  if (!fixed || !AcceptsFixedSettings(camera.ipv4, address, mask, gateway, requester) ||
       std::find(inUse.begin(), inUse.end(), *fixed) != inUse.end())
     return std::nullopt;
   next.address = address;

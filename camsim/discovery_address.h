@@ -40,13 +40,14 @@ private:
 };
 
 // The address settings that a change asks of camera index among cameras: a lease from pool with its mask
-// and gateway (dhcp), or the given fixed address, mask and gateway; DNS as it was. Nullopt when refused: a
-// malformed or unusable address (multicast, the subnet's own or broadcast address), another camera's
-// address, or an empty pool. Each face that changes addresses (the native address change, the ONVIF
-// device service) goes through here, then through CameraStore::Update.
+// and gateway (dhcp), or the given fixed address, mask and gateway; DNS as it was. Nullopt when refused:
+// fixed settings that AcceptsFixedSettings refuses (requester: the address the change came from, 0 when
+// unknown), another camera's address, or an empty pool. Each face that changes addresses (the native
+// address change, the ONVIF device service) goes through here, then through CameraStore::Update.
 std::optional<Ipv4Settings> ChangedAddress(const std::vector<Camera> &cameras, std::size_t index, bool dhcp,
                                            const std::string &address, const std::string &mask,
-                                           const std::string &gateway, AddressPool &pool);
+                                           const std::string &gateway, AddressPool &pool,
+                                           std::uint32_t requester);
 
 // True unless this thread is plainly in the host's own network namespace, whose addresses the simulator
 // must never touch.

@@ -31,9 +31,11 @@ constexpr std::size_t kMaxPending = 64;
 constexpr std::size_t kMaxFinished = 256;
 // The address change proves the password of account 0, admin: its schedule on the login throttle.
 constexpr std::size_t kAdminSchedule = 0;
-// Each inquiry makes every camera answer, so a forged sender could turn the cameras on a victim; a
-// program's search asks three times, far below this.
-constexpr int kMaxInquiriesPerSecond = 50;
+// Each inquiry makes every camera answer, so a forged sender could turn the cameras on a victim: each
+// sender address gets this many answered inquiries a second. A program's search asks three times.
+constexpr int kInquiriesPerSource = 10;
+// The senders counted in one second. A flood from more forged senders than this crowds out the rest.
+constexpr std::size_t kInquirySources = 256;
 
 std::uint32_t AddressOr(std::string_view text, std::uint32_t fallback) {
   return ParseAddress(text).value_or(fallback);
@@ -221,9 +223,19 @@ void DiscoveryResponder::OnInquiry(const Inquiry &inquiry, std::size_t inquirySi
   const auto now = Clock::now();
   if (now - inquiryWindow_ >= 1s) {
     inquiryWindow_ = now;
-    inquiriesInWindow_ = 0;
+    inquiriesInWindow_.clear();
   }
-  if (++inquiriesInWindow_ > kMaxInquiriesPerSecond || !AnswersInquiry(from))
+  // Only what the camera answers counts, and against its sender alone: a flood of unanswerable inquiries,
+  // or one sender's, leaves every other sender's searches their answers.
+  if (!AnswersInquiry(from))
+    return;
+  auto budget = inquiriesInWindow_.find(from.address);
+  if (budget == inquiriesInWindow_.end()) {
+    if (inquiriesInWindow_.size() >= kInquirySources)
+      return;
+    budget = inquiriesInWindow_.emplace(from.address, 0).first;
+  }
+  if (++budget->second > kInquiriesPerSource)
     return;
   std::uniform_int_distribution<long> spread(0, options_.answerSpread.count());
   for (std::size_t index = 0; index < store_.Count(); ++index) {
@@ -326,7 +338,7 @@ void DiscoveryResponder::OnChangeProof(const ChangeProof &proof, const Peer &fro
   if (auto plaintext = cipher.Open(proof.sealedSettings,
                                    ChangeAssociatedData(MessageType::kChangeProof, transaction, proof.mac)))
     if (auto settings = DecodeSettings(*plaintext))
-      code = ApplyChange(index, *settings);
+      code = ApplyChange(index, *settings, from.address);
   auto sealedCode =
       cipher.Seal(EncodeCode(code), ChangeAssociatedData(MessageType::kChangeResult, transaction, proof.mac));
   if (!sealedCode)
@@ -339,11 +351,12 @@ void DiscoveryResponder::OnChangeProof(const ChangeProof &proof, const Peer &fro
         FinishedChange{Encode(proof), std::move(result), Clock::now() + options_.resultLifetime};
 }
 
-std::int32_t DiscoveryResponder::ApplyChange(std::size_t index, const AddressSettings &settings) {
+std::int32_t DiscoveryResponder::ApplyChange(std::size_t index, const AddressSettings &settings,
+                                             std::uint32_t requester) {
   const auto cameras = store_.GetAll();
   const auto &camera = cameras.at(index);
   const auto changed = ChangedAddress(cameras, index, settings.dhcp, settings.address, settings.mask,
-                                      settings.gateway, *pool_);
+                                      settings.gateway, *pool_, requester);
   if (!changed)
     return kSadpInvalidSettings;
   const Ipv4Settings &next = *changed;

@@ -74,7 +74,9 @@ private:
   void OnInquiry(const sdk::sadp::Inquiry &inquiry, std::size_t inquirySize, const sdk::sadp::Peer &from);
   void OnChangeBegin(const sdk::sadp::ChangeBegin &begin, const sdk::sadp::Peer &from);
   void OnChangeProof(const sdk::sadp::ChangeProof &proof, const sdk::sadp::Peer &from);
-  std::int32_t ApplyChange(std::size_t index, const sdk::sadp::AddressSettings &settings);
+  // requester: the address the change came from, which the camera never takes.
+  std::int32_t ApplyChange(std::size_t index, const sdk::sadp::AddressSettings &settings,
+                           std::uint32_t requester);
   void Follow(std::size_t index, const Camera &before, const Camera &after);
   // Sends from the camera's address: directly to a peer it can reach, else by broadcast.
   void SendTo(std::size_t index, sdk::sadp::ByteView datagram, const sdk::sadp::Peer &peer);
@@ -103,7 +105,7 @@ private:
   std::map<sdk::sadp::TransactionId, FinishedChange> finished_;
   std::uint32_t boot_ = std::random_device{}();
   std::chrono::steady_clock::time_point inquiryWindow_;
-  int inquiriesInWindow_ = 0;
+  std::map<std::uint32_t, int> inquiriesInWindow_; // per sender address, in this second
 };
 
 // Starts the discovery side of a running simulator, with the settings of the environment

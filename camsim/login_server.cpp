@@ -63,6 +63,14 @@ std::optional<std::size_t> AccountSlot(const Camera &camera, const std::string &
   return std::nullopt;
 }
 
+// A refusal for load, sent without waiting on a connection that the camera closes next: the library then
+// reports the camera busy (code 15), not a lost connection.
+void RefuseBusyAtOnce(int fd) {
+  const Bytes frame =
+      proto::EncodeFrame(FrameType::kRefused, proto::Encode(proto::RefusedMessage{proto::kCameraBusy}));
+  [[maybe_unused]] auto sent = ::send(fd, frame.data(), frame.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+}
+
 void Wake(int fd) {
   const std::uint64_t one = 1;
   [[maybe_unused]] auto written = ::write(fd, &one, sizeof one);
@@ -73,6 +81,7 @@ void Wake(int fd) {
 struct LoginServer::Session {
   int fd = -1;
   std::uint32_t peer = 0; // the peer's IPv4 address
+  bool known = false;     // the peer has proved a password here before
   Clock::time_point accepted = Clock::now();
   // Under the server's mutex: whether the peer proved a password, and whether it was closed to make room.
   bool proven = false;
@@ -106,7 +115,8 @@ bool LoginServer::Bind(const Camera &camera, std::string &error) {
   }
   const int on = 1;
   ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-  if (::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 || ::listen(fd, 16) != 0) {
+  if (::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 ||
+      ::listen(fd, SOMAXCONN) != 0) {
     error =
         "cannot listen on " + camera.ipv4.address + ":" + std::to_string(port) + ": " + std::strerror(errno);
     ::close(fd);
@@ -237,12 +247,15 @@ void LoginServer::Admit(int fd, std::uint32_t peer) {
   // What peers hold before they prove a password is bounded: a few connections per address and a few in
   // all. When all are taken, a newcomer gets in at the cost of the address that holds the most, and there
   // of its oldest connection; so a peer that floods from a few addresses displaces itself rather than a
-  // login on its way, which takes a few milliseconds. Proven sessions have slots of their own.
+  // login on its way, which takes a few milliseconds. Addresses that have proved a password before have a
+  // pool of their own, which no flood from others can take, and proven sessions have slots of their own.
+  const bool known = knownPeers_.count(peer) != 0;
   std::map<std::uint32_t, std::size_t> held;
   for (const auto &session : sessions_)
-    if (Unproven(*session))
+    if (Unproven(*session) && session->known == known)
       ++held[session->peer];
   if (held[peer] >= options_.maxUnprovenPerPeer) {
+    RefuseBusyAtOnce(fd);
     ::close(fd);
     return;
   }
@@ -250,28 +263,49 @@ void LoginServer::Admit(int fd, std::uint32_t peer) {
   std::size_t unproven = 0;
   for (const auto &[address, count] : held)
     unproven += count;
-  if (unproven > 2 * options_.maxSessions) {
+  if (unproven > (known ? options_.maxSessions : 2 * options_.maxSessions)) {
     // The address that holds the most, and there the oldest connection.
     const auto rank = [&](const Session &s) {
       return std::make_pair(held[s.peer], -s.accepted.time_since_epoch());
     };
     Session *victim = nullptr;
     for (const auto &session : sessions_)
-      if (Unproven(*session) && (!victim || rank(*session) > rank(*victim)))
+      if (Unproven(*session) && session->known == known && (!victim || rank(*session) > rank(*victim)))
         victim = session.get();
     if (!victim) {
+      RefuseBusyAtOnce(fd);
       ::close(fd);
       return;
     }
+    // Its own thread tells it that the camera is busy: its receive ends here.
     victim->evicted = true;
-    ::shutdown(victim->fd, SHUT_RDWR);
+    ::shutdown(victim->fd, SHUT_RD);
   }
   auto session = std::make_unique<Session>();
   session->fd = fd;
   session->peer = peer;
+  session->known = known;
   Session &ref = *session;
   sessions_.push_back(std::move(session));
   ref.thread = std::thread([this, &ref] { Serve(ref); });
+}
+
+void LoginServer::RememberProven(std::uint32_t peer, std::size_t slot) {
+  // With the mutex held. The addresses that proved a password most recently, a bounded number of them.
+  auto &slots = knownPeers_[peer];
+  slots.set(slot);
+  knownOrder_.remove(peer);
+  knownOrder_.push_back(peer);
+  if (knownOrder_.size() > kMaxKnownPeers) {
+    knownPeers_.erase(knownOrder_.front());
+    knownOrder_.pop_front();
+  }
+}
+
+bool LoginServer::ProvedBefore(std::uint32_t peer, std::size_t slot) {
+  std::lock_guard lock(mutex_);
+  const auto known = knownPeers_.find(peer);
+  return known != knownPeers_.end() && known->second.test(slot);
 }
 
 bool LoginServer::Unproven(const Session &session) {
@@ -290,9 +324,10 @@ bool LoginServer::SessionSlotFree() {
   return ProvenSessions() < options_.maxSessions;
 }
 
-bool LoginServer::TakeSessionSlot(Session &session) {
+bool LoginServer::TakeSessionSlot(Session &session, std::size_t slot) {
   std::lock_guard lock(mutex_);
   session.proven = ProvenSessions() < options_.maxSessions;
+  RememberProven(session.peer, slot);
   return session.proven;
 }
 
@@ -339,7 +374,7 @@ std::optional<LoginServer::ProvenLogin> LoginServer::Handshake(Session &session)
     return std::nullopt;
   // The account's turn is claimed before the proof is checked: a guess that finds no turn soon enough
   // learns nothing, and one that does waits in line behind every other connection's.
-  const std::size_t schedule = ScheduleOf(hello->user, slot);
+  const std::size_t schedule = ScheduleOf(hello->user, slot, slot && ProvedBefore(session.peer, *slot));
   const auto turn = throttle_.Claim(schedule, Clock::now());
   if (!turn) {
     Refuse(fd, proto::kCameraBusy);
@@ -352,7 +387,7 @@ std::optional<LoginServer::ProvenLogin> LoginServer::Handshake(Session &session)
     return std::nullopt;
   }
   throttle_.RecordSuccess(schedule);
-  if (!TakeSessionSlot(session)) {
+  if (!TakeSessionSlot(session, *slot)) {
     Refuse(fd, proto::kCameraBusy);
     return std::nullopt;
   }
@@ -363,7 +398,7 @@ std::optional<LoginServer::ProvenLogin> LoginServer::Handshake(Session &session)
       proto::Sha256({proto::AsBytes(hello->user), srp.Salt(), hello->clientPublic, srp.PublicKey()})};
 }
 
-void LoginServer::RunSession(int fd, const ProvenLogin &login) {
+void LoginServer::RunSession(int fd, std::uint32_t peer, const ProvenLogin &login) {
   proto::SessionCipher cipher(login.sessionKey, login.transcript, proto::kLoginSessionLabel,
                               proto::SessionRole::kServer);
   const PasswordMarker marker = MakePasswordMarker();
@@ -378,7 +413,7 @@ void LoginServer::RunSession(int fd, const ProvenLogin &login) {
       return;
     auto request = proto::DecodeRequest(*plaintext);
     const proto::Response response =
-        request ? Handle(*request, login.slot, marker) : proto::Response{proto::kProtocolError, {}};
+        request ? Handle(*request, login.slot, marker, peer) : proto::Response{proto::kProtocolError, {}};
     const Bytes body = proto::Encode(response);
     auto sealed =
         cipher.Seal(body, proto::FrameHeader(FrameType::kSealed, body.size() + proto::kSealOverhead));
@@ -391,11 +426,18 @@ void LoginServer::RunSession(int fd, const ProvenLogin &login) {
 void LoginServer::Serve(Session &session) {
   try {
     if (auto login = Handshake(session))
-      RunSession(session.fd, *login);
+      RunSession(session.fd, session.peer, *login);
   } catch (const std::exception &) {
     // Only memory or randomness running out throws: this connection ends; the camera and its other
     // sessions go on, and nothing crosses the thread's edge.
   }
+  bool evicted = false;
+  {
+    std::lock_guard lock(mutex_);
+    evicted = session.evicted && !session.proven;
+  }
+  if (evicted)
+    RefuseBusyAtOnce(session.fd);
   std::lock_guard lock(mutex_);
   ::close(session.fd);
   session.fd = -1;
@@ -403,7 +445,7 @@ void LoginServer::Serve(Session &session) {
 }
 
 proto::Response LoginServer::Handle(const proto::Request &request, std::size_t slot,
-                                    const PasswordMarker &marker) {
+                                    const PasswordMarker &marker, std::uint32_t peer) {
   const auto info = records::FindCommand(request.command);
   const bool read = request.kind == proto::RequestKind::kGetConfig;
   if (request.kind == proto::RequestKind::kLogout)
@@ -431,11 +473,11 @@ proto::Response LoginServer::Handle(const proto::Request &request, std::size_t s
     break;
   case records::kSetNetworkConfig:
     code = slot != 0 ? proto::kNotPermitted
-                     : store_.Update(index_, [&](Camera &c) { return ApplyNetworkConfig(c, record); });
+                     : store_.Update(index_, [&](Camera &c) { return ApplyNetworkConfig(c, record, peer); });
     break;
   default:
     code = slot != 0 ? proto::kNotPermitted
-                     : store_.Update(index_, [&](Camera &c) { return ApplyWirelessConfig(c, record); });
+                     : store_.Update(index_, [&](Camera &c) { return ApplyWirelessConfig(c, record, peer); });
     break;
   }
   return {code, {}};

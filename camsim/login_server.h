@@ -9,9 +9,11 @@
 #include "sdk/protocol/messages.h"
 
 #include <atomic>
+#include <bitset>
 #include <chrono>
 #include <condition_variable>
 #include <list>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -62,20 +64,26 @@ private:
   std::size_t ProvenSessions() const;
   // Whether a logged-in session could start now.
   bool SessionSlotFree();
-  // Gives a proven login one of the logged-in sessions' slots; false when all are taken.
-  bool TakeSessionSlot(Session &session);
+  // Gives a proven login one of the logged-in sessions' slots; false when all are taken. Either way its
+  // address has proved the account slot's password.
+  bool TakeSessionSlot(Session &session, std::size_t slot);
+  // Notes that peer proved slot's password; with the mutex held.
+  void RememberProven(std::uint32_t peer, std::size_t slot);
+  // Whether peer has proved slot's password before.
+  bool ProvedBefore(std::uint32_t peer, std::size_t slot);
   // One connection: the handshake, then the session when the password was proven.
   void Serve(Session &session);
   // The password-authenticated exchange; the proven login, or nullopt once the connection was refused
   // (busy, version, wrong password) or broke off.
   std::optional<ProvenLogin> Handshake(Session &session);
   // Sealed requests until a logout, the idle time, or a message that fails to open.
-  void RunSession(int fd, const ProvenLogin &login);
+  void RunSession(int fd, std::uint32_t peer, const ProvenLogin &login);
   bool Send(int fd, sdk::protocol::FrameType type, const sdk::protocol::Bytes &body);
   // Sends the refusal and ends the camera's side of the connection.
   void Refuse(int fd, std::uint32_t code);
+  // peer: the session's peer address, which the camera never takes as its own.
   sdk::protocol::Response Handle(const sdk::protocol::Request &request, std::size_t slot,
-                                 const PasswordMarker &marker);
+                                 const PasswordMarker &marker, std::uint32_t peer);
   bool Bind(const Camera &camera, std::string &error);
   void ReapFinished();
   // Waits until then unless the server stops first; false when it stopped.
@@ -97,6 +105,10 @@ private:
   std::condition_variable stopped_;
   bool stopping_ = false;
   std::list<std::unique_ptr<Session>> sessions_;
+  // The addresses that proved a password, with the account slots they proved, the most recent last.
+  static constexpr std::size_t kMaxKnownPeers = 64;
+  std::map<std::uint32_t, std::bitset<kAccountCount>> knownPeers_;
+  std::list<std::uint32_t> knownOrder_;
 };
 
 } // namespace camsim

@@ -9,20 +9,20 @@
 
 namespace camsim {
 
-std::size_t ScheduleOf(std::string_view user, std::optional<std::size_t> slot) {
+std::size_t ScheduleOf(std::string_view user, std::optional<std::size_t> slot, bool provenBefore) {
+  constexpr std::size_t kKind = LoginThrottle::kSchedulesPerKind;
+  static_assert(LoginThrottle::kSchedules == 3 * kKind);
   if (slot)
-    return *slot;
+    return provenBefore ? 2 * kKind + *slot : *slot;
   static const sdk::protocol::Bytes key = [] {
     sdk::protocol::Bytes bytes(32);
     if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1)
       throw std::bad_alloc();
     return bytes;
   }();
-  constexpr std::size_t kAccountSlots = 32;
-  static_assert(LoginThrottle::kSchedules >= 2 * kAccountSlots);
   const auto hash =
       sdk::protocol::Sha256({key, sdk::protocol::AsBytes("throttle"), sdk::protocol::AsBytes(user)});
-  return kAccountSlots + hash[0] % (LoginThrottle::kSchedules - kAccountSlots);
+  return kKind + hash[0] % kKind;
 }
 
 std::chrono::milliseconds LoginThrottle::DelayAfter(const ThrottlePolicy &policy, unsigned failures) {

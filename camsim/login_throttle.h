@@ -24,8 +24,11 @@ class LoginThrottle {
 public:
   using Clock = std::chrono::steady_clock;
   // One schedule per account slot, and as many again for user names the camera doesn't have (shared by
-  // whichever names fall on each), so that a name's refusals look the same whether or not it exists.
-  static constexpr std::size_t kSchedules = 64;
+  // whichever names fall on each), so that a name's refusals look the same whether or not it exists; and
+  // one more per account for the addresses that have proved its password before, so that guessing from
+  // elsewhere never fills the turns of the user who holds it.
+  static constexpr std::size_t kSchedulesPerKind = 32;
+  static constexpr std::size_t kSchedules = 3 * kSchedulesPerKind;
 
   explicit LoginThrottle(ThrottlePolicy policy = {}) : policy_(policy) {}
 
@@ -52,8 +55,10 @@ private:
   std::array<Schedule, kSchedules> schedules_{};
 };
 
-// The throttle's schedule for a name: its account's own (slot), or one of those shared by the names the
-// camera doesn't have, chosen by a keyed hash so that nobody can aim many names at one schedule on purpose.
-std::size_t ScheduleOf(std::string_view user, std::optional<std::size_t> slot);
+// The throttle's schedule for a name: its account's own (slot; a second one of its own for an address that
+// has proved that account's password before), or one of those shared by the names the camera doesn't have,
+// chosen by a keyed hash so that nobody can aim many names at one schedule on purpose. Every face that
+// checks a password takes its schedule from here.
+std::size_t ScheduleOf(std::string_view user, std::optional<std::size_t> slot, bool provenBefore);
 
 } // namespace camsim

@@ -4,6 +4,15 @@
 #include "config/netsdk_binding.h"
 #include "discovery/device_record.h"
 
+namespace {
+
+// The device library's codes that the page is told apart: a wrong user name or password, and a camera
+// that refused the login for load (someone else is crowding it), which a try a moment later gets past.
+constexpr std::uint32_t kWrongUserOrPassword = 1;
+constexpr std::uint32_t kCameraBusy = 15;
+
+} // namespace
+
 LoginRecord::Ticket LoginRecord::Login(const DeviceRecord &camera, const std::string &user,
                                        const std::string &password) {
   Logout(open_);
@@ -22,11 +31,12 @@ LoginRecord::Attempt LoginRecord::LoginForOperation(const DeviceRecord &camera, 
   const Ticket ticket = Login(camera, user, password);
   if (ticket.handle >= 0)
     return Attempt{ticket, nullptr};
-  return Attempt{ticket, RefusedForPassword() ? "0" : "-1"};
+  const std::uint32_t code = NetSdk().NET_DVR_GetLastError();
+  return Attempt{ticket, code == kWrongUserOrPassword ? "0" : code == kCameraBusy ? "-5" : "-1"};
 }
 
 bool LoginRecord::RefusedForPassword() {
-  return NetSdk().NET_DVR_GetLastError() == 1;
+  return NetSdk().NET_DVR_GetLastError() == kWrongUserOrPassword;
 }
 
 void LoginRecord::Logout(Ticket ticket) {

@@ -20,7 +20,8 @@ public:
   };
 
   // A login at the head of a configuration operation. refusal is null when the login is open, else the
-  // result the page is told: "0" when the camera refused the user name or password, "-1" otherwise.
+  // result the page is told: "0" when the camera refused the user name or password, "-5" when it was busy
+  // (the page says to try again), "-1" otherwise.
   struct Attempt {
     Ticket ticket;
     const char *refusal = nullptr;

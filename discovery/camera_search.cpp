@@ -2,6 +2,7 @@
 #include "discovery/list_text.h"
 #include "discovery/sadp_binding.h"
 #include "platform/os/clock.h"
+#include "platform/os/network.h"
 #include "view/launara_view.h"
 
 #include <mutex>
@@ -60,4 +61,16 @@ void CLaunaraView::CB_SearchIPCam() {
 
 void CLaunaraView::CB_GetIPCamList() {
   CallPageFunction("CB_ResultSearchIPCam", "1", m_strCamList);
+}
+
+void CLaunaraView::CB_GetLocalAddresses() {
+  // ";address,mask" per address of the computer's, as the network text has them per camera.
+  std::string text;
+  for (const auto &local : platform::CurrentNetwork().LocalIpv4Addresses()) {
+    text += ';';
+    text += ListTextField(local.address);
+    text += ',';
+    text += ListTextField(local.mask);
+  }
+  CallPageFunction("CB_ResultLocalAddresses", text);
 }

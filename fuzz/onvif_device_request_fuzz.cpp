@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     return 0;
   static AddressPool pool = *AddressPool::Parse("192.168.1.100-192.168.1.109/24,192.168.1.1");
   static std::mutex poolMutex;
-  OperationContext context{Store(), 0, pool, poolMutex, "192.168.1.64", false, now};
+  OperationContext context{Store(), 0, pool, poolMutex, "192.168.1.64", false, 0xc0a8010a, now};
   OperationAnswer answer = PerformOperation(*operation, body, context, [] {});
   // The answer goes out as it is: it must be an envelope, and a fault must read back as one.
   auto written = Envelope::Parse(answer.envelope, error);

@@ -1,6 +1,11 @@
 #include "view/launara_view.h"
 
+#include "platform/os/code_page.h"
+
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string_view>
 #include <vector>
 
@@ -20,6 +25,8 @@ constexpr platform::DispatchMethod kDispatchMap[] = {
     platform::DispMethod<&CLaunaraView::CB_GetNowEnAlgorithmMode>("CB_GetNowEnAlgorithmMode"),
     platform::DispMethod<&CLaunaraView::CB_GetWirelessInfoList>("CB_GetWirelessInfoList"),
     platform::DispMethod<&CLaunaraView::CB_AddCameraToWifi>("CB_AddCameraToWifi"),
+    // Beyond the fixed set: the page can't learn the computer's addresses otherwise.
+    platform::DispMethod<&CLaunaraView::CB_GetLocalAddresses>("CB_GetLocalAddresses"),
 };
 
 constexpr std::size_t kLongestString = 0x3FFFFFFE; // length plus one may not exceed 0x3FFFFFFF
@@ -55,6 +62,35 @@ std::optional<std::string> RelativePathBelow(const std::string &name) {
     begin = end + 1;
   }
   return path;
+}
+
+// The page opens only its own documents: files below the program's HTML folder, as canonical paths (so
+// neither "HTML/../launara" nor a link out of the folder), that are no program, library or launcher the
+// desktop's opener could start.
+bool IsPageDocument(const std::string &pageFolder, const std::string &path) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::path pageDir = fs::canonical(fs::u8path(platform::ToUtf8(pageFolder)), error);
+  if (error)
+    return false;
+  const fs::path file = fs::canonical(fs::u8path(platform::ToUtf8(path)), error);
+  if (error)
+    return false;
+  const auto [inside, rest] = std::mismatch(pageDir.begin(), pageDir.end(), file.begin(), file.end());
+  if (inside != pageDir.end() || rest == file.end())
+    return false;
+  const auto status = fs::status(file, error);
+  constexpr auto kRunnable = fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+  if (error || !fs::is_regular_file(status) || (status.permissions() & kRunnable) != fs::perms::none ||
+      file.extension() == ".desktop" || file.extension() == ".so")
+    return false;
+  std::ifstream in(file, std::ios::binary);
+  char head[4] = {};
+  in.read(head, sizeof head);
+  const std::string_view start(head, static_cast<std::size_t>(in.gcount()));
+  return !start.starts_with("\x7f"
+                            "ELF") &&
+         !start.starts_with("#!");
 }
 
 } // namespace
@@ -105,21 +141,22 @@ void CLaunaraView::CB_SetTitle(const VARIANT &caption) {
 
 void CLaunaraView::CB_LinkWeb(const VARIANT &target) {
   const std::string text = VariantToText(target);
-  if (!platform::IsWebAddress(text)) {
-    OutputDebugStringA("CB_LinkWeb: only http, https and mailto addresses are opened");
+  const auto address = platform::WebAddressToOpen(text);
+  if (!address) {
+    OutputDebugStringA("CB_LinkWeb: only plain http, https and mailto addresses are opened");
     return;
   }
-  ShellExecuteA(nullptr, "open", text.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+  ShellExecuteA(nullptr, "open", address->c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 void CLaunaraView::CB_LinkFile(const VARIANT &name) {
   const std::string text = VariantToText(name);
   const auto relative = RelativePathBelow(text);
-  if (!relative) {
-    OutputDebugStringA("CB_LinkFile: a name outside the program directory is not opened");
+  const std::string path = relative ? m_strAppDir + *relative : std::string();
+  if (!relative || !IsPageDocument(PageFolder(), path)) {
+    OutputDebugStringA("CB_LinkFile: only the page's own documents below HTML are opened");
     return;
   }
-  const std::string path = m_strAppDir + *relative;
   ShellExecuteA(nullptr, "open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 

@@ -69,6 +69,9 @@ public:
   void CB_GetNowEnAlgorithmMode();
   void CB_GetWirelessInfoList(const VARIANT &address);
   void CB_AddCameraToWifi(const VARIANT &address, const VARIANT &ssid, const VARIANT &key);
+  // Beyond the fixed set (DISPID 14): calls CB_ResultLocalAddresses with the computer's own IPv4 addresses,
+  // ";address,mask" each, so that the page never hands one of them to a camera.
+  void CB_GetLocalAddresses();
 
   std::span<const platform::DispatchMethod> GetDispatchMap() const override;
 

@@ -1,5 +1,6 @@
 #include "camsim/onvif/device_operations.h"
 
+#include "camsim/camera_records.h"
 #include "sdk/protocol/error_codes.h"
 #include "sdk/protocol/srp.h"
 
@@ -212,7 +213,7 @@ OperationAnswer SetNetworkInterfaces(const xmlNode *request, OperationContext &c
         change->manual ? onvif::MaskOfPrefix(change->manual->prefixLength) : camera.ipv4.mask;
     std::lock_guard lock(context.poolMutex);
     next = ChangedAddress(context.store.GetAll(), context.index, dhcp, address, mask, camera.ipv4.gateway,
-                          context.pool);
+                          context.pool, context.requester);
     if (!next)
       return InvalidArg(dhcp ? "InvalidArgVal" : "InvalidIPv4Address",
                         dhcp ? "no address is free for DHCP" : "the address cannot be taken");
@@ -550,8 +551,8 @@ OperationAnswer PerformOperation(const onvif::OperationInfo &operation, const xm
     if (camera.ipv4.dhcp)
       return InvalidArg("InvalidGatewayAddress", "the gateway comes from DHCP while the camera uses it");
     const std::string gateway = gateways.empty() ? "" : gateways.front();
-    if (!gateway.empty() && !IsDottedIpv4(gateway))
-      return InvalidArg("InvalidGatewayAddress", "the gateway is not an IPv4 address");
+    if (!AcceptsFixedSettings(camera.ipv4, camera.ipv4.address, camera.ipv4.mask, gateway, context.requester))
+      return InvalidArg("InvalidGatewayAddress", "the gateway is not an address of the camera's subnet");
     respond();
     return Committed(update([&](Camera &c) { c.ipv4.gateway = gateway; }), builder);
   }

@@ -17,10 +17,11 @@ namespace camsim {
 struct OperationContext {
   CameraStore &store;
   std::size_t index;
-  AddressPool &pool;     // the face's own DHCP stand-in
-  std::mutex &poolMutex; // guards pool
-  std::string host;      // the address part of the service addresses in answers ("192.168.1.64:8080")
-  bool https = false;    // the request came over HTTPS
+  AddressPool &pool;           // the face's own DHCP stand-in
+  std::mutex &poolMutex;       // guards pool
+  std::string host;            // the address part of the service addresses in answers ("192.168.1.64:8080")
+  bool https = false;          // the request came over HTTPS
+  std::uint32_t requester = 0; // the request's source address, 0 when unknown
   std::chrono::system_clock::time_point hostNow;
 };
 

@@ -271,6 +271,24 @@ void DeviceService::RunWorker() {
   }
 }
 
+bool DeviceService::ProvedBefore(std::uint32_t peer, std::size_t slot) {
+  std::lock_guard lock(provenMutex_);
+  const auto known = provenPeers_.find(peer);
+  return known != provenPeers_.end() && known->second.test(slot);
+}
+
+void DeviceService::RememberProven(std::uint32_t peer, std::size_t slot) {
+  constexpr std::size_t kMaxKnownPeers = 64;
+  std::lock_guard lock(provenMutex_);
+  provenPeers_[peer].set(slot);
+  std::erase(provenOrder_, peer);
+  provenOrder_.push_back(peer);
+  if (provenOrder_.size() > kMaxKnownPeers) {
+    provenPeers_.erase(provenOrder_.front());
+    provenOrder_.pop_front();
+  }
+}
+
 void DeviceService::Completed(Request &request) {
   if (request.afterAnswer)
     Post(std::move(request.afterAnswer));
@@ -313,6 +331,7 @@ int DeviceService::Handle(MHD_Connection *connection, Request &request, bool htt
   const auto hostNow = std::chrono::system_clock::now();
   const Camera camera = store_.Get(index_);
   const auto cameraNow = CameraClock(camera, hostNow);
+  const std::uint32_t requester = sdk::sadp::ParseAddress(request.source).value_or(0);
   const auto send = [&](const OperationAnswer &answer) {
     return Queue(connection, StatusOf(answer), answer.envelope);
   };
@@ -373,7 +392,7 @@ int DeviceService::Handle(MHD_Connection *connection, Request &request, bool htt
       if (token->passwordType != onvif::PasswordType::kDigest)
         return send(NotAuthorized("the camera takes password digests only"));
       slot = PasswordSlot(camera, token->username);
-      const std::size_t schedule = ScheduleOf(token->username, slot);
+      const std::size_t schedule = ScheduleOf(token->username, slot, slot && ProvedBefore(requester, *slot));
       const auto turn = throttle_.Claim(schedule, Clock::now());
       if (!turn)
         return send(NotAuthorized("too many wrong passwords: try again later"));
@@ -392,7 +411,7 @@ int DeviceService::Handle(MHD_Connection *connection, Request &request, bool htt
       const std::string name = user;
       MHD_free(user);
       slot = PasswordSlot(camera, name);
-      const std::size_t schedule = ScheduleOf(name, slot);
+      const std::size_t schedule = ScheduleOf(name, slot, slot && ProvedBefore(requester, *slot));
       const auto turn = throttle_.Claim(schedule, Clock::now());
       if (!turn)
         return send(NotAuthorized("too many wrong passwords: try again later"));
@@ -413,6 +432,7 @@ int DeviceService::Handle(MHD_Connection *connection, Request &request, bool htt
       }
       throttle_.RecordSuccess(schedule, *turn);
     }
+    RememberProven(requester, *slot);
     if (!onvif::Grants(LevelOf(camera.accounts[*slot].level), operation->access))
       return send(NotAuthorized("the user may not call this operation"));
   }
@@ -420,9 +440,14 @@ int DeviceService::Handle(MHD_Connection *connection, Request &request, bool htt
   const Camera now = store_.Get(index_);
   const std::uint16_t port = https ? httpsPort_ : httpPort_;
   const bool defaultPort = port == (https ? kDefaultHttpsPort : kDefaultHttpPort);
-  OperationContext context{
-      store_, index_, pool_, poolMutex_, now.ipv4.address + (defaultPort ? "" : ":" + std::to_string(port)),
-      https,  hostNow};
+  OperationContext context{store_,
+                           index_,
+                           pool_,
+                           poolMutex_,
+                           now.ipv4.address + (defaultPort ? "" : ":" + std::to_string(port)),
+                           https,
+                           requester,
+                           hostNow};
   OperationAnswer answer = PerformOperation(*operation, body, context, [this] { Rebind(); });
   request.afterAnswer = std::move(answer.afterAnswer);
   return send(answer);

@@ -12,10 +12,12 @@
 
 #include <array>
 #include <atomic>
+#include <bitset>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -52,12 +54,19 @@ private:
   bool Listen(std::string &error); // under lifecycleMutex_
   void CloseDaemons();             // under lifecycleMutex_
   void Post(std::function<void()> task);
+  // The addresses that proved an account's password most recently, a bounded number of them: their
+  // proofs take the account's second schedule, which guessing from elsewhere cannot fill.
+  bool ProvedBefore(std::uint32_t peer, std::size_t slot);
+  void RememberProven(std::uint32_t peer, std::size_t slot);
   void RunWorker();
 
   CameraStore &store_;
   std::size_t index_;
   LoginThrottle &throttle_;
   TokenRules tokens_;
+  std::mutex provenMutex_;
+  std::map<std::uint32_t, std::bitset<kAccountCount>> provenPeers_;
+  std::deque<std::uint32_t> provenOrder_;
   std::mutex poolMutex_;
   AddressPool pool_;
   std::array<unsigned char, 32> digestRandom_{};

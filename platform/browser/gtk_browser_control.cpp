@@ -360,8 +360,8 @@ void GtkBrowserControl::DecideNavigation(WebKitNavigationPolicyDecision *decisio
   webkit_policy_decision_ignore(policy);
   if (uri && linkClicked) {
     const std::string address = FromUtf8(uri);
-    if (IsWebAddress(address))
-      ShellExecuteA(nullptr, "open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    if (const auto target = WebAddressToOpen(address))
+      ShellExecuteA(nullptr, "open", target->c_str(), nullptr, nullptr, SW_SHOWNORMAL);
   }
 }
 
@@ -500,6 +500,7 @@ void GtkBrowserControl::Close() {
 // Runs before any thread that could read the environment meanwhile. A value the user set stays, and the
 // programs opened for the user get none of these.
 void PrepareBrowserEngine() {
+  KeepOnlyEngineEnvironment();
   // The page is drawn without GPU compositing, so the engine's buffer-sharing renderer only costs start-up
   // time and memory.
   SetOwnEnvironment("WEBKIT_DISABLE_DMABUF_RENDERER", "1");

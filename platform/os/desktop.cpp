@@ -8,9 +8,11 @@
 #include <gio/gio.h>
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string_view>
 
 namespace platform {
@@ -23,6 +25,12 @@ std::atomic<bool> userInterfaceUp{false};
 std::vector<std::string> &OwnEnvironment() {
   static std::vector<std::string> names;
   return names;
+}
+
+// What KeepOnlyEngineEnvironment took away, as name and value: for the programs opened for the user.
+std::vector<std::pair<std::string, std::string>> &UsersEnvironment() {
+  static std::vector<std::pair<std::string, std::string>> variables;
+  return variables;
 }
 
 GtkWindow *ParentOf(HWND owner) {
@@ -88,6 +96,8 @@ public:
     GAppLaunchContext *context = g_app_launch_context_new();
     for (const auto &name : OwnEnvironment())
       g_app_launch_context_unsetenv(context, name.c_str());
+    for (const auto &[name, value] : UsersEnvironment())
+      g_app_launch_context_setenv(context, name.c_str(), value.c_str());
     const gboolean opened = g_app_info_launch_default_for_uri(uri.c_str(), context, &error);
     g_object_unref(context);
     if (error) {
@@ -180,6 +190,56 @@ void SetOwnEnvironment(const char *name, const char *value) {
   OwnEnvironment().emplace_back(name);
 }
 
+bool EngineNeeds(std::string_view name) {
+  // The session (display, bus, user folders), the language, the toolkit's and the engine's own settings,
+  // what loading and the sanitizers need, and the program's own settings, which name no secret.
+  static constexpr std::string_view kNames[] = {"DISPLAY",
+                                                "WAYLAND_DISPLAY",
+                                                "XAUTHORITY",
+                                                "XDG_RUNTIME_DIR",
+                                                "XDG_SESSION_TYPE",
+                                                "XDG_CURRENT_DESKTOP",
+                                                "XDG_DATA_DIRS",
+                                                "XDG_DATA_HOME",
+                                                "XDG_CONFIG_DIRS",
+                                                "XDG_CONFIG_HOME",
+                                                "XDG_CACHE_HOME",
+                                                "DBUS_SESSION_BUS_ADDRESS",
+                                                "AT_SPI_BUS_ADDRESS",
+                                                "NO_AT_BRIDGE",
+                                                "HOME",
+                                                "USER",
+                                                "LOGNAME",
+                                                "PATH",
+                                                "TMPDIR",
+                                                "LANG",
+                                                "LANGUAGE",
+                                                "TZ",
+                                                "LD_LIBRARY_PATH",
+                                                "LD_PRELOAD",
+                                                "G_MESSAGES_DEBUG",
+                                                "G_DEBUG",
+                                                "GSETTINGS_BACKEND",
+                                                "FONTCONFIG_FILE",
+                                                "FONTCONFIG_PATH"};
+  static constexpr std::string_view kPrefixes[] = {"LC_",      "GTK_",  "GDK_",   "WEBKIT_", "JSC_",
+                                                   "LAUNARA_", "ASAN_", "UBSAN_", "LSAN_",   "TSAN_"};
+  return std::find(std::begin(kNames), std::end(kNames), name) != std::end(kNames) ||
+         std::any_of(std::begin(kPrefixes), std::end(kPrefixes),
+                     [&](std::string_view prefix) { return name.starts_with(prefix); });
+}
+
+void KeepOnlyEngineEnvironment() {
+  g_auto(GStrv) names = g_listenv();
+  for (char **name = names; *name; ++name) {
+    if (EngineNeeds(*name))
+      continue;
+    if (const char *value = g_getenv(*name))
+      UsersEnvironment().emplace_back(*name, value);
+    g_unsetenv(*name);
+  }
+}
+
 std::string UriForShellTarget(const std::string &file) {
   if (file.empty())
     return {};
@@ -204,21 +264,87 @@ std::string UriForShellTarget(const std::string &file) {
   return result;
 }
 
-bool IsWebAddress(const std::string &address) {
-  // A control character could end the address early for whatever reads it next.
-  for (const char c : address) {
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+namespace {
+
+// A character that hides or rearranges what the person reads, or that a reader of the address may take as
+// its end: controls (C0 and C1), whitespace, and invisible formatting such as a right-to-left override.
+bool HidesSomething(const char *utf8) {
+  for (const char *p = utf8; *p; p = g_utf8_next_char(p)) {
+    const gunichar c = g_utf8_get_char(p);
+    if (c < 0x20 || (c >= 0x7f && c < 0xa0) || g_unichar_isspace(c) ||
+        g_unichar_type(c) == G_UNICODE_FORMAT || c == '\\')
+      return true;
+  }
+  return false;
+}
+
+// A mail address may carry only a subject, a body and copies: a header such as attach= would have the
+// mail program send one of the user's files.
+bool OnlyHarmlessMailHeaders(const char *query) {
+  if (!query)
+    return true;
+  g_auto(GStrv) fields = g_strsplit(query, "&", -1);
+  for (char **field = fields; *field; ++field) {
+    if (**field == '\0')
+      continue;
+    const std::string_view text(*field);
+    g_autofree char *name =
+        g_uri_unescape_string(std::string(text.substr(0, text.find('='))).c_str(), nullptr);
+    if (!name || (g_ascii_strcasecmp(name, "subject") != 0 && g_ascii_strcasecmp(name, "body") != 0 &&
+                  g_ascii_strcasecmp(name, "cc") != 0))
       return false;
   }
-  g_autoptr(GUri) uri = g_uri_parse(ToUtf8(address).c_str(), G_URI_FLAGS_NONE, nullptr);
-  if (!uri)
-    return false;
-  const std::string_view scheme = g_uri_get_scheme(uri);
-  if (scheme == "http" || scheme == "https") {
-    const char *host = g_uri_get_host(uri);
-    return host && *host;
+  return true;
+}
+
+} // namespace
+
+std::optional<std::string> WebAddressToOpen(const std::string &address) {
+  const std::string utf8 = ToUtf8(address);
+  if (HidesSomething(utf8.c_str()))
+    return std::nullopt;
+  g_autofree char *scheme = nullptr;
+  g_autofree char *userinfo = nullptr;
+  g_autofree char *host = nullptr;
+  g_autofree char *path = nullptr;
+  g_autofree char *query = nullptr;
+  g_autofree char *fragment = nullptr;
+  int port = -1;
+  if (!g_uri_split(utf8.c_str(), G_URI_FLAGS_ENCODED, &scheme, &userinfo, &host, &port, &path, &query,
+                   &fragment, nullptr) ||
+      !scheme)
+    return std::nullopt;
+  if (g_ascii_strcasecmp(scheme, "mailto") == 0) {
+    // An escaped "?" in the address would start headers for a mail program that undoes the escapes first.
+    g_autofree char *recipients = g_uri_unescape_string(path, nullptr);
+    if (*path == '\0' || host || !recipients || std::strchr(recipients, '?') ||
+        !OnlyHarmlessMailHeaders(query))
+      return std::nullopt;
+    return address;
   }
-  return scheme == "mailto" && *g_uri_get_path(uri) != '\0';
+  if (g_ascii_strcasecmp(scheme, "http") != 0 && g_ascii_strcasecmp(scheme, "https") != 0)
+    return std::nullopt;
+  // User info shows the person a host that is not the one opened.
+  if (userinfo || !host || *host == '\0')
+    return std::nullopt;
+  // The host as the opener will read it, percent escapes undone; the whole address must also be sound.
+  g_autoptr(GUri) parsed = g_uri_parse(utf8.c_str(), G_URI_FLAGS_NONE, nullptr);
+  const char *decodedHost = parsed ? g_uri_get_host(parsed) : nullptr;
+  if (!decodedHost || *decodedHost == '\0' || HidesSomething(decodedHost))
+    return std::nullopt;
+  // An internationalised host goes on in its ASCII form, so that the person sees which host it is.
+  g_autofree char *ascii = g_hostname_to_ascii(decodedHost);
+  if (!ascii)
+    return std::nullopt;
+  const std::string_view text(utf8);
+  const std::size_t begin = text.find("://") + 3;
+  const std::string_view authority = text.substr(begin, text.find_first_of("/?#", begin) - begin);
+  if (std::all_of(authority.begin(), authority.end(),
+                  [](char c) { return c != '%' && static_cast<unsigned char>(c) < 0x80; }))
+    return address;
+  g_autofree char *joined =
+      g_uri_join(G_URI_FLAGS_ENCODED, scheme, nullptr, ascii, port, path, query, fragment);
+  return FromUtf8(joined);
 }
 
 } // namespace platform

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 constexpr UINT MB_OK = 0x00000000;
@@ -60,11 +61,21 @@ void InstallDesktop(Desktop *desktop);
 // already (the user's value stays); the programs that the desktop opens for the user do not inherit it.
 void SetOwnEnvironment(const char *name, const char *value);
 
+// Whether the engine's processes, which inherit this process's environment, need the variable name.
+bool EngineNeeds(std::string_view name);
+// Takes every variable the engine's processes don't need (a token or key set for the program) out of this
+// process's environment, before any thread starts; the programs that the desktop opens for the user get
+// them back.
+void KeepOnlyEngineEnvironment();
+
 // The URI ShellExecuteA opens for file: web addresses and other URIs unchanged, a local path (in the
 // thread's code page) as a file URI. Empty when file is neither.
 std::string UriForShellTarget(const std::string &file);
-// True when address (text in the thread's code page) is a web address the desktop may open for the page:
-// http or https with a host, or mailto. Anything else (a path, another scheme) could start a program.
-bool IsWebAddress(const std::string &address);
+// The form in which address (text in the thread's code page) goes to the desktop's opener, when it is a web
+// address the page may open: http or https with a host and no user info, or mailto with at most a subject,
+// a body and copies; nothing that hides a character from the person (controls, whitespace, invisible
+// formatting, a backslash). An internationalised host is given in its ASCII form. Anything else (a path,
+// another scheme) could start a program or show the person another address than the one opened: nullopt.
+std::optional<std::string> WebAddressToOpen(const std::string &address);
 
 } // namespace platform

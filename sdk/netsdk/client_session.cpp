@@ -133,10 +133,14 @@ std::uint32_t ClientSession::Open(const std::string &address, std::uint16_t port
   const auto &params = proto::DefaultSrpParameters();
   proto::SrpClient srp(params, user, password);
   const Bytes hello = proto::Encode(proto::HelloMessage{proto::kProtocolVersion, user, srp.PublicKey()});
+  proto::Frame frame{FrameType::kHello, {}}; // what no camera sends
   if (auto status = proto::SendAll(fd, proto::EncodeFrame(FrameType::kHello, hello), exchange());
-      status != IoStatus::kOk)
-    return CodeOf(status);
-  proto::Frame frame;
+      status != IoStatus::kOk) {
+    // A camera that refuses for load says so and closes at once, maybe before the Hello is out: its
+    // refusal, when it came, is the reason.
+    const auto why = receive(FrameType::kChallenge, frame);
+    return frame.type == FrameType::kRefused && why != proto::kProtocolError ? why : CodeOf(status);
+  }
   if (auto why = receive(FrameType::kChallenge, frame); why != proto::kNoError)
     return why;
   auto challenge = proto::DecodeChallenge(frame.body);

@@ -1,5 +1,5 @@
 /* The device network library for the bridge's end-to-end tests: starts, refuses every login (with
- * BRIDGE_RECORDING_LOGIN set, accepts it), reads nothing and refuses every write. */
+ * LAUNARA_RECORDING_LOGIN set, accepts it), reads nothing and refuses every write. */
 #include "tests/e2e/bridge_recording.h"
 
 #include "sdk/include/hcnetsdk.h"
@@ -24,7 +24,7 @@ int32_t NET_DVR_Login_V30(const char *address, uint16_t port, const char *user, 
   (void)password;
   (void)info;
   RecordCall("NET_DVR_Login_V30");
-  return getenv("BRIDGE_RECORDING_LOGIN") ? 0 : -1;
+  return getenv("LAUNARA_RECORDING_LOGIN") ? 0 : -1;
 }
 
 int NET_DVR_Logout_V30(int32_t user_id) {

@@ -1,5 +1,5 @@
 /* The discovery library for the bridge's end-to-end tests: starts, accepts every address change, and finds
- * no camera; with BRIDGE_RECORDING_CAMERA set, one camera answers each inquiry. */
+ * no camera; with LAUNARA_RECORDING_CAMERA set, one camera answers each inquiry. */
 #include "tests/e2e/bridge_recording.h"
 
 #include "sdk/include/sadp.h"
@@ -37,7 +37,7 @@ int SADP_Stop(void) {
 
 int SADP_SendInquiry(void) {
   RecordCall("SADP_SendInquiry");
-  if (getenv("BRIDGE_RECORDING_CAMERA") && deviceCallback)
+  if (getenv("LAUNARA_RECORDING_CAMERA") && deviceCallback)
     AnswerInquiry();
   return 1;
 }

@@ -350,7 +350,7 @@ const modalLoops = {
     what : 'the timer\'s error box',
     window : 'Launara',
     page : addressChangePage,
-    env : {BRIDGE_RECORDING_CAMERA : '1', BRIDGE_RECORDING_LOGIN : '1'},
+    env : {LAUNARA_RECORDING_CAMERA : '1', LAUNARA_RECORDING_LOGIN : '1'},
     lastCalls : [ 'NET_DVR_Logout_V30', 'NET_DVR_Cleanup', 'SADP_Stop' ],
   },
   chooser : {what : 'the Open chooser', window : 'Open', page : emptyPage, key : 'ctrl+o'},
@@ -440,10 +440,15 @@ test('the page\'s web process sees only the page folder, its extension and the b
        const secret = path.join(tmp, 'secret.txt');
        fs.writeFileSync(secret, 'not for the page');
        support.atStop(() => fs.rmSync(tmp, {recursive : true, force : true}));
-       const program = support.start(path.join(dir, 'launara'), [], {env : {...env, TMPDIR : tmp}});
+       const program = support.start(path.join(dir, 'launara'), [],
+                                     {env : {...env, TMPDIR : tmp, SECRET_API_TOKEN : 'not for the engine'}});
        await support.waitFor('the window', () => windowNamed('confined, with object'), slow);
        const web = await webProcessOf(dir);
        const root = `/proc/${web}/root`;
+       // The engine's processes get the session and the settings, not what was set for the program.
+       const environ = fs.readFileSync(`/proc/${web}/environ`, 'utf8').split('\0');
+       assert.ok(environ.some((v) => v.startsWith('DISPLAY=')));
+       assert.ok(!environ.some((v) => v.startsWith('SECRET_API_TOKEN=')));
        assert.notEqual(fs.readlinkSync(`/proc/${web}/ns/mnt`), fs.readlinkSync('/proc/self/ns/mnt'));
        // A normal user's sandbox has a user namespace of its own and no capabilities (root's keeps them).
        if (process.getuid() !== 0) {

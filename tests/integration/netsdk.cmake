@@ -28,3 +28,10 @@ target_include_directories(netsdk_guessing_test PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(netsdk_guessing_test PRIVATE HCNetSDK launara_camsim_core launara_test_netns GTest::gtest_main)
 add_test(NAME netsdk_guessing COMMAND netsdk_guessing_test)
 set_tests_properties(netsdk_guessing PROPERTIES LABELS "integration;netns" TIMEOUT 120)
+
+# A real user's logins while 32 addresses crowd the login port, in a network namespace of its own.
+add_executable(netsdk_crowding_test netsdk_crowding_test.cpp)
+target_include_directories(netsdk_crowding_test PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_libraries(netsdk_crowding_test PRIVATE HCNetSDK launara_camsim_core launara_test_netns GTest::gtest_main)
+add_test(NAME netsdk_crowding COMMAND netsdk_crowding_test)
+set_tests_properties(netsdk_crowding PROPERTIES LABELS "integration;netns" TIMEOUT 180)

@@ -191,6 +191,26 @@ TEST(NetsdkLogin, LoginsSucceedDuringAnIdleFlood) {
   }
 }
 
+TEST(NetsdkLogin, ARefusalForLoadIsCameraBusyNotALostConnection) {
+  CameraFixture camera;
+  // This address's connections that have not logged in are all taken by silent ones.
+  std::vector<int> silent;
+  for (int k = 0; k < 2; ++k) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(camera.port);
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr *>(&to), sizeof to), 0);
+    silent.push_back(fd);
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(50)); // both admitted
+  EXPECT_LT(Login(camera.port), 0);
+  EXPECT_EQ(NET_DVR_GetLastError(), proto::kCameraBusy);
+  for (const int fd : silent)
+    ::close(fd);
+}
+
 TEST(NetsdkLogin, CameraEndsIdleSessions) {
   auto options = CameraFixture::FastOptions();
   options.idleTimeout = std::chrono::milliseconds(50);

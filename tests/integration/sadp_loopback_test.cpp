@@ -212,6 +212,7 @@ struct Refusal {
   std::string address;
   std::string mask;
   std::int32_t code;
+  std::string gateway = "";
 };
 
 TEST_F(SadpLoopback, RefusedChangesTellTheirCauseAndChangeNothing) {
@@ -222,6 +223,13 @@ TEST_F(SadpLoopback, RefusedChangesTellTheirCauseAndChangeNothing) {
       {"mask with a hole", "", kPassword, "127.0.0.60", "255.0.255.0", kSadpInvalidSettings},
       {"broadcast address", "", kPassword, "127.0.0.255", "255.255.255.0", kSadpInvalidSettings},
       {"another camera's address", "", kPassword, "127.0.0.28", "255.0.0.0", kSadpInvalidSettings},
+      // What would break the computer's, the router's or the camera's own link.
+      {"the computer's own address", "", kPassword, "127.0.0.1", "255.0.0.0", kSadpInvalidSettings},
+      {"multicast", "", kPassword, "224.0.0.1", "255.255.255.0", kSadpInvalidSettings},
+      {"reserved", "", kPassword, "240.0.0.1", "255.255.255.0", kSadpInvalidSettings},
+      {"the gateway", "", kPassword, "127.0.0.60", "255.0.0.0", kSadpInvalidSettings, "127.0.0.60"},
+      {"a gateway outside the subnet", "", kPassword, "127.0.0.60", "255.255.255.0", kSadpInvalidSettings,
+       "127.0.1.1"},
       {"no such camera", "02-00-00-00-99-99", kPassword, "127.0.0.60", "255.0.0.0", kSadpNoSuchCamera},
       {"not a MAC text", "02:4C:51:00:00:01", kPassword, "127.0.0.60", "255.0.0.0", kSadpInvalidParameter},
   };
@@ -230,7 +238,7 @@ TEST_F(SadpLoopback, RefusedChangesTellTheirCauseAndChangeNothing) {
   cameras.Start();
   for (const auto &refusal : cases) {
     const auto mac = refusal.mac.empty() ? cameras.Mac(0) : refusal.mac;
-    const auto record = ChangeRecord(refusal.address, refusal.mask, "");
+    const auto record = ChangeRecord(refusal.address, refusal.mask, refusal.gateway);
     EXPECT_EQ(SADP_ModifyDeviceNetParam(mac.c_str(), refusal.password.c_str(), record.data()), 0)
         << refusal.name;
     EXPECT_EQ(SADP_GetLastError(), refusal.code) << refusal.name;

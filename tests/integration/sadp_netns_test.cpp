@@ -10,6 +10,9 @@
 #include <poll.h>
 #include <sys/socket.h>
 
+#include <atomic>
+#include <thread>
+
 using namespace sadp_test;
 using namespace sdk::sadp;
 
@@ -215,6 +218,49 @@ TEST_F(SadpNetns, OnlyInquiriesByBroadcastAreAnswered) {
   });
   EXPECT_TRUE(byBroadcast);
   EXPECT_FALSE(byUnicast);
+}
+
+TEST_F(SadpNetns, NeighbourFloodingInquiriesHidesNoCamera) {
+  UseOwnDiscoveryPort();
+  netns::Segment lan("lan");
+  netns::Namespace pc("pc");
+  netns::Namespace neighbour("nb");
+  CameraHost camera("cam", "10.1.0.20", "255.255.255.0");
+  ASSERT_TRUE(lan.Attach(pc, "eth0", "10.1.0.1/24"));
+  ASSERT_TRUE(lan.Attach(neighbour, "eth0", "10.1.0.66/24"));
+  ASSERT_TRUE(lan.Attach(camera.Ns(), "eth0", "10.1.0.20/24"));
+  camera.Start();
+
+  // Unanswerable unicast inquiries and answerable broadcast ones, far above the camera's cap, until the
+  // searches are done; bounded in count and time all the same.
+  std::atomic<bool> searching{true};
+  std::thread flood([&] {
+    neighbour.Within([&] {
+      const int fd = OpenUdpSocket(0, true);
+      Peer to;
+      to.address = *ParseAddress("10.1.0.20");
+      to.port = DiscoveryPort();
+      const auto end = std::chrono::steady_clock::now() + 8s;
+      for (std::uint32_t n = 0; n < 40'000 && searching && std::chrono::steady_clock::now() < end; ++n) {
+        const auto inquiry = Encode(Inquiry{0x10000 + n});
+        if (n % 2)
+          SendToPeer(fd, inquiry, to, false, 0);
+        else
+          SendToEveryInterface(fd, inquiry, DiscoveryPort());
+        std::this_thread::sleep_for(500us);
+      }
+      close(fd);
+    });
+  });
+  int found = 0;
+  constexpr int kSearches = 4;
+  pc.Within([&] {
+    for (int search = 0; search < kSearches; ++search)
+      found += Answered(std::nullopt, 100 + static_cast<std::uint32_t>(search)) ? 1 : 0;
+  });
+  searching = false;
+  flood.join();
+  EXPECT_EQ(found, kSearches);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const B = require('../../HTML/batch_plan.js');
+const P = require('../../HTML/parse.js');
 
 // Three cameras share the factory address; one more is listed but not chosen.
 const listed = [
@@ -117,6 +118,30 @@ test('an address range passes over used addresses and stops at the end of the su
     {first : '192.168.1.253', count : 3, skip : [], want : null},
     {first : '192.168.1.253', count : 2, skip : [ '192.168.1.254' ], want : null},
     {first : '10.0.0.255', count : 2, skip : [], want : [ '10.0.0.255', '10.0.1.0' ], mask : '255.0.0.0'},
+    // Loopback, link-local, multicast and reserved addresses inside a wide subnet are passed over too.
+    {
+      first : '126.255.255.254',
+      count : 2,
+      skip : [],
+      want : [ '126.255.255.254', '126.255.255.255' ],
+      mask : '128.0.0.0'
+    },
+    {first : '126.255.255.255', count : 2, skip : [], want : null, mask : '128.0.0.0'},
+    {
+      first : '169.253.255.255',
+      count : 2,
+      skip : [],
+      want : [ '169.253.255.255', '169.255.0.0' ],
+      mask : '255.0.0.0'
+    },
+    {
+      first : '223.255.255.254',
+      count : 2,
+      skip : [],
+      want : [ '223.255.255.254', '223.255.255.255' ],
+      mask : '192.0.0.0'
+    },
+    {first : '223.255.255.254', count : 3, skip : [], want : null, mask : '192.0.0.0'},
   ];
   for (const c of cases) {
     const r = B.addressRange(c.first, c.mask || '255.255.255.0', c.count, c.skip);
@@ -143,6 +168,44 @@ function plan(over) {
                        over);
 }
 
+test('no mode of the plan hands out the computer\'s address, the gateway or an address that breaks a link',
+     () => {
+       const own = [ {ip : '192.168.1.10', mask : '255.255.255.0'} ];
+       const targets = (over) => {
+         const r = B.checkPlan(plan(Object.assign({own}, over)));
+         return r.errors.length ? r.errors.map((e) => e.field + ':' + e.code) : r.targets.map((t) => t.ip);
+       };
+       const range = (ip, gateway) => ({range : {ip, mask : '255.255.255.0', gateway, dns1 : '', dns2 : ''}});
+       // A range that starts at .9 passes over .10, the computer's own; one at the gateway passes over it.
+       assert.deepEqual(targets(range('192.168.1.9', '192.168.1.1')),
+                        [ '192.168.1.9', '192.168.1.11', '192.168.1.12' ]);
+       assert.deepEqual(targets(range('192.168.1.10', '192.168.1.1')),
+                        [ '192.168.1.11', '192.168.1.12', '192.168.1.13' ]);
+       assert.deepEqual(targets(range('192.168.1.1', '192.168.1.1')),
+                        [ '192.168.1.2', '192.168.1.3', '192.168.1.4' ]);
+       assert.deepEqual(targets(range('192.168.1.0', '')), [ '192.168.1.1', '192.168.1.2', '192.168.1.3' ]);
+       assert.deepEqual(targets(range('127.0.0.1', '')), [ 'ip:address' ]);
+       assert.deepEqual(targets(range('224.0.0.1', '')), [ 'ip:address' ]);
+       assert.deepEqual(targets(range('240.0.0.1', '')), [ 'ip:address' ]);
+       assert.deepEqual(targets(range('10.1.2.3', '192.168.1.1')), [ 'gateway:address' ]);
+
+       const file = (text) => B.parseAddressFile(text, listed, chosen, defaults, own);
+       const codes = (text) => file(text).errors.map((e) => e.line + ':' + e.code);
+       assert.deepEqual(codes('02-4C-51-00-00-01,192.168.1.10\n'), [ '1:csv-bad-ip' ]);
+       assert.deepEqual(codes('02-4C-51-00-00-01,192.168.1.1\n'), [ '1:csv-bad-ip' ]);
+       assert.deepEqual(codes('02-4C-51-00-00-01,127.0.0.1,255.0.0.0,\n'), [ '1:csv-bad-ip' ]);
+       assert.deepEqual(codes('02-4C-51-00-00-01,10.1.2.3\n'), [ '1:csv-bad-gateway' ]);
+       assert.deepEqual(codes('02-4C-51-00-00-01,192.168.1.70,255.255.255.0,192.168.1.70\n'),
+                        [ '1:csv-bad-ip' ]);
+       // The reason goes with the line, for the page to say why.
+       assert.deepEqual(
+           file('02-4C-51-00-00-01,192.168.1.10\n').errors[0].reason,
+           P.checkAddressSettings(
+                {ip : '192.168.1.10', mask : '255.255.255.0', gateway : '192.168.1.1', dns1 : '', dns2 : ''},
+                own)
+               .ip);
+     });
+
 test('a plan gives every camera its settings, or says what is missing', () => {
   const range = B.checkPlan(plan());
   assert.deepEqual(range.errors, []);
@@ -150,7 +213,7 @@ test('a plan gives every camera its settings, or says what is missing', () => {
   const dhcp = B.checkPlan(plan({mode : 'dhcp'}));
   assert.deepEqual(dhcp.targets.map((t) => [t.dhcp, t.ip]),
                    [ true, true, true ].map((d) => [d, '192.168.1.64']));
-  const file = B.parseAddressFile('02-4C-51-00-00-03,10.0.0.9,255.0.0.0\n02-4C-51-00-00-01,dhcp\n' +
+  const file = B.parseAddressFile('02-4C-51-00-00-03,10.0.0.9,255.0.0.0,10.0.0.1\n02-4C-51-00-00-01,dhcp\n' +
                                       '02-4C-51-00-00-02,192.168.1.201\n',
                                   listed, chosen, defaults);
   const fromFile = B.checkPlan(plan({mode : 'file', file}));
@@ -215,6 +278,43 @@ test('the results file holds one line per camera, quoted where needed, and no fo
   assert.equal(text, 'MAC,label,address,password changed,Wi-Fi,message\r\n' +
                          '02-4C-51-00-00-01,"Door, east",192.168.1.101,yes,"joined ""home""",done\r\n' +
                          '02-4C-51-00-00-02,\'=cmd(),,no,,"refused\nthe password"\r\n');
+});
+
+test('a field that a spreadsheet would run as a formula is escaped, also after blanks or in fullwidth',
+     () => {
+       const cases = [
+         [ '=cmd()', '\'=cmd()' ],
+         [ '+1', '\'+1' ],
+         [ '-1', '\'-1' ],
+         [ '@SUM(A1)', '\'@SUM(A1)' ],
+         [ '\tx', '\'\tx' ],
+         [ ' =cmd()', '\' =cmd()' ],
+         [ '   @x', '\'   @x' ],
+         [ '\u00a0=x', '\'\u00a0=x' ],
+         [ '\u3000=x', '\'\u3000=x' ],
+         [ '\uff1dcmd()', '\'\uff1dcmd()' ],
+         [ ' \uff1dcmd()', '\' \uff1dcmd()' ],
+         [ '\uff0b1', '\'\uff0b1' ],
+         [ '\uff0d1', '\'\uff0d1' ],
+         [ '\uff20x', '\'\uff20x' ],
+         [ '\r=x', '"\'\r=x"' ],
+         [ ' =a,b', '"\' =a,b"' ],
+         [ 'Door east', 'Door east' ],
+         [ 'a=b', 'a=b' ],
+         [ '192.168.1.101', '192.168.1.101' ],
+         [ '', '' ],
+       ];
+       for (const [value, want] of cases)
+         assert.equal(B.csvField(value), want, JSON.stringify(value));
+     });
+
+test('an address file over the size limit is refused before it is read', () => {
+  assert.equal(B.kMaxPlanFileBytes, 1024 * 1024);
+  assert.equal(B.planFileProblem({size : 0}), null);
+  assert.equal(B.planFileProblem({size : 1024 * 1024}), null);
+  assert.deepEqual(B.planFileProblem({size : 1024 * 1024 + 1}),
+                   {code : 'file-too-large', size : 1024 * 1024 + 1, max : 1024 * 1024});
+  assert.equal(B.planFileProblem({size : 64 * 1024 * 1024}).code, 'file-too-large');
 });
 
 test('time left follows the cameras done so far', () => {

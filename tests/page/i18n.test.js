@@ -119,6 +119,8 @@ test('each program text and status is explained by a message', () => {
     [ 'CB_ResultSetAuthorInfo', '1', null ],
     [ 'CB_ResultGetWirelessInfoList', '0', 'wifi.loginRefused' ],
     [ 'CB_ResultGetWirelessInfoList', '-1', 'wifi.listUnread' ],
+    [ 'CB_ResultSetAuthorInfo', '-5', 'login.busy' ],
+    [ 'CB_ResultGetWirelessInfoList', '-5', 'wifi.busy' ],
     [ 'join', '-2', 'wifi.notListed' ],
     [ 'join', '-3', 'wifi.keyRefused' ],
     [ 'write', '0', 'apply.outcome.loginRefused' ],

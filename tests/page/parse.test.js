@@ -202,3 +202,61 @@ test('fixed address settings: each field is checked on its own', () => {
   for (const c of cases)
     assert.deepEqual(errorsOf({...fine, ...c.change}), c.bad, JSON.stringify(c.change));
 });
+
+// The addresses that must never be handed out, as the message keys that refuse them: one table for every
+// mode of the page (and for whatever mirrors this check).
+test('fixed address settings: no address that breaks the computer\'s, the router\'s or the camera\'s link',
+     () => {
+       const fine =
+           {ip : '192.168.1.70', mask : '255.255.255.0', gateway : '192.168.1.1', dns1 : '', dns2 : ''};
+       const own = P.parseLocalAddresses(';192.168.1.10,255.255.255.0;10.0.0.5,255.0.0.0');
+       const cases = [
+         [ {}, {} ],
+         [ {ip : '192.168.1.10'}, {ip : 'address.isComputer'} ],
+         [ {ip : '10.0.0.5', mask : '255.0.0.0', gateway : ''}, {ip : 'address.isComputer'} ],
+         [ {ip : '192.168.1.11'}, {} ],
+         [ {ip : '192.168.1.1'}, {ip : 'address.isGateway'} ],
+         [ {ip : '192.168.1.0'}, {ip : 'address.wholeSubnet'} ],
+         [ {ip : '192.168.1.255'}, {ip : 'address.wholeSubnet'} ],
+         [ {ip : '127.0.0.1', gateway : ''}, {ip : 'address.loopback'} ],
+         [ {ip : '127.1.2.3', gateway : ''}, {ip : 'address.loopback'} ],
+         [ {ip : '224.0.0.1', gateway : ''}, {ip : 'address.multicast'} ],
+         [ {ip : '239.255.255.250', gateway : ''}, {ip : 'address.multicast'} ],
+         [ {ip : '240.0.0.1', gateway : ''}, {ip : 'address.reserved'} ],
+         [ {ip : '255.255.255.255', gateway : ''}, {ip : 'address.reserved'} ],
+         [ {ip : '0.1.2.3', gateway : ''}, {ip : 'address.reserved'} ],
+         [ {ip : '169.254.10.20', mask : '255.255.0.0', gateway : ''}, {ip : 'address.linkLocal'} ],
+         [ {ip : '10.1.2.3'}, {gateway : 'address.gatewayOutside'} ],
+         [ {ip : '10.1.2.3', mask : '255.0.0.0', gateway : '10.0.0.1'}, {} ],
+         [ {gateway : '192.168.1.255'}, {gateway : 'address.wholeSubnet'} ],
+         [ {gateway : '192.168.1.0'}, {gateway : 'address.wholeSubnet'} ],
+         [ {gateway : '127.0.0.1'}, {gateway : 'address.loopback'} ],
+         [ {gateway : '224.0.0.1'}, {gateway : 'address.multicast'} ],
+         [ {gateway : ''}, {} ],
+         // A /31 has no network or broadcast address to spare, and the page has never offered one.
+         [ {ip : '192.168.1.70', mask : '255.255.255.254', gateway : ''}, {ip : 'address.wholeSubnet'} ],
+         [ {ip : '192.168.0.255', mask : '255.255.254.0', gateway : '192.168.1.1'}, {} ],
+       ];
+       for (const [change, want] of cases) {
+    const e = P.checkAddressSettings({...fine, ...change}, own);
+    const got = {};
+    for (const f of Object.keys(e))
+      if (e[f])
+        got[f] = e[f];
+    const wanted = {};
+    for (const f of Object.keys(want))
+      wanted[f] = I.message(want[f]);
+    assert.deepEqual(got, wanted, JSON.stringify(change));
+  }
+  // Without the computer's addresses (an older program), the rest still holds.
+       assert.equal(P.checkAddressSettings({...fine, ip : '192.168.1.10'}).ip, '');
+       assert.notEqual(P.checkAddressSettings({...fine, ip : '127.0.0.1', gateway : ''}).ip, '');
+     });
+
+test('the computer\'s own addresses: ";address,mask" each', () => {
+  assert.deepEqual(P.parseLocalAddresses(''), []);
+  assert.deepEqual(P.parseLocalAddresses(';192.168.1.10,255.255.255.0;10.0.0.5,255.0.0.0'),
+                   [ {ip : '192.168.1.10', mask : '255.255.255.0'}, {ip : '10.0.0.5', mask : '255.0.0.0'} ]);
+  assert.deepEqual(P.parseLocalAddresses(';junk,x;192.168.1.10,255.255.255.0'),
+                   [ {ip : '192.168.1.10', mask : '255.255.255.0'} ]);
+});

@@ -17,6 +17,7 @@ window.external = {
     CB_ResultSearchIPCam('1', cams);
     CB_ResultNetworkCardInfo(nets);
   },
+  CB_GetLocalAddresses : function() { CB_ResultLocalAddresses(';192.168.1.10,255.255.255.0'); },
   CB_SetAuthorInfo : function() { CB_ResultSetAuthorInfo(q.get('auth') || '1'); },
   CB_GetWirelessInfoList : function() { CB_ResultGetWirelessInfoList('1', wifi); },
   CB_AddCameraToWifi : function() { CB_ResultAddCameraToWifi('1', 'Success'); },

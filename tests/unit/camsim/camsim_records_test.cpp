@@ -95,10 +95,70 @@ TEST(CameraRecords, WirelessMacFieldNamesThisCamera) {
   }
 }
 
+// The addresses a camera never takes, whichever way the change comes: one table for every path.
+TEST(CameraRecords, FixedSettingsThatBreakALinkAreRefused) {
+  const Ipv4Settings lan{"192.168.1.64", "255.255.255.0", "192.168.1.1", false, "", ""};
+  const Ipv4Settings loopback{"127.0.0.2", "255.0.0.0", "", false, "", ""};
+  const std::uint32_t computer = 0xc0a8010a; // 192.168.1.10, who asks
+  const struct {
+    const char *what;
+    const Ipv4Settings &current;
+    const char *address;
+    const char *mask;
+    const char *gateway;
+    bool accepted;
+  } cases[] = {
+      {"an ordinary address", lan, "192.168.1.70", "255.255.255.0", "192.168.1.1", true},
+      {"no gateway", lan, "192.168.1.70", "255.255.255.0", "", true},
+      {"the camera's own again", lan, "192.168.1.64", "255.255.255.0", "192.168.1.1", true},
+      {"a /31", lan, "192.168.1.70", "255.255.255.254", "192.168.1.71", true},
+      {"the computer's own", lan, "192.168.1.10", "255.255.255.0", "192.168.1.1", false},
+      {"the gateway", lan, "192.168.1.1", "255.255.255.0", "192.168.1.1", false},
+      {"the subnet's own", lan, "192.168.1.0", "255.255.255.0", "", false},
+      {"the broadcast", lan, "192.168.1.255", "255.255.255.0", "", false},
+      {"loopback", lan, "127.0.0.1", "255.0.0.0", "", false},
+      {"multicast", lan, "224.0.0.1", "255.255.255.0", "", false},
+      {"reserved", lan, "240.0.0.1", "255.255.255.0", "", false},
+      {"the limited broadcast", lan, "255.255.255.255", "255.255.255.0", "", false},
+      {"this network", lan, "0.1.2.3", "255.255.255.0", "", false},
+      {"link-local", lan, "169.254.10.20", "255.255.0.0", "", false},
+      {"a gateway outside the subnet", lan, "10.1.2.3", "255.255.255.0", "192.168.1.1", false},
+      {"a gateway equal to the address", lan, "192.168.1.70", "255.255.255.0", "192.168.1.70", false},
+      {"a gateway on the broadcast", lan, "192.168.1.70", "255.255.255.0", "192.168.1.255", false},
+      {"a multicast gateway", lan, "10.1.2.3", "255.0.0.0", "224.0.0.1", false},
+      {"a mask of one address", lan, "192.168.1.70", "255.255.255.255", "", false},
+      {"not dotted", lan, "192.168.1", "255.255.255.0", "", false},
+      {"a mask with a hole", lan, "192.168.1.70", "255.0.255.0", "", false},
+      {"a gateway not dotted", lan, "192.168.1.70", "255.255.255.0", "router", false},
+      // A camera that lives on loopback, as the simulator's do in tests, stays there.
+      {"loopback on loopback", loopback, "127.0.0.9", "255.0.0.0", "127.0.0.254", true},
+      {"away from loopback", loopback, "10.1.2.3", "255.0.0.0", "", false},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(AcceptsFixedSettings(c.current, c.address, c.mask, c.gateway, computer), c.accepted);
+  }
+  // Who asks on loopback shares the camera's address: the camera keeps it, but is not handed it.
+  const Ipv4Settings shared{"127.0.0.1", "255.0.0.0", "", false, "", ""};
+  EXPECT_TRUE(AcceptsFixedSettings(shared, "127.0.0.1", "255.0.0.0", "127.0.0.254", 0x7f000001));
+  EXPECT_FALSE(AcceptsFixedSettings(loopback, "127.0.0.1", "255.0.0.0", "", 0x7f000001));
+}
+
+TEST(CameraRecords, ARefusedAddressChangesNothing) {
+  Camera camera = SampleCamera();
+  const Camera before = camera;
+  Bytes r = Wireless(0, "");
+  record_bytes::WriteText(r, wc::kAddress, 16, "224.0.0.1");
+  EXPECT_EQ(ApplyWirelessConfig(camera, r), kMalformedField);
+  record_bytes::WriteText(r, wc::kAddress, 16, "127.0.0.9");
+  EXPECT_EQ(ApplyWirelessConfig(camera, r, 0x7f000009), kMalformedField); // the requester's own
+  EXPECT_EQ(camera, before);
+}
+
 TEST(CameraRecords, AutomaticAddressingKeepsTheAddress) {
   Camera camera = SampleCamera();
   Bytes r = Wireless(0, "");
-  record_bytes::WriteText(r, wc::kAddress, 16, "10.1.2.3");
+  record_bytes::WriteText(r, wc::kAddress, 16, "127.0.0.9");
   record_bytes::WriteText(r, wc::kMask, 16, "255.255.255.0");
   record_bytes::WriteU32(r, wc::kDhcp, 1);
   record_bytes::WriteU32(r, wc::kDhcpAgain, 1);
@@ -110,7 +170,7 @@ TEST(CameraRecords, AutomaticAddressingKeepsTheAddress) {
   record_bytes::WriteU32(r, wc::kDhcpAgain, 0);
   ASSERT_EQ(ApplyWirelessConfig(camera, r), kNoError);
   EXPECT_FALSE(camera.ipv4.dhcp);
-  EXPECT_EQ(camera.ipv4.address, "10.1.2.3");
+  EXPECT_EQ(camera.ipv4.address, "127.0.0.9");
   EXPECT_EQ(camera.ipv4.mask, "255.255.255.0");
 }
 

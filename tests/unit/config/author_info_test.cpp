@@ -190,7 +190,8 @@ TEST_P(AuthorLoginRefused, TellsTheReasonAndKeepsTheLogin) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, AuthorLoginRefused,
-                         testing::Values(LoginRefusalCase{1, "0"}, LoginRefusalCase{7, "-1"}));
+                         testing::Values(LoginRefusalCase{1, "0"}, LoginRefusalCase{7, "-1"},
+                                         LoginRefusalCase{12, "-1"}, LoginRefusalCase{15, "-5"}));
 
 TEST_F(AuthorInfo, ACameraNotInTheListIsReportedWithoutALogin) {
   view.m_lUserID = 42;

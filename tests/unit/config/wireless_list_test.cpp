@@ -128,6 +128,7 @@ const RefusalCase kRefusals[] = {
     {"address in other letter case or with blanks", " 192.168.1.64", 0, 0, "-1", false},
     {"wrong user name or password", "192.168.1.64", -1, 1, "0", true},
     {"any other login failure", "192.168.1.64", -1, 7, "-1", true},
+    {"the camera busy: try again", "192.168.1.64", -1, 15, "-5", true},
 };
 
 void PrintTo(const RefusalCase &c, std::ostream *os) {

@@ -1,3 +1,4 @@
+#include "platform/testing/fake_network.h"
 #include "tests/support/device_fixtures.h"
 #include "tests/support/view_harness.h"
 
@@ -64,6 +65,30 @@ TEST_F(CameraSearch, ListsTheCamerasThatAnsweredTheInquiry) {
   EXPECT_EQ(platform::testing::TheJournal().Entries(),
             (std::vector<std::string>{"Sleep 3000", "SADP_SendInquiry", "Sleep 3000",
                                       "page CB_ResultSearchIPCam", "page CB_ResultNetworkCardInfo"}));
+}
+
+TEST_F(CameraSearch, LocalAddressesGiveThePageTheComputersOwn) {
+  platform::testing::FakeNetwork network;
+  harness.Page().Define("CB_ResultLocalAddresses");
+  const struct {
+    std::vector<platform::LocalAddress> addresses;
+    std::string text;
+  } cases[] = {
+      {{}, ""},
+      {{{"192.168.1.10", "255.255.255.0"}}, ";192.168.1.10,255.255.255.0"},
+      {{{"192.168.1.10", "255.255.255.0"}, {"10.0.0.5", "255.0.0.0"}},
+       ";192.168.1.10,255.255.255.0;10.0.0.5,255.0.0.0"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.text);
+    network.addresses = c.addresses;
+    platform::testing::TheJournal().Clear();
+    Call("CB_GetLocalAddresses");
+    EXPECT_EQ(PageCalls(), (std::vector<std::vector<std::string>>{{"CB_ResultLocalAddresses", c.text}}));
+    // No wait, no inquiry: it answers at once.
+    EXPECT_EQ(platform::testing::TheJournal().Entries(),
+              std::vector<std::string>{"page CB_ResultLocalAddresses"});
+  }
 }
 
 TEST_F(CameraSearch, EmptyLiveListReportsSuccessWithEmptyTexts) {

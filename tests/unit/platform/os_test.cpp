@@ -63,6 +63,43 @@ TEST(ShellExecuteA, RefusesOtherVerbsAndEmptyTargetsAndReportsFailures) {
   EXPECT_LE(ShellExecuteA(nullptr, "open", "https://example.com", nullptr, nullptr, SW_SHOWNORMAL), 32);
 }
 
+TEST(KeepOnlyEngineEnvironment, TheEngineGetsTheSessionAndTheSettingsButNoSecret) {
+  const struct {
+    const char *name;
+    bool kept;
+  } cases[] = {
+      {"DISPLAY", true},
+      {"WAYLAND_DISPLAY", true},
+      {"XDG_RUNTIME_DIR", true},
+      {"DBUS_SESSION_BUS_ADDRESS", true},
+      {"HOME", true},
+      {"PATH", true},
+      {"LANG", true},
+      {"LC_ALL", true},
+      {"GTK_THEME", true},
+      {"WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS", true},
+      {"LAUNARA_SADP_PORT", true},
+      {"ASAN_OPTIONS", true},
+      {"SECRET_API_TOKEN", false},
+      {"AWS_SECRET_ACCESS_KEY", false},
+      {"SSH_AUTH_SOCK", false},
+      {"GNOME_KEYRING_CONTROL", false},
+      {"http_proxy", false},
+      {"PATHS", false},
+      {"HOMEDIR", false},
+      {"display", false},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(platform::EngineNeeds(c.name), c.kept);
+  }
+  setenv("SECRET_API_TOKEN", "s3cret", 1);
+  setenv("LANG", "C.UTF-8", 1);
+  platform::KeepOnlyEngineEnvironment();
+  EXPECT_EQ(getenv("SECRET_API_TOKEN"), nullptr);
+  EXPECT_STREQ(getenv("LANG"), "C.UTF-8");
+}
+
 TEST(IsPathInFolder, ComparesCanonicalPaths) {
   testsupport::TempDir dir;
   dir.Write("HTML/index.html");

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <string>
 #include <vector>
 
@@ -120,55 +122,120 @@ TEST_F(ExternalMethodsTest, LinkWebHandsTheTextToTheDesktop) {
 
 TEST_F(ExternalMethodsTest, LinkWebOpensOnlyWebAndMailAddresses) {
   const struct {
-    const char *target;
-    bool opened;
+    const char8_t *target;
+    const char *opened; // null: nothing is opened; "=": the target as it is
   } cases[] = {
-      {"http://example.com", true},
-      {"HTTPS://Example.com/help?page=2#top", true},
-      {"https://user@192.168.1.64:8443/", true},
-      {"https://[fe80::1]/", true},
-      {"mailto:support@example.com?subject=Camera", true},
-      {"/etc/shadow", false},
-      {"../../etc/passwd", false},
-      {"passwd", false},
-      {"file:///etc/shadow", false},
-      {"smb://server/share", false},
-      {"ssh://root@example.com", false},
-      {"javascript:alert(1)", false},
-      {"JavaScript:alert(1)", false},
-      {"data:text/html,<b>x</b>", false},
-      {"ftp://example.com/", false},
-      {"https:///etc/shadow", false}, // no host
-      {"https:/etc/shadow", false},
-      {"http:help", false},
-      {"mailto:", false},
-      {" https://example.com", false},
-      {"https://example.com/\nx", false},
-      {"https://example.com/%zz", false},
-      {"", false},
+      {u8"http://example.com", "="},
+      {u8"HTTPS://Example.com/help?page=2#top", "="},
+      {u8"https://192.168.1.64:8443/", "="},
+      {u8"https://[fe80::1]/", "="},
+      {u8"mailto:support@example.com?subject=Camera", "="},
+      {u8"mailto:support@example.com?Subject=Camera&body=Hello%20there&cc=desk@example.com", "="},
+      {u8"/etc/shadow", nullptr},
+      {u8"../../etc/passwd", nullptr},
+      {u8"passwd", nullptr},
+      {u8"file:///etc/shadow", nullptr},
+      {u8"smb://server/share", nullptr},
+      {u8"ssh://root@example.com", nullptr},
+      {u8"javascript:alert(1)", nullptr},
+      {u8"JavaScript:alert(1)", nullptr},
+      {u8"data:text/html,<b>x</b>", nullptr},
+      {u8"ftp://example.com/", nullptr},
+      {u8"https:///etc/shadow", nullptr}, // no host
+      {u8"https:/etc/shadow", nullptr},
+      {u8"http:help", nullptr},
+      {u8"mailto:", nullptr},
+      {u8" https://example.com", nullptr},
+      {u8"https://example.com/\nx", nullptr},
+      {u8"https://example.com/%zz", nullptr},
+      {u8"", nullptr},
+      // A mail header that makes the mail program do more than write: attach a file, set a sender.
+      {u8"mailto:a@example.com?attach=/home/user/.ssh/id_rsa", nullptr},
+      {u8"mailto:a@example.com?subject=x&%61ttach=/etc/passwd", nullptr},
+      {u8"mailto:a@example.com?bcc=b@example.com", nullptr},
+      {u8"mailto:a@example.com?from=boss@example.com", nullptr},
+      {u8"mailto:a@example.com%3Fattach=/etc/passwd", nullptr},
+      // What hides a character from the person, or ends the address early for another reader.
+      {u8"https://example.com/\u0085x", nullptr},
+      {u8"https://exa mple.com/", nullptr},
+      {u8"https://exa\tmple.com/", nullptr},
+      {u8"https://example.com/ ", nullptr},
+      {u8"https://example.com/\u00a0", nullptr},
+      {u8"https://example.com/\u202ecod.exe", nullptr},
+      {u8"https://example.com/\u2066x", nullptr},
+      {u8"https://%e2%80%ae.example.com/", nullptr},
+      // User info shows another host than the one opened.
+      {u8"http://user@host/", nullptr},
+      {u8"https://user:pw@192.168.1.64:8443/", nullptr},
+      {u8"http://good.example\\@evil.example/", nullptr},
+      {u8"http://good.example\\evil.example/", nullptr},
+      // An internationalised host goes on as the opener will reach it.
+      {u8"https://b\u00fccher.example/katalog?x=1#top", "https://xn--bcher-kva.example/katalog?x=1#top"},
+      {u8"http://\u4f8b\u3048.jp:8080/", "http://xn--r8jz45g.jp:8080/"},
   };
   for (const auto &c : cases) {
-    SCOPED_TRACE(c.target);
+    const std::string target(reinterpret_cast<const char *>(c.target));
+    SCOPED_TRACE(target);
     harness.desktop.openedUris.clear();
-    EXPECT_EQ(harness.Call("CB_LinkWeb", {Text(c.target)}), S_OK);
+    EXPECT_EQ(harness.Call("CB_LinkWeb", {Text(target)}), S_OK);
+    const std::string opened = c.opened && std::string(c.opened) == "=" ? target : c.opened ? c.opened : "";
     EXPECT_EQ(harness.desktop.openedUris,
-              c.opened ? std::vector<std::string>{c.target} : std::vector<std::string>{});
+              c.opened ? std::vector<std::string>{opened} : std::vector<std::string>{});
   }
 }
 
-TEST_F(ExternalMethodsTest, LinkFileOpensOnlyFilesInsideTheProgramDirectory) {
-  const std::string dirUri = "file://" + harness.programDir.Path();
+TEST_F(ExternalMethodsTest, LinkFileOpensOnlyThePagesOwnDocuments) {
+  const auto &dir = harness.programDir;
+  const std::string elf = std::string("\x7f") + "ELF\x02\x01";
+  const std::pair<const char *, std::string> files[] = {
+      {"launara", elf},
+      {"libSadp.so", elf},
+      {"readme.txt", "the program folder's own"},
+      {"HTML/manual/guide.pdf", "%PDF-1.7"},
+      {"HTML/a b.pdf", "%PDF-1.7"},
+      {"HTML/notes.txt", "notes"},
+      {"HTML/copy-of-launara", elf},
+      {"HTML/setup.sh", "#!/bin/sh\n"},
+      {"HTML/run.desktop", "[Desktop Entry]\nExec=sh\n"},
+      {"HTML/plain.so", "not really"},
+      {"HTML/tool", "harmless text, but runnable"},
+  };
+  for (const auto &[path, content] : files)
+    dir.Write(path, content);
+  std::filesystem::permissions(dir.Path() + "/HTML/tool", std::filesystem::perms::owner_exec,
+                               std::filesystem::perm_options::add);
+  std::filesystem::create_symlink("../launara", dir.Path() + "/HTML/link-out");
+  std::filesystem::create_symlink("notes.txt", dir.Path() + "/HTML/link-in");
+  const std::string pageUri = "file://" + dir.Path() + "/HTML";
   struct {
     std::string name;
     std::string uri; // empty: nothing is opened
   } const cases[] = {
-      {"manual\\guide.pdf", dirUri + "/manual/guide.pdf"},
-      {"manual/guide.pdf", dirUri + "/manual/guide.pdf"},
-      {"manual\\..\\readme.txt", dirUri + "/readme.txt"},
-      {"a b.pdf", dirUri + "/a%20b.pdf"},
-      {"", dirUri},
+      {"HTML\\manual\\guide.pdf", pageUri + "/manual/guide.pdf"},
+      {"HTML/manual/guide.pdf", pageUri + "/manual/guide.pdf"},
+      {"HTML\\manual\\..\\notes.txt", pageUri + "/notes.txt"},
+      {"HTML/a b.pdf", pageUri + "/a%20b.pdf"},
+      {"HTML/link-in", pageUri + "/link-in"},
+      // The program's own files, however named.
+      {"launara", ""},
+      {"libSadp.so", ""},
+      {"HTML/../launara", ""},
+      {"HTML\\..\\libSadp.so", ""},
+      {"HTML/link-out", ""},
+      {"readme.txt", ""},
+      {"", ""},
+      {"HTML", ""},
+      {"HTML/", ""},
+      {"HTML/missing.pdf", ""},
+      // Programs, scripts and launchers inside the page's folder.
+      {"HTML/copy-of-launara", ""},
+      {"HTML/setup.sh", ""},
+      {"HTML/run.desktop", ""},
+      {"HTML/plain.so", ""},
+      {"HTML/tool", ""},
+      // Outside the program directory.
       {"..\\secret", ""},
-      {"manual/../../secret", ""},
+      {"HTML/../../secret", ""},
       {"/etc/passwd", ""},
       {"\\etc\\passwd", ""},
       {"C:\\Windows\\notepad.exe", ""},
@@ -185,11 +252,12 @@ TEST_F(ExternalMethodsTest, LinkFileOpensOnlyFilesInsideTheProgramDirectory) {
 }
 
 TEST_F(ExternalMethodsTest, LinkFileNeverTakesATrailByteForASeparator) {
+  harness.programDir.Write("HTML/\u8868.pdf", "%PDF-1.7");
   platform::SetThreadCodePage(932);
   // U+8868 is 0x95 0x5C in 932: its trail byte is a backslash, which must stay part of the name.
-  harness.Call("CB_LinkFile", {VariantFromString(u"\u8868.pdf")});
+  harness.Call("CB_LinkFile", {VariantFromString(u"HTML\\\u8868.pdf")});
   ASSERT_EQ(harness.desktop.openedUris.size(), 1u);
-  EXPECT_EQ(harness.desktop.openedUris[0], "file://" + harness.programDir.Path() + "/%E8%A1%A8.pdf");
+  EXPECT_EQ(harness.desktop.openedUris[0], "file://" + harness.programDir.Path() + "/HTML/%E8%A1%A8.pdf");
 }
 
 TEST_F(ExternalMethodsTest, TheTwoEmptyMethodsDoNothing) {
