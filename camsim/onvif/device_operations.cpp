@@ -50,18 +50,6 @@ std::optional<std::size_t> Slot(const Camera &camera, std::string_view name) {
   return std::nullopt;
 }
 
-onvif::UserLevel LevelOf(AccountLevel level) {
-  switch (level) {
-  case AccountLevel::kAdministrator:
-    return onvif::UserLevel::kAdministrator;
-  case AccountLevel::kOperator:
-    return onvif::UserLevel::kOperator;
-  case AccountLevel::kUser:
-    return onvif::UserLevel::kUser;
-  }
-  return onvif::UserLevel::kUser;
-}
-
 std::optional<AccountLevel> AccountLevelOf(onvif::UserLevel level) {
   switch (level) {
   case onvif::UserLevel::kAdministrator:
@@ -252,7 +240,8 @@ OperationAnswer Users(Operation operation, const xmlNode *request, OperationCont
     const Camera camera = context.store.Get(context.index);
     for (const auto &account : camera.accounts)
       if (!account.name.empty())
-        onvif::WriteUser(builder, body, onvif::kDevice, {account.name, std::nullopt, LevelOf(account.level)});
+        onvif::WriteUser(builder, body, onvif::kDevice,
+                         {account.name, std::nullopt, OnvifUserLevel(account.level)});
     return Answer(builder);
   }
   std::optional<OperationAnswer> refusal;
@@ -329,19 +318,21 @@ void WriteProfile(EnvelopeBuilder &b, xmlNode *parent, std::string_view element)
   b.SetAttribute(profile, "token", "main");
   b.SetAttribute(profile, "fixed", "true");
   b.AddChild(profile, onvif::kSchema, "Name", "main");
-  xmlNode *source = b.AddChild(profile, onvif::kSchema, "VideoSourceConfiguration");
-  b.SetAttribute(source, "token", "source");
-  b.AddChild(source, onvif::kSchema, "Name", "source");
-  b.AddChild(source, onvif::kSchema, "UseCount", "1");
+  // A configuration entity: its token, the same name, used by this profile.
+  const auto entity = [&](std::string_view element, std::string_view token) {
+    xmlNode *node = b.AddChild(profile, onvif::kSchema, element);
+    b.SetAttribute(node, "token", token);
+    b.AddChild(node, onvif::kSchema, "Name", token);
+    b.AddChild(node, onvif::kSchema, "UseCount", "1");
+    return node;
+  };
+  xmlNode *source = entity("VideoSourceConfiguration", "source");
   b.AddChild(source, onvif::kSchema, "SourceToken", "video");
   xmlNode *bounds = b.AddChild(source, onvif::kSchema, "Bounds");
   for (const auto &[name, value] :
        {std::pair{"x", "0"}, std::pair{"y", "0"}, std::pair{"width", "1920"}, std::pair{"height", "1080"}})
     b.SetAttribute(bounds, name, value);
-  xmlNode *encoder = b.AddChild(profile, onvif::kSchema, "VideoEncoderConfiguration");
-  b.SetAttribute(encoder, "token", "encoder");
-  b.AddChild(encoder, onvif::kSchema, "Name", "encoder");
-  b.AddChild(encoder, onvif::kSchema, "UseCount", "1");
+  xmlNode *encoder = entity("VideoEncoderConfiguration", "encoder");
   b.AddChild(encoder, onvif::kSchema, "Encoding", "H264");
   xmlNode *resolution = b.AddChild(encoder, onvif::kSchema, "Resolution");
   b.AddChild(resolution, onvif::kSchema, "Width", "1920");
@@ -365,6 +356,18 @@ void WriteProfile(EnvelopeBuilder &b, xmlNode *parent, std::string_view element)
 }
 
 } // namespace
+
+onvif::UserLevel OnvifUserLevel(AccountLevel level) {
+  switch (level) {
+  case AccountLevel::kAdministrator:
+    return onvif::UserLevel::kAdministrator;
+  case AccountLevel::kOperator:
+    return onvif::UserLevel::kOperator;
+  case AccountLevel::kUser:
+    return onvif::UserLevel::kUser;
+  }
+  return onvif::UserLevel::kAnonymous;
+}
 
 const onvif::PasswordComplexity &PasswordRules() {
   // What every password the camera was given at the start keeps too: long enough, not the user's name.
@@ -613,13 +616,7 @@ OperationAnswer PerformOperation(const onvif::OperationInfo &operation, const xm
                          "the camera is on no wireless network");
     xmlNode *status = builder.AddChild(respond(), onvif::kDevice, "Status");
     const auto record = NetworkRecord(*joined);
-    std::string hex;
-    for (unsigned char c : joined->ssid) {
-      static const char digits[] = "0123456789ABCDEF";
-      hex += digits[c >> 4];
-      hex += digits[c & 15];
-    }
-    builder.AddChild(status, onvif::kSchema, "SSID", hex);
+    builder.AddChild(status, onvif::kSchema, "SSID", onvif::HexBinary(joined->ssid));
     if (!record.cipher.empty()) {
       builder.AddChild(status, onvif::kSchema, "PairCipher", record.cipher);
       builder.AddChild(status, onvif::kSchema, "GroupCipher", record.cipher);

@@ -33,6 +33,9 @@ struct OperationAnswer {
   std::function<void()> afterAnswer;
 };
 
+// An account's level as ONVIF names it.
+sdk::onvif::UserLevel OnvifUserLevel(AccountLevel level);
+
 // The password rules of every ONVIF camera.
 const sdk::onvif::PasswordComplexity &PasswordRules();
 

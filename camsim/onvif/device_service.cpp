@@ -72,18 +72,6 @@ std::optional<std::size_t> PasswordSlot(const Camera &camera, std::string_view n
   return std::nullopt;
 }
 
-onvif::UserLevel LevelOf(AccountLevel level) {
-  switch (level) {
-  case AccountLevel::kAdministrator:
-    return onvif::UserLevel::kAdministrator;
-  case AccountLevel::kOperator:
-    return onvif::UserLevel::kOperator;
-  case AccountLevel::kUser:
-    return onvif::UserLevel::kUser;
-  }
-  return onvif::UserLevel::kAnonymous;
-}
-
 MHD_Result OnRequest(void *cls, MHD_Connection *connection, const char *url, const char *method, const char *,
                      const char *uploadData, size_t *uploadSize, void **state);
 
@@ -433,7 +421,7 @@ int DeviceService::Handle(MHD_Connection *connection, Request &request, bool htt
       throttle_.RecordSuccess(schedule, *turn);
     }
     RememberProven(requester, *slot);
-    if (!onvif::Grants(LevelOf(camera.accounts[*slot].level), operation->access))
+    if (!onvif::Grants(OnvifUserLevel(camera.accounts[*slot].level), operation->access))
       return send(NotAuthorized("the user may not call this operation"));
   }
 

@@ -116,7 +116,9 @@ std::optional<long long> ParseNumber(std::optional<std::string> text) {
   return value;
 }
 
-std::string HexText(std::string_view bytes) {
+} // namespace
+
+std::string HexBinary(std::string_view bytes) {
   static const char digits[] = "0123456789ABCDEF";
   std::string out;
   for (unsigned char c : bytes) {
@@ -125,6 +127,8 @@ std::string HexText(std::string_view bytes) {
   }
   return out;
 }
+
+namespace {
 
 std::optional<std::string> FromHexText(std::string_view text) {
   if (text.size() % 2)
@@ -170,6 +174,33 @@ std::optional<Ipv4Address> ReadPrefixed(const xmlNode *node) {
   if (!address || !prefix || *prefix < 0 || *prefix > 32)
     return std::nullopt;
   return Ipv4Address{*address, static_cast<int>(*prefix)};
+}
+
+// The Dot11 configuration of an interface; the passphrase only in a request.
+void WriteDot11(EnvelopeBuilder &b, xmlNode *extension, const Dot11Join &join, bool withPassphrase) {
+  xmlNode *dot11 = b.AddChild(extension, kSchema, "Dot11");
+  b.AddChild(dot11, kSchema, "SSID", HexBinary(join.ssid));
+  b.AddChild(dot11, kSchema, "Mode", "Infrastructure");
+  b.AddChild(dot11, kSchema, "Alias", "wlan0");
+  b.AddChild(dot11, kSchema, "Priority", "0");
+  xmlNode *security = b.AddChild(dot11, kSchema, "Security");
+  b.AddChild(security, kSchema, "Mode", join.securityMode);
+  if (withPassphrase && !join.passphrase.empty()) {
+    xmlNode *psk = b.AddChild(security, kSchema, "PSK");
+    b.AddChild(psk, kSchema, "Passphrase", join.passphrase);
+  }
+}
+
+// Nullopt for an SSID that is not 1 to 32 bytes of hexBinary, or without its security.
+std::optional<Dot11Join> ReadDot11(const xmlNode *dot11) {
+  auto ssid = FromHexText(ChildText(dot11, "SSID").value_or(""));
+  const xmlNode *security = FindChild(dot11, "Security");
+  if (!ssid || ssid->empty() || ssid->size() > 32 || !security)
+    return std::nullopt;
+  Dot11Join join{*ssid, ChildText(security, "Mode").value_or(""), ""};
+  if (const xmlNode *psk = FindChild(security, "PSK"))
+    join.passphrase = ChildText(psk, "Passphrase").value_or("");
+  return join;
 }
 
 std::optional<bool> ChildBoolean(const xmlNode *node, std::string_view localName) {
@@ -317,15 +348,8 @@ void WriteNetworkInterface(EnvelopeBuilder &b, xmlNode *parent, const NetworkInt
   if (value.wireless) {
     xmlNode *extension = b.AddChild(node, kSchema, "Extension");
     b.AddChild(extension, kSchema, "InterfaceType", "71"); // IANA ieee80211
-    if (value.dot11) {
-      xmlNode *dot11 = b.AddChild(extension, kSchema, "Dot11");
-      b.AddChild(dot11, kSchema, "SSID", HexText(value.dot11->ssid));
-      b.AddChild(dot11, kSchema, "Mode", "Infrastructure");
-      b.AddChild(dot11, kSchema, "Alias", "wlan0");
-      b.AddChild(dot11, kSchema, "Priority", "0");
-      xmlNode *security = b.AddChild(dot11, kSchema, "Security");
-      b.AddChild(security, kSchema, "Mode", value.dot11->securityMode);
-    }
+    if (value.dot11)
+      WriteDot11(b, extension, *value.dot11, false);
   }
 }
 
@@ -350,12 +374,8 @@ std::optional<NetworkInterface> ReadNetworkInterface(const xmlNode *node) {
     }
   if (const xmlNode *extension = FindChild(node, "Extension")) {
     value.wireless = ChildText(extension, "InterfaceType") == "71";
-    if (const xmlNode *dot11 = FindChild(extension, "Dot11")) {
-      auto ssid = FromHexText(ChildText(dot11, "SSID").value_or(""));
-      const xmlNode *security = FindChild(dot11, "Security");
-      if (ssid && security)
-        value.dot11 = Dot11Join{*ssid, ChildText(security, "Mode").value_or(""), ""};
-    }
+    if (const xmlNode *dot11 = FindChild(extension, "Dot11"))
+      value.dot11 = ReadDot11(dot11);
   }
   return value;
 }
@@ -373,20 +393,8 @@ void WriteNetworkInterfaceChange(EnvelopeBuilder &b, xmlNode *request, const Net
     if (value.dhcp)
       b.AddChild(ipv4, kSchema, "DHCP", BooleanText(*value.dhcp));
   }
-  if (value.dot11) {
-    xmlNode *extension = b.AddChild(node, kSchema, "Extension");
-    xmlNode *dot11 = b.AddChild(extension, kSchema, "Dot11");
-    b.AddChild(dot11, kSchema, "SSID", HexText(value.dot11->ssid));
-    b.AddChild(dot11, kSchema, "Mode", "Infrastructure");
-    b.AddChild(dot11, kSchema, "Alias", "wlan0");
-    b.AddChild(dot11, kSchema, "Priority", "0");
-    xmlNode *security = b.AddChild(dot11, kSchema, "Security");
-    b.AddChild(security, kSchema, "Mode", value.dot11->securityMode);
-    if (!value.dot11->passphrase.empty()) {
-      xmlNode *psk = b.AddChild(security, kSchema, "PSK");
-      b.AddChild(psk, kSchema, "Passphrase", value.dot11->passphrase);
-    }
-  }
+  if (value.dot11)
+    WriteDot11(b, b.AddChild(node, kSchema, "Extension"), *value.dot11, true);
 }
 
 std::optional<NetworkInterfaceChange> ReadNetworkInterfaceChange(const xmlNode *request) {
@@ -415,14 +423,9 @@ std::optional<NetworkInterfaceChange> ReadNetworkInterfaceChange(const xmlNode *
   }
   if (const xmlNode *extension = FindChild(node, "Extension"))
     if (const xmlNode *dot11 = FindChild(extension, "Dot11")) {
-      auto ssid = FromHexText(ChildText(dot11, "SSID").value_or(""));
-      const xmlNode *security = FindChild(dot11, "Security");
-      if (!ssid || ssid->empty() || ssid->size() > 32 || !security)
+      value.dot11 = ReadDot11(dot11);
+      if (!value.dot11)
         return std::nullopt;
-      Dot11Join join{*ssid, ChildText(security, "Mode").value_or(""), ""};
-      if (const xmlNode *psk = FindChild(security, "PSK"))
-        join.passphrase = ChildText(psk, "Passphrase").value_or("");
-      value.dot11 = std::move(join);
     }
   return value;
 }
@@ -554,7 +557,7 @@ std::optional<std::string> PasswordRuleBroken(const PasswordComplexity &rules, s
 
 void WriteDot11Network(EnvelopeBuilder &b, xmlNode *parent, const Dot11Network &value) {
   xmlNode *node = b.AddChild(parent, kDevice, "Networks");
-  b.AddChild(node, kSchema, "SSID", HexText(value.ssid));
+  b.AddChild(node, kSchema, "SSID", HexBinary(value.ssid));
   b.AddChild(node, kSchema, "AuthAndMangementSuite", value.authAndManagementSuite);
   if (!value.cipher.empty()) {
     b.AddChild(node, kSchema, "PairCipher", value.cipher);

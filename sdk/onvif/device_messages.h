@@ -182,6 +182,9 @@ std::optional<Dot11Network> ReadDot11Network(const xmlNode *node);
 // The first child of request named localName, any namespace; its text.
 std::optional<std::string> RequestText(const xmlNode *request, std::string_view localName);
 
+// xs:hexBinary in upper case, as SSIDs go.
+std::string HexBinary(std::string_view bytes);
+
 // xs:boolean as written; "true"/"1" and "false"/"0" as read.
 std::string_view BooleanText(bool value);
 std::optional<bool> ParseBoolean(std::string_view text);

@@ -28,37 +28,27 @@ const device = (user, pass) => new onvif.OnvifDevice({ xaddr: 'http://192.168.1.
 async function main() {
   const sim = await s.startSimulator(['--address', '192.168.1.64', '--mask', '255.255.255.0', '--protocol', 'onvif',
                                       '--clock-offset', '-3600']);
-  let validated = false;
-  try {
-    await s.run([
-      ['init, then the device information', async () => {
-        const camera = device('admin', sim.password);
-        const info = await camera.init();
-        assert.equal(info.Manufacturer, 'Kestrova');
-        assert.equal(info.SerialNumber, 'LQ-5810A-SIM00000001');
-        assert.equal(camera.getCurrentProfile().token, 'main');
-        assert.match(camera.getCurrentProfile().stream.rtsp, /^rtsp:\/\/192.168.1.64:554\/main/);
-      }],
-      ['setUser: the new password logs in, the old one no longer does', async () => {
-        const camera = device('admin', sim.password);
-        await camera.init();
-        const users = await camera.services.device.getUsers();
-        assert.deepEqual([].concat(users.data.GetUsersResponse.User).map((u) => u.Username), ['admin']);
-        await camera.services.device.setUser({ User: [{ Username: 'admin', Password: 'Another-pass3', UserLevel: 'Administrator' }] });
-        await assert.rejects(device('admin', sim.password).init(), /NotAuthorized|wrong user name or password/);
-        const info = await device('admin', 'Another-pass3').init();
-        assert.equal(info.SerialNumber, 'LQ-5810A-SIM00000001');
-        assert.match(s.cameraStatus(sim.status(), 1).field('accounts'), /^admin \(Administrator, password set\)$/);
-      }],
-    ]);
-    validated = answers.validate();
-  } finally {
-    await sim.stop();
-  }
-  if (!validated && process.exitCode === 0) {
-    console.log('skipped the schema check: the ONVIF reference is absent (LAUNARA_ONVIF_REFERENCE)');
-    process.exitCode = s.SKIP;
-  }
+  await s.judge(sim, answers, [
+    ['init, then the device information', async () => {
+      const camera = device('admin', sim.password);
+      const info = await camera.init();
+      assert.equal(info.Manufacturer, 'Kestrova');
+      assert.equal(info.SerialNumber, 'LQ-5810A-SIM00000001');
+      assert.equal(camera.getCurrentProfile().token, 'main');
+      assert.match(camera.getCurrentProfile().stream.rtsp, /^rtsp:\/\/192.168.1.64:554\/main/);
+    }],
+    ['setUser: the new password logs in, the old one no longer does', async () => {
+      const camera = device('admin', sim.password);
+      await camera.init();
+      const users = await camera.services.device.getUsers();
+      assert.deepEqual([].concat(users.data.GetUsersResponse.User).map((u) => u.Username), ['admin']);
+      await camera.services.device.setUser({ User: [{ Username: 'admin', Password: 'Another-pass3', UserLevel: 'Administrator' }] });
+      await assert.rejects(device('admin', sim.password).init(), /NotAuthorized|wrong user name or password/);
+      const info = await device('admin', 'Another-pass3').init();
+      assert.equal(info.SerialNumber, 'LQ-5810A-SIM00000001');
+      assert.match(s.cameraStatus(sim.status(), 1).field('accounts'), /^admin \(Administrator, password set\)$/);
+    }],
+  ]);
 }
 
 main().catch((error) => {

@@ -211,6 +211,32 @@ class Answers {
   }
 }
 
+// Polls a condition that the simulator reaches on a thread of its own; bounded.
+async function waitFor(condition, bound = 5000) {
+  const end = Date.now() + bound;
+  while (!(await condition())) {
+    if (Date.now() > end)
+      throw new Error('timed out waiting for ' + condition);
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+}
+
+// Runs a judge: its cases with the simulator it started, then the schema check of the answers collected.
+// Without the ONVIF reference the judge reports itself skipped (after its cases passed).
+async function judge(sim, answers, cases) {
+  let validated = false;
+  try {
+    await run(cases);
+    validated = answers.validate();
+  } finally {
+    await sim.stop();
+  }
+  if (!validated && process.exitCode === 0) {
+    console.log('skipped the schema check: the ONVIF reference is absent (LAUNARA_ONVIF_REFERENCE)');
+    process.exitCode = SKIP;
+  }
+}
+
 // Runs the judge's cases in order, printing the closing line ctest reads; a case throws to fail.
 async function run(cases) {
   let passed = 0, failed = 0;
@@ -228,4 +254,5 @@ async function run(cases) {
   process.exitCode = failed ? 1 : 0;
 }
 
-module.exports = { SKIP, NS, startSimulator, cameraStatus, makeToken, envelope, post, challenges, digestAuthorization, Answers, run };
+module.exports = { SKIP, NS, startSimulator, cameraStatus, makeToken, envelope, post, challenges, digestAuthorization, Answers, run,
+                   waitFor, judge };
