@@ -48,13 +48,18 @@ async function startSimulator(args, password = 'Camera-pass1') {
     checkWifiKey(camera, key) {
       return spawnSync(camsim, ['check-wifi-key', '--state', state, '--camera', String(camera)], { input: key }).status === 0;
     },
+    // Stops the simulator as a person does; it must end cleanly (under the sanitizers: without a report).
     async stop() {
-      if (child.exitCode !== null)
-        return;
-      const ended = new Promise((resolve) => child.on('exit', resolve));
-      child.kill('SIGTERM');
-      await ended;
+      if (child.exitCode === null) {
+        const ended = new Promise((resolve) => child.on('exit', resolve));
+        child.kill('SIGTERM');
+        await ended;
+      }
       fs.rmSync(dir, { recursive: true, force: true });
+      if (child.exitCode !== 0) {
+        console.log(`FAILED the simulator ended with ${child.exitCode ?? child.signalCode}`);
+        process.exitCode = 1;
+      }
     },
   };
 }

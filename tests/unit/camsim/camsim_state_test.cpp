@@ -235,6 +235,22 @@ TEST(LoginThrottle, ParallelAttemptsQueueOnTheAccountsSchedule) {
   EXPECT_EQ(throttle.Claim(0, t + 3s), t + 3s + 100ms);
 }
 
+TEST(LoginThrottle, AProvenClaimGivesItsTurnBack) {
+  // A client that proves its password with every request, many a second, is never pushed out of turn.
+  LoginThrottle throttle(ThrottlePolicy{100ms, 1000ms});
+  const LoginThrottle::Clock::time_point t{std::chrono::hours(1)};
+  for (int i = 0; i < 50; ++i) {
+    const auto turn = throttle.Claim(0, t + std::chrono::milliseconds(i));
+    ASSERT_EQ(turn, t + std::chrono::milliseconds(i) + 100ms) << "request " << i;
+    throttle.RecordSuccess(0, turn);
+  }
+  // A later claim keeps its turn: a success only gives back its own.
+  const auto proven = throttle.Claim(0, t + 1s);
+  const auto guess = throttle.Claim(0, t + 1s);
+  throttle.RecordSuccess(0, proven);
+  EXPECT_EQ(throttle.Claim(0, t + 1s), *guess + 100ms);
+}
+
 TEST(CommandLine, ReadsOptionsForNewCameras) {
   std::string error;
   auto line = ParseCommandLine({"--cameras", "2", "--address", "127.0.0.10", "--port", "0",
