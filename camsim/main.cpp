@@ -4,6 +4,8 @@
 #include "camsim/discovery_address.h"
 #include "camsim/discovery_responder.h"
 #include "camsim/onvif/certificate.h"
+#include "camsim/onvif/device_service.h"
+#include "camsim/onvif/onvif_face.h"
 #include "camsim/simulator.h"
 #include "sdk/sadp/discovery_net.h"
 
@@ -183,14 +185,18 @@ int Run(const CommandLine &line) {
 
   for (std::size_t i = 0; i < store.Count(); ++i) {
     const Camera camera = store.Get(i);
-    if (camera.protocol == Protocol::kOnvif)
-      std::printf("camera %zu: %s %s %s ONVIF on %s, %s\n", i + 1, camera.serial.c_str(),
+    if (camera.protocol == Protocol::kOnvif) {
+      const DeviceService &device = simulator.Onvif(i)->Device();
+      const auto port = [](std::uint16_t p) { return p ? std::to_string(p) : std::string("off"); };
+      std::printf("camera %zu: %s %s %s ONVIF on %s, %s, HTTP %s, HTTPS %s\n", i + 1, camera.serial.c_str(),
                   FormatMac(camera.mac).c_str(), camera.label.c_str(), camera.ipv4.address.c_str(),
-                  camera.onvif.endpointReference.c_str());
-    else
+                  camera.onvif.endpointReference.c_str(), port(device.HttpPort()).c_str(),
+                  port(device.HttpsPort()).c_str());
+    } else {
       std::printf("camera %zu: %s %s %s listening on %s:%u\n", i + 1, camera.serial.c_str(),
                   FormatMac(camera.mac).c_str(), camera.label.c_str(), camera.ipv4.address.c_str(),
                   simulator.ListeningPort(i));
+    }
   }
   std::printf("ready; state in %s\n", line.statePath.c_str());
   std::fflush(stdout);

@@ -38,7 +38,8 @@ public:
   // Listens on the camera's address with the ports and services its settings name.
   bool Start(std::string &error);
   void Stop();
-  // Listens again on the camera's address as it is now (after an address change, or a reboot).
+  // Listens again on the camera's address as it is now (after an address change, or a reboot): at once on
+  // the service's worker (where its address changes are made), else soon after on that worker.
   void Rebind();
 
   // The ports listened on (the chosen ones when the settings say 0); 0 when off.
