@@ -166,13 +166,15 @@ Camera FromJson(const json &j) {
     Require(camera.onvif.clockOffsetSeconds >= -kMaxClockOffsetSeconds &&
                 camera.onvif.clockOffsetSeconds <= kMaxClockOffsetSeconds,
             "clock offset out of range");
-    camera.onvif.ntp = o.at("ntp").get<bool>();
-    camera.onvif.timeZone = o.at("timeZone").get<std::string>();
+    // Files from before the device service lack what it added: a camera then comes as out of the box,
+    // and its face makes its certificate when it starts.
+    camera.onvif.ntp = o.value("ntp", false);
+    camera.onvif.timeZone = o.value("timeZone", camera.onvif.timeZone);
     Require(!camera.onvif.timeZone.empty() && camera.onvif.timeZone.size() <= 64, "bad time zone");
-    camera.onvif.daylightSavings = o.at("daylightSavings").get<bool>();
-    camera.onvif.dnsFromDhcp = o.at("dnsFromDhcp").get<bool>();
-    camera.onvif.certificatePem = o.at("certificatePem").get<std::string>();
-    camera.onvif.privateKeyPem = o.at("privateKeyPem").get<std::string>();
+    camera.onvif.daylightSavings = o.value("daylightSavings", false);
+    camera.onvif.dnsFromDhcp = o.value("dnsFromDhcp", false);
+    camera.onvif.certificatePem = o.value("certificatePem", "");
+    camera.onvif.privateKeyPem = o.value("privateKeyPem", "");
     Require(camera.onvif.certificatePem.empty() == camera.onvif.privateKeyPem.empty(),
             "a certificate without its key");
   }
@@ -202,9 +204,9 @@ Camera FromJson(const json &j) {
       account.verifier =
           sdk::protocol::SrpVerifier{BytesFromHex(entry.at("salt")), BytesFromHex(entry.at("verifier"))};
     if (camera.protocol == Protocol::kOnvif) {
-      account.password = FromHex(entry.at("passwordHex"));
-      Require(!account.password.empty(), "an ONVIF account without a password");
-      auto level = ParseAccountLevel(entry.at("level").get<std::string>());
+      // An account from before the device service has no password it could check: it logs in nowhere.
+      account.password = FromHex(entry.value("passwordHex", ""));
+      auto level = ParseAccountLevel(entry.value("level", "Administrator"));
       Require(level.has_value(), "unknown account level");
       account.level = *level;
     }

@@ -1,7 +1,9 @@
 #include "camsim/onvif/device_service.h"
 
+#include "camsim/onvif/certificate.h"
 #include "camsim/onvif/device_operations.h"
 #include "sdk/onvif/username_token.h"
+#include "sdk/protocol/error_codes.h"
 #include "sdk/sadp/discovery_net.h"
 
 #include <arpa/inet.h>
@@ -111,6 +113,18 @@ DeviceService::~DeviceService() {
 }
 
 bool DeviceService::Start(std::string &error) {
+  // A camera made without a certificate (an older state file, a test's camera) gets its own now, kept.
+  if (const Camera camera = store_.Get(index_); camera.onvif.https && camera.onvif.certificatePem.empty()) {
+    auto certificate = MakeSelfSignedCertificate(camera.serial);
+    if (!certificate || store_.Update(index_, [&](Camera &c) {
+          c.onvif.certificatePem = certificate->certificatePem;
+          c.onvif.privateKeyPem = certificate->privateKeyPem;
+          return sdk::protocol::kNoError;
+        }) != sdk::protocol::kNoError) {
+      error = "the camera's certificate cannot be made";
+      return false;
+    }
+  }
   {
     std::lock_guard lock(lifecycleMutex_);
     if (started_)

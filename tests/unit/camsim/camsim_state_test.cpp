@@ -106,6 +106,8 @@ TEST(CameraState, LoadRefusesBrokenFiles) {
       replaced("\"httpPort\": 8080", "\"httpPort\": 65536"),
       replaced("\"https\": true", "\"https\": false"),
       replaced("\"clockOffsetSeconds\": -7200", "\"clockOffsetSeconds\": -999999999999"),
+      replaced("\"level\": \"User\"", "\"level\": \"Anonymous\""),
+      replaced("\"timeZone\": \"CET", "\"timeZone\": \"\", \"x\": \""),
   };
   for (const auto &text : cases) {
     std::ofstream(path, std::ios::trunc) << text;
@@ -446,7 +448,11 @@ TEST(CommandLine, StatusIsReadableAndHoldsNoSecret) {
 
 TEST(Simulator, AnOnvifCameraGetsItsFaceInPlaceOfTheLoginServer) {
   TempDir dir;
-  CameraStore store(dir.path / "state.json", {MakeCamera(0, "127.0.0.2", 0, "pw", {}), SampleOnvifCamera()});
+  // A camera from a state file older than its HTTPS face gets its certificate when it starts.
+  Camera onvif = SampleOnvifCamera();
+  onvif.onvif.certificatePem.clear();
+  onvif.onvif.privateKeyPem.clear();
+  CameraStore store(dir.path / "state.json", {MakeCamera(0, "127.0.0.2", 0, "pw", {}), onvif});
   SimulatorOptions options;
   options.moveInterfaceAddresses = false;
   Simulator simulator(store, options);
@@ -459,6 +465,7 @@ TEST(Simulator, AnOnvifCameraGetsItsFaceInPlaceOfTheLoginServer) {
   EXPECT_EQ(simulator.Onvif(1)->Index(), 1u);
   EXPECT_EQ(simulator.Onvif(1)->Device().HttpPort(), 0) << "HTTP is off";
   EXPECT_NE(simulator.Onvif(1)->Device().HttpsPort(), 0) << "a free port was chosen";
+  EXPECT_NE(store.Get(1).onvif.certificatePem.find("BEGIN CERTIFICATE"), std::string::npos);
   // An address change of the ONVIF camera reaches its face, not a login server it doesn't have.
   EXPECT_EQ(store.Update(1, [](Camera &c) { return c.ipv4.address = "127.0.0.9", sdk::protocol::kNoError; }),
             sdk::protocol::kNoError);
