@@ -216,17 +216,25 @@ OperationAnswer SetNetworkInterfaces(const xmlNode *request, OperationContext &c
   }
   EnvelopeBuilder builder;
   xmlNode *body = onvif::AddOperationBody(builder, Operation::kSetNetworkInterfaces, true);
-  // The change is made as soon as the answer is out: nothing waits for a reboot.
+  // Nothing waits for a reboot: the network to join is taken at once, so that a client reads it back
+  // right after the answer; the address moves as soon as the answer is out, since the old one goes.
   builder.AddChild(body, onvif::kDevice, "RebootNeeded", "false");
+  if (wifi) {
+    const std::uint32_t code = context.store.Update(context.index, [&](Camera &c) {
+      c.wifi = *wifi;
+      return sdk::protocol::kNoError;
+    });
+    if (code != sdk::protocol::kNoError)
+      return Committed(code, builder);
+  }
   OperationAnswer answer = Answer(builder);
+  if (!next)
+    return answer;
   CameraStore &store = context.store;
   const std::size_t index = context.index;
-  answer.afterAnswer = [&store, index, next, wifi] {
+  answer.afterAnswer = [&store, index, next = *next] {
     store.Update(index, [&](Camera &c) {
-      if (next)
-        c.ipv4 = *next;
-      if (wifi)
-        c.wifi = *wifi;
+      c.ipv4 = next;
       return sdk::protocol::kNoError;
     });
   };
@@ -646,6 +654,15 @@ OperationAnswer PerformOperation(const onvif::OperationInfo &operation, const xm
     if (auto token = onvif::RequestText(request, "ProfileToken"); one && token != "main")
       return InvalidArg("NoProfile", "the camera has one profile, main");
     WriteProfile(builder, respond(), one ? "Profile" : "Profiles");
+    return Answer(builder);
+  }
+  case Operation::kGetVideoSources: {
+    xmlNode *source = builder.AddChild(respond(), onvif::kMedia, "VideoSources");
+    builder.SetAttribute(source, "token", "video");
+    builder.AddChild(source, onvif::kSchema, "Framerate", "25");
+    xmlNode *resolution = builder.AddChild(source, onvif::kSchema, "Resolution");
+    builder.AddChild(resolution, onvif::kSchema, "Width", "1920");
+    builder.AddChild(resolution, onvif::kSchema, "Height", "1080");
     return Answer(builder);
   }
   case Operation::kGetStreamUri: {

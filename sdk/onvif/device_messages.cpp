@@ -10,7 +10,7 @@
 
 namespace sdk::onvif {
 
-const OperationInfo kOperations[26] = {
+const OperationInfo kOperations[27] = {
     {Operation::kGetSystemDateAndTime, kDevice, "GetSystemDateAndTime", AccessClass::kPreAuth},
     {Operation::kSetSystemDateAndTime, kDevice, "SetSystemDateAndTime", AccessClass::kWriteSystem},
     {Operation::kGetDeviceInformation, kDevice, "GetDeviceInformation", AccessClass::kReadSystem},
@@ -39,6 +39,7 @@ const OperationInfo kOperations[26] = {
     {Operation::kGetProfiles, kMedia, "GetProfiles", AccessClass::kReadMedia},
     {Operation::kGetProfile, kMedia, "GetProfile", AccessClass::kReadMedia},
     {Operation::kGetStreamUri, kMedia, "GetStreamUri", AccessClass::kReadMedia},
+    {Operation::kGetVideoSources, kMedia, "GetVideoSources", AccessClass::kReadMedia},
 };
 
 bool Grants(UserLevel level, AccessClass access) {

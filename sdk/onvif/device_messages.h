@@ -57,6 +57,7 @@ enum class Operation {
   kGetProfiles,
   kGetProfile,
   kGetStreamUri,
+  kGetVideoSources,
 };
 
 struct OperationInfo {
@@ -67,7 +68,7 @@ struct OperationInfo {
 };
 
 // Every operation the device service and its minimal media service serve.
-extern const OperationInfo kOperations[26];
+extern const OperationInfo kOperations[27];
 const OperationInfo &Info(Operation operation);
 // The operation whose request element is uri:localName, or null.
 const OperationInfo *FindOperation(std::string_view uri, std::string_view localName);

@@ -17,10 +17,11 @@ try {
 const answers = new s.Answers('npm-onvif');
 
 // A Cam connected as admin; every raw answer it receives is collected.
-async function connect(sim, hostname) {
+async function connect(sim, hostname, warnings = []) {
   const cam = new onvif.Cam({ hostname, username: 'admin', password: sim.password, port: 80, autoconnect: false,
                               timeout: 10000 });
   cam.on('rawResponse', (xml) => answers.add(xml));
+  cam.on('warning', (warning) => warnings.push(warning));
   await promise(cam, 'connect');
   return cam;
 }
