@@ -29,23 +29,6 @@ var kPasswordProblems = {
   '-5' : 'batch.problem.passwordBusy',
 };
 
-var kCsvErrors = {
-  'csv-quote' : 'batch.csv.quote',
-  'csv-columns' : 'batch.csv.columns',
-  'csv-mac' : 'batch.csv.mac',
-  'csv-not-listed' : 'batch.csv.notListed',
-  'csv-not-chosen' : 'batch.csv.notChosen',
-  'csv-duplicate-mac' : 'batch.csv.duplicateMac',
-  'csv-duplicate-address' : 'batch.csv.duplicateAddress',
-  'csv-address-in-use' : 'batch.csv.addressInUse',
-  'csv-bad-ip' : 'batch.csv.badIp',
-  'csv-bad-mask' : 'batch.csv.badMask',
-  'csv-bad-gateway' : 'batch.csv.badGateway',
-  'csv-bad-dns1' : 'batch.csv.badDns1',
-  'csv-bad-dns2' : 'batch.csv.badDns2',
-  'csv-missing' : 'batch.csv.missing',
-};
-
 var kWifiStatus = {
   'not-reached' : 'batch.wifi.notReached',
   joined : 'batch.wifi.joined',
@@ -55,22 +38,8 @@ var kWifiStatus = {
 
 function own(table, key) { return Object.prototype.hasOwnProperty.call(table, key); }
 
-function cameraText(c) {
-  return c.label.trim() === '' ? M('batch.cameraUnnamed', {mac : c.mac})
-                               : M('batch.cameraNamed', {label : c.label, mac : c.mac});
-}
-
-function lineError(e) {
-  // An address the check refused says why; the code's own text says only which field.
-  var m = e.reason ? M('batch.csv.refused', {value : e.value, reason : e.reason})
-                   : M(kCsvErrors[e.code] || e.code, {
-                       count : Number(e.value),
-                       value : e.value,
-                       other : e.other,
-                       camera : e.camera && cameraText(e.camera)
-                     });
-  return e.line ? M('batch.lineError', {line : e.line, error : m}) : m;
-}
+var cameraText = BP.cameraText;
+var lineError = BP.lineError;
 
 function wifiReadFailed(status, nothingChanged) {
   if (status === '0')
@@ -83,6 +52,8 @@ function wifiReadFailed(status, nothingChanged) {
 function problem(p) {
   switch (p.code) {
   case 'address-refused':
+    if (PT.discoveryNotFound(p.error))
+      return M('batch.problem.cameraGone');
     var d = PT.discoveryError(p.error);
     return M('batch.problem.addressRefused',
              {reason : d.reasonKey ? M(d.reasonKey) : M(d.key, {code : d.code})});
@@ -119,7 +90,8 @@ function problem(p) {
 // ---- state ----
 
 var kScreens = [ 'batch-choose', 'batch-plan', 'batch-review', 'batch-run' ];
-var kEstimatePerCameraMs = 6500;
+// Each blocking step is shown first: two animation frames, then the pause before the call.
+var kEstimatePerCameraMs = BP.cameraEstimateMs(kSearchSeconds * 1000, kPresentMs + 2 * 17);
 var kLateAnswerMs = 30000;
 
 var b = {
@@ -265,7 +237,7 @@ function renderWifiPart() {
   (b.networks || []).forEach(function(net, i) {
     var t = addChoice(list, 'choice compact', 'batch-network', i, b.network === i);
     addSpan(t, 'title', net.name === '' ? M('wifi.noName') : net.name);
-    addSpan(t, 'detail', M('wifi.detail', {mode : net.mode, rule : P.describeKeyRule(ruleOf(i))}));
+    addSpan(t, 'detail', networkDetail(net, ruleOf(i)));
   });
   renderKey();
 }
@@ -424,14 +396,15 @@ function submitPlan() {
   setText($('batch-plan-error'), '');
   renderFileErrors(file);
   checked.errors.forEach(function(e) {
-    var words =
-        e.text || (e.code === 'no-user' ? M('login.noUser')
-                   : e.code === 'range-exhausted'
-                       ? M('batch.rangeExhausted', {value : e.value, got : e.got, count : e.count})
-                   : e.code === 'no-network'  ? M(b.networks ? 'batch.wifiChooseOne' : 'batch.wifiReadFirst')
-                   : e.code === 'no-file'     ? M('batch.noFile')
-                   : e.code === 'file-errors' ? M('batch.fileErrors')
-                                              : e.code);
+    var words = e.text ||
+                (e.code === 'no-user' ? M('login.noUser')
+                 : e.code === 'range-exhausted'
+                     ? M('batch.rangeExhausted',
+                         {value : e.value, got : e.got, cameras : M('batch.cameraCount', {count : e.count})})
+                 : e.code === 'no-network'  ? M(b.networks ? 'batch.wifiChooseOne' : 'batch.wifiReadFirst')
+                 : e.code === 'no-file'     ? M('batch.noFile')
+                 : e.code === 'file-errors' ? M('batch.fileErrors')
+                                            : e.code);
     if (e.field === 'wifi')
       setText($('batch-wifi-error'), words, 'error');
     else if (e.field === 'file')
@@ -472,13 +445,34 @@ function headRow(table, keys) {
   });
 }
 
+// A camera's name in its row: it wraps between words only, never at a hyphen inside one ("LQ-5810A-2"),
+// and a word wider than the column may be is cut short, its whole name in the cell's title.
+function nameCell(th, name) {
+  if (typeof name !== 'string')
+    return setText(th, name);
+  th.textContent = '';
+  th.title = name;
+  name.split(/(\s+)/).forEach(function(part) {
+    if (part === '')
+      return;
+    if (/^\s+$/.test(part))
+      return th.appendChild(document.createTextNode(part));
+    var word = document.createElement('span');
+    word.className = 'word';
+    word.textContent = part;
+    th.appendChild(word);
+  });
+}
+
 function bodyRow(tbody, cells) {
   var tr = document.createElement('tr');
   cells.forEach(function(c, i) {
     var td = document.createElement(i === 0 ? 'th' : 'td');
-    if (i === 0)
+    if (i === 0) {
       td.scope = 'row';
-    setText(td, c);
+      nameCell(td, c);
+    } else
+      setText(td, c);
     tr.appendChild(td);
   });
   tbody.appendChild(tr);
@@ -488,16 +482,30 @@ function bodyRow(tbody, cells) {
 function enterReview() {
   var p = b.plan;
   var table = $('batch-plan-table');
-  // Columns that are empty for every camera are left out; the network is the same for all and named above.
-  var has = function(f) { return p.targets.some(function(t) { return !t.dhcp && t[f] !== ''; }); };
-  var dns = has('dns1') || has('dns2');
+  // Columns that are empty for every camera are left out, and those that are the same for every camera with
+  // a fixed address are named once below the table, so that the table fits the window; the network is the
+  // same for all and named above.
+  var fixed = p.targets.filter(function(t) { return !t.dhcp; });
+  var valueOf = {
+    mask : function(t) { return t.mask; },
+    gateway : function(t) { return t.gateway; },
+    dns : function(t) {
+      return [ t.dns1, t.dns2 ].filter(Boolean).join(' ');
+    },
+  };
   var keys = [ 'camera', 'mac', 'now', 'address' ];
-  if (has('mask'))
-    keys.push('mask');
-  if (has('gateway'))
-    keys.push('gateway');
-  if (dns)
-    keys.push('dns');
+  var same = [];
+  ['mask', 'gateway', 'dns'].forEach(function(k) {
+    var values = fixed.map(valueOf[k]);
+    if (values.every(function(v) { return v === ''; }))
+      return;
+    if (fixed.length > 1 && values.every(function(v) { return v === values[0]; })) {
+      var t = fixed[0];
+      same.push(M('batch.same.' + k,
+                  {value : k === 'dns' ? [ t.dns1, t.dns2 ].filter(Boolean).join(' / ') : values[0]}));
+    } else
+      keys.push(k);
+  });
   headRow(table, keys);
   var tbody = table.querySelector('tbody');
   tbody.textContent = '';
@@ -513,7 +521,9 @@ function enterReview() {
       gateway : t.dhcp ? '' : t.gateway,
       dns : t.dhcp ? '' : [ t.dns1, t.dns2 ].filter(Boolean),
     };
-    bodyRow(tbody, keys.map(function(k) { return cells[k]; }));
+    var tr = bodyRow(tbody, keys.map(function(k) { return cells[k]; }));
+    if (keys.indexOf('dns') >= 0)
+      tr.children[keys.indexOf('dns')].className = 'wrap';
   });
   setText($('batch-review-lead'),
           p.wifi ? M('batch.reviewLeadWifi', {count : p.cameras.length, user : p.user, network : wifiName})
@@ -523,8 +533,10 @@ function enterReview() {
     each : I.duration(kSearchSeconds),
     duration : I.duration(p.cameras.length * kEstimatePerCameraMs / 1000),
   });
-  setText($('batch-review-note'),
-          !p.wifi && earlier !== null ? sentences([ time, M('batch.wifiEarlier', {name : earlier}) ]) : time);
+  var notes = same.length ? [ M('batch.sameForAll', {values : same}), time ] : [ time ];
+  if (!p.wifi && earlier !== null)
+    notes.push(M('batch.wifiEarlier', {name : earlier}));
+  setText($('batch-review-note'), sentences(notes));
   setText($('batch-go'), M('batch.go', {count : p.cameras.length}));
   show('batch-review');
 }
@@ -644,7 +656,7 @@ function saveResults() {
       label : r.label,
       address : r.address || r.from,
       passwordChanged : r.passwordChanged,
-      wifi : inWords(M(kWifiStatus[r.wifi])),
+      wifi : r.wifi,
       message : inWords(messageOf(r) || M('batch.step.' + r.step))
     };
   });

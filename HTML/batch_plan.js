@@ -6,6 +6,8 @@
 'use strict';
 
 var P = root.LaunaraParse || (typeof require === 'function' ? require('./parse.js') : null);
+var I = root.LaunaraI18n || (typeof require === 'function' ? require('./i18n.js') : null);
+var M = I.message;
 
 function ipText(n) { return [ n >>> 24, (n >>> 16) & 255, (n >>> 8) & 255, n & 255 ].join('.'); }
 
@@ -120,6 +122,43 @@ function parseAddressFile(text, cameras, chosen, defaults, own) {
       errors.push({code : 'csv-missing', line : 0, value : m});
   });
   return {rows : rows, errors : errors};
+}
+
+// The catalog's message of each problem of an address file's line.
+var kCsvErrors = {
+  'csv-quote' : 'batch.csv.quote',
+  'csv-columns' : 'batch.csv.columns',
+  'csv-mac' : 'batch.csv.mac',
+  'csv-not-listed' : 'batch.csv.notListed',
+  'csv-not-chosen' : 'batch.csv.notChosen',
+  'csv-duplicate-mac' : 'batch.csv.duplicateMac',
+  'csv-duplicate-address' : 'batch.csv.duplicateAddress',
+  'csv-address-in-use' : 'batch.csv.addressInUse',
+  'csv-bad-ip' : 'batch.csv.badIp',
+  'csv-bad-mask' : 'batch.csv.badMask',
+  'csv-bad-gateway' : 'batch.csv.badGateway',
+  'csv-bad-dns1' : 'batch.csv.badDns1',
+  'csv-bad-dns2' : 'batch.csv.badDns2',
+  'csv-missing' : 'batch.csv.missing',
+};
+
+// A listed camera as the texts name it.
+function cameraText(c) {
+  return c.label.trim() === '' ? M('batch.cameraUnnamed', {mac : c.mac})
+                               : M('batch.cameraNamed', {label : c.label, mac : c.mac});
+}
+
+// One problem of the address file, as a message: "Line N: ..." when it is about one line.
+function lineError(e) {
+  // An address the check refused says why; the code's own text says only which field.
+  var m = e.reason ? M('batch.csv.refused', {value : e.value, reason : e.reason})
+                   : M(kCsvErrors[e.code] || e.code, {
+                       count : Number(e.value),
+                       value : e.value,
+                       other : e.other,
+                       camera : e.camera && cameraText(e.camera)
+                     });
+  return e.line ? M('batch.lineError', {line : e.line, error : m}) : m;
 }
 
 // Where a run of addresses of a special kind ends, for the range to go on after it.
@@ -251,8 +290,10 @@ function planFileProblem(file) {
                                        : null;
 }
 
-// The results file: one line per camera, never a password or key.
+// The results file: one line per camera, never a password or key. The header and every column but the
+// message have the same words in every language, for the scripts that read them.
 var kResultColumns = [ 'MAC', 'label', 'address', 'password changed', 'Wi-Fi', 'message' ];
+var kResultWifi = {'not-reached' : 'not reached', joined : 'joined', none : 'none', failed : 'failed'};
 
 // A spreadsheet runs a field as a formula when it starts with = + - @ (or their fullwidth forms, which
 // some take alike), also after blanks; a leading tab or carriage return starts one too.
@@ -269,11 +310,16 @@ function resultsCsv(rows) {
   var lines = [ kResultColumns.join(',') ];
   rows.forEach(function(r) {
     lines.push([
-      r.mac, r.label, r.address, r.passwordChanged ? 'yes' : 'no', r.wifi, r.message
+      r.mac, r.label, r.address, r.passwordChanged ? 'yes' : 'no', kResultWifi[r.wifi] || '', r.message
     ].map(csvField).join(','));
   });
   return lines.join('\r\n') + '\r\n';
 }
+
+// The time one camera takes, from what its steps wait for: the search inside the address change (searchMs),
+// and before each of its two calls that may block, the time the page lets the window show its step
+// (presentMs). The exchanges with a camera on the local network add next to nothing.
+function cameraEstimateMs(searchMs, presentMs) { return searchMs + 2 * presentMs; }
 
 // Milliseconds left for the cameras still to do: the mean of those done so far, or the estimate per camera
 // before the first is done.
@@ -291,12 +337,15 @@ var api = {
   macKey : macKey,
   splitCsvLine : splitCsvLine,
   parseAddressFile : parseAddressFile,
+  cameraText : cameraText,
+  lineError : lineError,
   addressRange : addressRange,
   checkPlan : checkPlan,
   kMaxPlanFileBytes : kMaxPlanFileBytes,
   planFileProblem : planFileProblem,
   csvField : csvField,
   resultsCsv : resultsCsv,
+  cameraEstimateMs : cameraEstimateMs,
   timeLeft : timeLeft,
 };
 if (typeof module !== 'undefined' && module.exports)

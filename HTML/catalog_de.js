@@ -43,7 +43,7 @@ var catalog = {
     'search.legend' : 'Gefundene Kameras: Wählen Sie die Kamera, die Sie einrichten möchten',
     'search.emptyTitle' : 'Keine Kamera hat geantwortet.',
     'search.emptyCheck' : 'Bitte prüfen Sie, ob',
-    'search.emptyPower' : 'die Kamera Strom hat (ihre Leuchte brennt),',
+    'search.emptyPower' : 'die Kamera Strom hat (ihre LED leuchtet),',
     'search.emptyCable' : 'das Netzwerkkabel an beiden Enden eingesteckt ist,',
     'search.emptyNetwork' :
         'dieser Computer im selben Netzwerk ist wie die Kamera (am selben Switch oder Router).',
@@ -51,7 +51,7 @@ var catalog = {
     'search.again' : 'Erneut suchen',
     'search.searching' : 'Suche läuft\u2026 (etwa {duration})',
     'search.failed' : 'Die Suche ist fehlgeschlagen (Status {status}).',
-    'search.found' : {one : 'Eine Kamera gefunden.', other : '{count} Kameras gefunden.'},
+    'search.found' : {one : '{count} Kamera gefunden.', other : '{count} Kameras gefunden.'},
     'search.chooseFirst' : 'Wählen Sie zuerst eine Kamera.',
     'search.reachedInstead' :
         'Die Anmeldung würde stattdessen die Kamera {camera} erreichen, die mit derselben Adresse weiter ' +
@@ -59,11 +59,12 @@ var catalog = {
             'oder richten Sie beide zusammen mit \u201eMehrere einrichten\u2026\u201c ein.',
 
     'login.title' : 'Anmelden und neues Passwort festlegen',
-    'login.lead' : 'Kamera {camera}. Geben Sie die jetzige Anmeldung und das neue Passwort der Kamera ein.',
+    'login.lead' :
+        'Kamera {camera}. Geben Sie die aktuellen Anmeldedaten und das neue Passwort der Kamera ein.',
     'login.user' : 'Benutzername',
     'login.password' : 'Aktuelles Passwort',
     'login.newPassword' : 'Neues Passwort',
-    'login.newPasswordHint' : 'Höchstens {max} Zeichen; Buchstaben außer A\u2013Z zählen 2 oder mehr.',
+    'login.newPasswordHint' : 'Höchstens {max} Zeichen; Buchstaben außer A\u2013Z zählen als 2 oder mehr.',
     'login.newPassword2' : 'Neues Passwort wiederholen',
     'login.keep' : 'Neues Passwort beibehalten',
     'login.submit' : 'Passwort ändern',
@@ -76,44 +77,47 @@ var catalog = {
                            'Netzwerk oder hat ihre Adresse geändert: Gehen Sie zurück und suchen Sie erneut.',
     'login.busy' : 'Die Kamera ist gerade mit anderen Verbindungen beschäftigt und hat die Anmeldung nicht ' +
                        'angenommen. Warten Sie einen Moment und versuchen Sie es erneut.',
-    'login.tooLong' : 'Die Kamera speichert höchstens {max} Byte; dieses Passwort ist länger.',
-    'login.notTaken' : 'Die Anmeldung hat funktioniert, aber die Kamera hat das neue Passwort nicht ' +
-                           'übernommen: Sie hat kein Konto mit diesem Benutzernamen (auf Groß- und ' +
-                           'Kleinschreibung achten) oder hat die Änderung abgelehnt.',
+    'login.tooLong' : 'Die Kamera akzeptiert höchstens {max} Byte; dieses Passwort ist länger.',
+    'login.notTaken' :
+        'Die Anmeldung hat funktioniert, aber die Kamera hat das neue Passwort nicht übernommen: Die Kamera hat kein Konto mit diesem Benutzernamen (auf Groß- und Kleinschreibung achten) oder hat die Änderung abgelehnt.',
 
     'password.empty' : 'Wählen Sie ein neues Passwort.',
-    'password.tooLongChars' : 'Zu lang: {count} Zeichen, die Kamera speichert höchstens {max}.',
-    'password.tooLongBytes' : 'Zu lang: {count} Byte, die Kamera speichert höchstens {max} (Buchstaben ' +
-                                  'außer A\u2013Z zählen 2 oder mehr).',
+    'password.tooLongChars' : 'Zu lang: {count} Zeichen, die Kamera akzeptiert höchstens {max}.',
+    'password.tooLongBytes' :
+        'Zu lang: {count} Byte, die Kamera akzeptiert höchstens {max} (Buchstaben außer A\u2013Z zählen als 2 oder mehr).',
     'password.mismatch' : 'Die beiden neuen Passwörter stimmen nicht überein.',
 
     'wifi.title' : 'WLAN auswählen',
-    'wifi.lead' : 'Netzwerke, die die Kamera {camera} sieht. Bei einer Kamera nur am Kabel überspringen ' +
-                      'Sie diesen Schritt.',
+    'wifi.lead' :
+        'Netzwerke, die die Kamera {camera} empfängt. Bei einer Kamera nur am Kabel überspringen Sie diesen Schritt.',
     'wifi.legend' : 'Netzwerke',
-    'wifi.refresh' : 'Liste neu lesen',
+    'wifi.refresh' : 'Liste aktualisieren',
     'wifi.skip' : 'Ohne WLAN',
     'wifi.submit' : 'Dieses Netzwerk verwenden',
-    'wifi.reading' : 'Die Kamera wird nach den Netzwerken gefragt, die sie sieht\u2026',
-    'wifi.none' : 'Die Kamera sieht kein WLAN. Stellen Sie sie näher an den Access Point und lesen Sie die ' +
-                      'Liste neu, oder fahren Sie ohne WLAN fort.',
+    'wifi.reading' : 'Die Kamera wird nach den Netzwerken gefragt, die sie empfängt\u2026',
+    'wifi.none' :
+        'Die Kamera empfängt kein WLAN. Stellen Sie sie näher an den Access Point und aktualisieren Sie die Liste, oder fahren Sie ohne WLAN fort.',
     'wifi.partUnread' : 'Ein Teil der Liste konnte nicht gelesen werden.',
     'wifi.loginRefused' :
         'Die Kamera hat die Anmeldung abgelehnt. Gehen Sie zurück und geben Sie ihr Passwort erneut ein.',
     'wifi.listUnread' :
-        'Die Liste der Kamera konnte nicht gelesen werden: Sie hat nicht geantwortet oder ' +
-            'ist nicht mehr unter {ip} aufgeführt. Lesen Sie die Liste neu, oder fahren Sie ' +
-            'ohne WLAN fort.',
+        'Die Liste der Kamera konnte nicht gelesen werden: Die Kamera hat nicht geantwortet oder ist nicht mehr unter {ip} aufgeführt. Aktualisieren Sie die Liste, oder fahren Sie ohne WLAN fort.',
     'wifi.busy' :
-        'Die Kamera ist gerade mit anderen Verbindungen beschäftigt und hat die Anmeldung zum ' +
-            'Lesen der Liste nicht angenommen. Warten Sie einen Moment und lesen Sie die Liste erneut.',
+        'Die Kamera ist gerade mit anderen Verbindungen beschäftigt und hat die Anmeldung zum Lesen der Liste nicht angenommen. Warten Sie einen Moment und aktualisieren Sie die Liste.',
     'wifi.noName' : '(Netzwerk ohne Namen)',
-    'wifi.detail' : 'Sicherheitsmodus {mode}  \u00b7  {rule}',
+    'wifi.detail' : '{security}  \u00b7  {rule}',
+    'wifi.security.0' : 'Offen',
+    'wifi.security.1' : 'WEP',
+    'wifi.security.2' : 'WPA-PSK',
+    'wifi.security.3' : 'WPA-Enterprise',
+    'wifi.security.4' : 'WPA2-PSK',
+    'wifi.security.other' : 'Sicherheitsmodus {mode}',
     'wifi.keyOf' : 'Schlüssel für \u201e{name}\u201c',
     'wifi.keyOfUnnamed' : 'Schlüssel für das Netzwerk ohne Namen',
     'wifi.chooseOrSkip' : 'Wählen Sie ein Netzwerk, oder fahren Sie ohne WLAN fort.',
     'wifi.checking' : 'Netzwerk und Schlüssel werden geprüft\u2026',
-    'wifi.notListed' : 'Dieses Netzwerk steht nicht mehr in der Liste der Kamera. Lesen Sie die Liste neu.',
+    'wifi.notListed' :
+        'Dieses Netzwerk steht nicht mehr in der Liste der Kamera. Aktualisieren Sie die Liste.',
     'wifi.keyRefused' : 'Der Schlüssel passt nicht zu diesem Netzwerk: {rule}',
 
     'key.any' : 'Schlüssel beliebiger Länge oder keiner.',
@@ -125,12 +129,12 @@ var catalog = {
     },
     'key.tooShortBytes' : {
       one : 'Der Schlüssel ist zu kurz: {count} Byte, mindestens {min} sind nötig.',
-      other : 'Der Schlüssel ist zu kurz: {count} Byte (Buchstaben außer A\u2013Z zählen 2 oder mehr), ' +
-                  'mindestens {min} sind nötig.',
+      other :
+          'Der Schlüssel ist zu kurz: {count} Byte (Buchstaben außer A\u2013Z zählen als 2 oder mehr), mindestens {min} sind nötig.',
     },
     'key.tooLongChars' : 'Der Schlüssel ist zu lang: {count} Zeichen, höchstens {max} sind erlaubt.',
-    'key.tooLongBytes' : 'Der Schlüssel ist zu lang: {count} Byte (Buchstaben außer A\u2013Z zählen 2 oder ' +
-                             'mehr), höchstens {max} sind erlaubt.',
+    'key.tooLongBytes' :
+        'Der Schlüssel ist zu lang: {count} Byte (Buchstaben außer A\u2013Z zählen als 2 oder mehr), höchstens {max} sind erlaubt.',
 
     'address.title' : 'Adresseinstellungen',
     'address.legend' : 'Wie die Kamera {camera} ihre Adresse erhält',
@@ -147,7 +151,7 @@ var catalog = {
     'address.noIp' : 'Geben Sie die neue Adresse der Kamera ein.',
     'address.noMask' : 'Geben Sie die Subnetzmaske ein.',
     'address.badMask' :
-        'Keine Subnetzmaske: Sie muss aus Einsen und dann Nullen bestehen, zum Beispiel 255.255.255.0.',
+        'Keine Subnetzmaske: Die Maske muss aus Einsen und dann Nullen bestehen, zum Beispiel 255.255.255.0.',
     'address.wholeSubnet' :
         'Diese Adresse bezeichnet das ganze Subnetz oder seine Broadcast-Adresse; wählen Sie eine andere.',
     'address.isComputer' : 'Das ist die eigene Adresse dieses Computers; die Kamera braucht eine eigene.',
@@ -182,12 +186,12 @@ var catalog = {
     'apply.refusedWhy' :
         'Die Kamera hat die Adressänderung abgelehnt: {reason}. Prüfen Sie die ' +
             'Einstellungen, oder suchen Sie erneut, falls die Kamera nicht mehr in der Liste ist.',
+    'apply.cameraGone' :
+        'Die Kamera wurde nicht gefunden: Keine Kamera mit dieser MAC-Adresse hat geantwortet. Prüfen Sie Stromversorgung und Kabel, und suchen Sie dann erneut.',
     'apply.foundAt' : 'unter {ip}',
     'apply.notFound' : 'nicht in der neuen Liste',
     'apply.late' :
-        'Die Antwort der Kamera ist nach {duration} noch nicht eingetroffen. Wenn ein ' +
-            'Meldungsfenster offen ist, schließen Sie es. Sonst suchen Sie erneut, um den jetzigen ' +
-            'Stand der Kamera zu sehen.',
+        'Die Antwort der Kamera ist nach {duration} noch nicht eingetroffen. Wenn ein Dialogfeld offen ist, schließen Sie es. Sonst suchen Sie erneut, um den aktuellen Stand der Kamera zu prüfen.',
     'apply.outcome.loginRefused' : 'Nach der Adressänderung hat die Kamera die Anmeldung abgelehnt; die ' +
                                        'Einstellungen wurden nicht geschrieben. Suchen Sie erneut, um zum ' +
                                        'Passwortschritt zurückzukehren.',
@@ -199,8 +203,8 @@ var catalog = {
         'Der zuvor angenommene WLAN-Schlüssel passt nicht mehr zur Regel des ' +
             'Netzwerks (die Liste der Kamera hat sich seitdem geändert). Wählen Sie das ' +
             'Netzwerk erneut.',
-    'apply.outcome.writeRefused' : 'Die Kamera hat den Einstellungsdatensatz abgelehnt. Das Programm hat ' +
-                                       'den Fehlercode in einem Meldungsfenster angezeigt.',
+    'apply.outcome.writeRefused' :
+        'Die Kamera hat den Einstellungsdatensatz abgelehnt. Das Programm hat den Fehlercode in einem Dialogfeld angezeigt.',
 
     'done.title' : 'Kamera eingerichtet',
     'done.close' : 'Schließen',
@@ -219,6 +223,7 @@ var catalog = {
     'summary.passwordChanged' : 'geändert (nicht angezeigt)',
     'summary.passwordUnchanged' : 'unverändert',
     'summary.wifi' : 'WLAN',
+    'summary.wifiNone' : 'keines',
     'summary.wifiUnnamed' : 'das Netzwerk ohne Namen',
     'summary.wifiNotChosen' : 'für diese Kamera nicht gewählt',
     'summary.wifiJoins' :
@@ -233,6 +238,7 @@ var catalog = {
     'batch.batchStart' : 'Mehrere einrichten\u2026',
     'batch.cameraNamed' : '\u201e{label}\u201c ({mac})',
     'batch.cameraUnnamed' : '(ohne Namen) ({mac})',
+    'batch.cameraCount' : {one : '{count} Kamera', other : '{count} Kameras'},
     'batch.chooseTitle' : 'Kameras auswählen',
     'batch.chooseLead' :
         'Jede hier gewählte Kamera erhält dieselbe Anmeldung, dasselbe neue Passwort und ' +
@@ -241,7 +247,7 @@ var catalog = {
     'batch.chooseLegend' : 'Gefundene Kameras',
     'batch.chooseAll' : 'Alle Kameras',
     'batch.sharesAddress' : {
-      one : 'Teilt ihre Adresse mit einer weiteren Kamera der Liste.',
+      one : 'Teilt ihre Adresse mit {count} weiteren Kamera der Liste.',
       other : 'Teilt ihre Adresse mit {count} weiteren Kameras der Liste.',
     },
     'batch.chooseNone' : 'Wählen Sie mindestens eine Kamera.',
@@ -257,21 +263,19 @@ var catalog = {
     'batch.wifiLegend' : 'WLAN',
     'batch.wifiNone' : 'Kein WLAN (nur Kabel)',
     'batch.wifiJoin' : 'Mit einem Netzwerk verbinden',
-    'batch.wifiRead' : 'Netzwerke lesen, die die Kameras sehen',
-    'batch.wifiReading' : 'Eine Kamera wird nach den Netzwerken gefragt, die sie sieht\u2026',
-    'batch.wifiReadFirst' : 'Lesen Sie zuerst die Netzwerke und wählen Sie dann eines.',
-    'batch.wifiNoNetworks' : 'Die Kamera sieht kein WLAN.',
+    'batch.wifiRead' : 'Netzwerke abrufen, die die Kameras empfangen',
+    'batch.wifiReading' : 'Eine Kamera wird nach den Netzwerken gefragt, die sie empfängt\u2026',
+    'batch.wifiReadFirst' : 'Rufen Sie zuerst die Netzwerke ab und wählen Sie dann eines.',
+    'batch.wifiNoNetworks' : 'Die Kamera empfängt kein WLAN.',
     'batch.wifiLoginRefused' : 'Die Kameras haben diesen Benutzernamen oder dieses Passwort abgelehnt.',
     'batch.wifiNoList' : 'Keine gewählte Kamera hat mit ihrer Netzwerkliste geantwortet.',
-    'batch.wifiChooseOne' : 'Wählen Sie ein Netzwerk, oder kein WLAN.',
+    'batch.wifiChooseOne' : 'Wählen Sie eines der Netzwerke oder \u201eKein WLAN (nur Kabel)\u201c.',
     'batch.wifiEarlier' :
-        'Das Programm hält noch das zuvor angenommene Netzwerk \u201e{name}\u201c und sendet ' +
-            'es bei jeder Adressänderung mit; diese Kameras erhalten es also ebenfalls. Damit ' +
-            'sie nur am Kabel bleiben, starten Sie das Programm neu.',
+        'Das Programm verwendet noch das zuvor angenommene Netzwerk \u201e{name}\u201c und sendet es bei jeder Adressänderung mit; diese Kameras erhalten es also ebenfalls. Damit sie nur am Kabel bleiben, starten Sie das Programm neu.',
     'batch.addressLegend' : 'Adressen',
-    'batch.modeRange' : 'Feste Adressen, ab einer ersten Adresse aufwärts',
+    'batch.modeRange' : 'Feste Adressen, ab einer Startadresse aufwärts',
     'batch.modeFile' : 'Feste Adressen aus einer CSV-Datei',
-    'batch.firstAddress' : 'Erste Adresse',
+    'batch.firstAddress' : 'Startadresse',
     'batch.dhcpNote' : 'Jede Kamera bezieht Adresse, Maske, Gateway und DNS-Server aus dem Netzwerk.',
     'batch.file' : 'Adressdatei (CSV)',
     'batch.fileHint' :
@@ -297,14 +301,15 @@ var catalog = {
     'batch.csv.addressInUse' : 'Die Adresse {value} gehört der Kamera {camera}.',
     'batch.csv.badIp' : '\u201e{value}\u201c ist keine verwendbare Kameraadresse.',
     'batch.csv.badMask' : '\u201e{value}\u201c ist keine Subnetzmaske.',
-    'batch.csv.badGateway' : 'Das Gateway \u201e{value}\u201c ist keine Adresse mit Punkten.',
-    'batch.csv.badDns1' : 'DNS 1 \u201e{value}\u201c ist keine Adresse mit Punkten.',
-    'batch.csv.badDns2' : 'DNS 2 \u201e{value}\u201c ist keine Adresse mit Punkten.',
+    'batch.csv.badGateway' : 'Das Gateway \u201e{value}\u201c ist keine gültige IPv4-Adresse.',
+    'batch.csv.badDns1' : 'DNS 1 \u201e{value}\u201c ist keine gültige IPv4-Adresse.',
+    'batch.csv.badDns2' : 'DNS 2 \u201e{value}\u201c ist keine gültige IPv4-Adresse.',
     'batch.csv.refused' : '\u201e{value}\u201c: {reason}',
     'batch.csv.missing' : 'Die Datei hat keine Zeile für die gewählte Kamera mit der MAC {value}.',
     'batch.rangeExhausted' : {
-      one : 'Ab {value} hat das Subnetz nur {got} freie Adressen für {count} Kamera.',
-      other : 'Ab {value} hat das Subnetz nur {got} freie Adressen für {count} Kameras.',
+      by : 'got',
+      one : 'Ab {value} hat das Subnetz nur {got} freie Adresse für {cameras}.',
+      other : 'Ab {value} hat das Subnetz nur {got} freie Adressen für {cameras}.',
     },
     'batch.review' : 'Plan anzeigen',
     'batch.reviewTitle' : 'Plan prüfen',
@@ -323,12 +328,16 @@ var catalog = {
               'kein WLAN.',
     },
     'batch.reviewCaption' : 'Was jede Kamera erhält',
+    'batch.sameForAll' : 'Für alle Kameras: {values}.',
+    'batch.same.mask' : 'Maske {value}',
+    'batch.same.gateway' : 'Gateway {value}',
+    'batch.same.dns' : 'DNS {value}',
     'batch.reviewTime' :
         'Jede Kamera braucht etwa {each} für die Suche; der ganze Durchgang etwa {duration}.',
     'batch.go' : {one : '{count} Kamera einrichten', other : '{count} Kameras einrichten'},
     'batch.column.camera' : 'Kamera',
     'batch.column.mac' : 'MAC',
-    'batch.column.now' : 'Adresse jetzt',
+    'batch.column.now' : 'Aktuelle Adresse',
     'batch.column.address' : 'Neue Adresse',
     'batch.column.current' : 'Adresse',
     'batch.column.mask' : 'Maske',
@@ -352,8 +361,8 @@ var catalog = {
     'batch.stopping' : 'Anhalten nach dieser Kamera\u2026',
     'batch.summary' : '{done} eingerichtet, {failed} fehlgeschlagen.',
     'batch.summaryStopped' : '{done} eingerichtet, {failed} fehlgeschlagen, {stopped} nicht begonnen.',
-    'batch.waitingLong' : 'Die Antwort der Kamera lässt auf sich warten. Wenn ein Meldungsfenster des ' +
-                              'Programms offen ist, schließen Sie es.',
+    'batch.waitingLong' :
+        'Die Antwort der Kamera lässt auf sich warten. Wenn ein Dialogfeld des Programms offen ist, schließen Sie es.',
     'batch.stop' : 'Nach dieser Kamera anhalten',
     'batch.save' : 'Ergebnisse speichern\u2026',
     'batch.finish' : 'Zurück zur Suche',
@@ -370,6 +379,8 @@ var catalog = {
     'batch.wifi.failed' : 'fehlgeschlagen',
     'batch.ok' : 'Eingerichtet.',
     'batch.problem.addressRefused' : 'Adressänderung abgelehnt: {reason}.',
+    'batch.problem.cameraGone' :
+        'Kamera nicht gefunden: Keine Kamera mit dieser MAC-Adresse hat geantwortet.',
     'batch.problem.writeLoginRefused' :
         'Nach der Adressänderung hat die Kamera die Anmeldung abgelehnt; ihre ' +
             'Einstellungen wurden nicht geschrieben.',
@@ -390,7 +401,7 @@ var catalog = {
             'angenommen; das Passwort ist unverändert. Versuchen Sie es mit dieser Kamera gleich noch ' +
             'einmal.',
     'batch.problem.passwordTooLong' :
-        'Das neue Passwort ist länger, als die Kamera speichert; das Passwort ist unverändert.',
+        'Das neue Passwort ist länger, als die Kamera akzeptiert; das Passwort ist unverändert.',
     'batch.problem.passwordNotTaken' : 'Die Kamera hat das neue Passwort nicht übernommen (kein Konto mit ' +
                                            'diesem Benutzernamen, oder das Schreiben wurde abgelehnt).',
     'batch.problem.passwordSilent' : 'Passwortänderung: keine Antwort des Programms.',
@@ -402,7 +413,7 @@ var catalog = {
     'batch.problem.noAnswer' : 'Das Programm hat nicht geantwortet.',
     'batch.problem.store' : 'Das Programm hat die Anmeldedaten nicht übernommen (Status {status}).',
     'batch.problem.wifiNotSeen' :
-        'Die Kameras sehen das Netzwerk \u201e{name}\u201c nicht mehr. Es wurde nichts geändert.',
+        'Die Kameras empfangen das Netzwerk \u201e{name}\u201c nicht mehr. Es wurde nichts geändert.',
     'batch.problem.wifiRefused' :
         'Das Programm hat Netzwerk und Schlüssel nicht angenommen (Status {status}). ' +
             'Es wurde nichts geändert.',
@@ -412,22 +423,22 @@ var catalog = {
         'Keine gewählte Kamera hat mit ihrer Netzwerkliste geantwortet. Es wurde nichts geändert.',
 
     'program.success' : 'erfolgreich',
-    'program.ssidNotListed' : 'das Netzwerk steht nicht in der Liste der Kamera',
-    'program.keyLength' : 'die Länge des Schlüssels passt nicht zum Netzwerk',
+    'program.ssidNotListed' : 'Das Netzwerk steht nicht in der Liste der Kamera',
+    'program.keyLength' : 'Die Länge des Schlüssels passt nicht zum Netzwerk',
     'program.deviceNotFound' : 'Kamera nicht gefunden',
     'program.devicePassword' : 'falscher Benutzername oder falsches Passwort',
-    'program.wifiWriteFailed' : 'die Kamera hat die Einstellungen abgelehnt',
+    'program.wifiWriteFailed' : 'Die Kamera hat die Einstellungen abgelehnt',
 
-    'discovery.1' : 'die Suchbibliothek läuft nicht',
-    'discovery.2' : 'die Anfrage war ungültig',
-    'discovery.3' : 'das Netzwerk konnte nicht benutzt werden',
-    'discovery.4' : 'keine Kamera mit dieser MAC-Adresse hat geantwortet',
-    'discovery.5' : 'die Kamera hat nicht rechtzeitig geantwortet',
-    'discovery.6' : 'die Kamera hat das Passwort abgelehnt',
-    'discovery.7' : 'die Kamera hat diese Adresseinstellungen abgelehnt',
-    'discovery.8' : 'die Kamera konnte die Änderung nicht speichern',
-    'discovery.9' : 'die Antwort der Kamera war unverständlich',
-    'discovery.10' : 'die Kamera konnte nicht nachweisen, dass sie echt ist',
+    'discovery.1' : 'Die Gerätesuche läuft nicht',
+    'discovery.2' : 'Die Anfrage war ungültig',
+    'discovery.3' : 'Das Netzwerk konnte nicht benutzt werden',
+    'discovery.4' : 'Keine Kamera mit dieser MAC-Adresse hat geantwortet',
+    'discovery.5' : 'Die Kamera hat nicht rechtzeitig geantwortet',
+    'discovery.6' : 'Die Kamera hat das Passwort abgelehnt',
+    'discovery.7' : 'Die Kamera hat diese Adresseinstellungen abgelehnt',
+    'discovery.8' : 'Die Kamera konnte die Änderung nicht speichern',
+    'discovery.9' : 'Die Antwort der Kamera war unverständlich',
+    'discovery.10' : 'Die Kamera konnte nicht nachweisen, dass sie echt ist',
     'discovery.code' : '{reason} (Fehlercode {code})',
     'discovery.other' : 'Fehlercode {code}',
   },

@@ -49,7 +49,7 @@ var catalog = {
     'search.again' : 'Search again',
     'search.searching' : 'Searching\u2026 (about {duration})',
     'search.failed' : 'The search failed (status {status}).',
-    'search.found' : {one : 'One camera found.', other : '{count} cameras found.'},
+    'search.found' : {one : '{count} camera found.', other : '{count} cameras found.'},
     'search.chooseFirst' : 'Choose a camera first.',
     'search.reachedInstead' :
         'The login would reach the camera {camera} instead, which is listed first with ' +
@@ -73,41 +73,45 @@ var catalog = {
     'login.noAnswer' : 'The camera did not answer at {ip}. It may have left the network or changed its ' +
                            'address: go back and search again.',
     'login.busy' :
-        'The camera is busy with other connections and did not take the login now. Wait a moment ' +
-            'and try again.',
-    'login.tooLong' : 'The camera keeps at most {max} bytes; this password is longer.',
-    'login.notTaken' : 'The login worked, but the camera did not take the new password: it has no account ' +
-                           'with this user name (letter case counts), or it refused the change.',
+        'The camera is busy with other connections and did not accept the login now. Wait a moment and try again.',
+    'login.tooLong' : 'The camera accepts at most {max} bytes; this password is longer.',
+    'login.notTaken' :
+        'The login worked, but the camera did not accept the new password: it has no account with this user name (letter case counts), or it refused the change.',
 
     'password.empty' : 'Choose a new password.',
-    'password.tooLongChars' : 'Too long: {count} characters, the camera keeps at most {max}.',
+    'password.tooLongChars' : 'Too long: {count} characters, the camera accepts at most {max}.',
     'password.tooLongBytes' :
-        'Too long: {count} bytes, the camera keeps at most {max} (letters beyond A\u2013Z count 2 or more).',
+        'Too long: {count} bytes, the camera accepts at most {max} (letters beyond A\u2013Z count 2 or more).',
     'password.mismatch' : 'The two new passwords are not the same.',
 
     'wifi.title' : 'Choose the Wi-Fi network',
     'wifi.lead' : 'Networks that camera {camera} sees. For a cable-only camera, skip this step.',
     'wifi.legend' : 'Networks',
-    'wifi.refresh' : 'Read the list again',
+    'wifi.refresh' : 'Refresh the list',
     'wifi.skip' : 'Skip Wi-Fi',
     'wifi.submit' : 'Use this network',
     'wifi.reading' : 'Asking the camera which networks it sees\u2026',
-    'wifi.none' : 'The camera sees no Wi-Fi network. Move it nearer to the access point and read the list ' +
-                      'again, or skip Wi-Fi.',
+    'wifi.none' :
+        'The camera sees no Wi-Fi network. Move it nearer to the access point and refresh the list, or skip Wi-Fi.',
     'wifi.partUnread' : 'Part of the list could not be read.',
     'wifi.loginRefused' : 'The camera refused the login. Go back and give its password again.',
-    'wifi.listUnread' : 'The camera\u2019s list could not be read: it did not answer, or it is no longer ' +
-                            'listed at {ip}. Read the list again, or skip Wi-Fi.',
+    'wifi.listUnread' :
+        'The camera\u2019s list could not be read: it did not answer, or it is no longer listed at {ip}. Refresh the list, or skip Wi-Fi.',
     'wifi.busy' :
-        'The camera is busy with other connections and did not let the login in to read its list. ' +
-            'Wait a moment and read the list again.',
+        'The camera is busy with other connections and did not let the login in to read its list. Wait a moment and refresh the list.',
     'wifi.noName' : '(network without a name)',
-    'wifi.detail' : 'Security mode {mode}  \u00b7  {rule}',
+    'wifi.detail' : '{security}  \u00b7  {rule}',
+    'wifi.security.0' : 'Open',
+    'wifi.security.1' : 'WEP',
+    'wifi.security.2' : 'WPA-PSK',
+    'wifi.security.3' : 'WPA-Enterprise',
+    'wifi.security.4' : 'WPA2-PSK',
+    'wifi.security.other' : 'Security mode {mode}',
     'wifi.keyOf' : 'Key of \u201c{name}\u201d',
     'wifi.keyOfUnnamed' : 'Key of the network without a name',
     'wifi.chooseOrSkip' : 'Choose a network, or skip Wi-Fi.',
     'wifi.checking' : 'Checking the network and key\u2026',
-    'wifi.notListed' : 'The camera\u2019s list no longer holds this network. Read the list again.',
+    'wifi.notListed' : 'The camera\u2019s list no longer holds this network. Refresh the list.',
     'wifi.keyRefused' : 'The key does not fit this network: {rule}',
 
     'key.any' : 'Key of any length, or none.',
@@ -170,6 +174,8 @@ var catalog = {
         'The camera refused the address change. Check the settings, or search again if the camera has left the list.',
     'apply.refusedWhy' : 'The camera refused the address change: {reason}. Check the settings, or search ' +
                              'again if the camera has left the list.',
+    'apply.cameraGone' :
+        'The camera was not found: no camera with this MAC address answered. Check its power and cable, then search again.',
     'apply.foundAt' : 'at {ip}',
     'apply.notFound' : 'not in the new list',
     'apply.late' : 'The camera\u2019s answer has not arrived after {duration}. If a message box is open, ' +
@@ -200,6 +206,7 @@ var catalog = {
     'summary.passwordChanged' : 'changed (not shown)',
     'summary.passwordUnchanged' : 'unchanged',
     'summary.wifi' : 'Wi-Fi',
+    'summary.wifiNone' : 'none',
     'summary.wifiUnnamed' : 'the network without a name',
     'summary.wifiNotChosen' : 'not chosen for this camera',
     'summary.wifiJoins' : 'The camera joins this network with the key you gave (not shown).',
@@ -215,6 +222,7 @@ var catalog = {
     'batch.batchStart' : 'Set up several\u2026',
     'batch.cameraNamed' : '\u201c{label}\u201d ({mac})',
     'batch.cameraUnnamed' : '(no name) ({mac})',
+    'batch.cameraCount' : {one : '{count} camera', other : '{count} cameras'},
     'batch.chooseTitle' : 'Choose the cameras',
     'batch.chooseLead' :
         'Every camera chosen here gets the same login, new password and Wi-Fi network, and an ' +
@@ -223,7 +231,7 @@ var catalog = {
     'batch.chooseLegend' : 'Cameras found',
     'batch.chooseAll' : 'All cameras',
     'batch.sharesAddress' : {
-      one : 'Shares its address with one other camera listed.',
+      one : 'Shares its address with {count} other camera listed.',
       other : 'Shares its address with {count} other cameras listed.',
     },
     'batch.chooseNone' : 'Choose at least one camera.',
@@ -245,7 +253,7 @@ var catalog = {
     'batch.wifiNoNetworks' : 'The camera sees no Wi-Fi network.',
     'batch.wifiLoginRefused' : 'The cameras refused this user name or password.',
     'batch.wifiNoList' : 'No chosen camera answered with its list of networks.',
-    'batch.wifiChooseOne' : 'Choose a network, or no Wi-Fi.',
+    'batch.wifiChooseOne' : 'Choose one of the networks, or \u201cNo Wi-Fi (cable only)\u201d.',
     'batch.wifiEarlier' :
         'The program still holds the network \u201c{name}\u201d accepted earlier and sends it ' +
             'with every address change, so these cameras get it too. To leave them cable ' +
@@ -279,14 +287,15 @@ var catalog = {
     'batch.csv.addressInUse' : 'address {value} is that of {camera}.',
     'batch.csv.badIp' : '\u201c{value}\u201d is not a usable camera address.',
     'batch.csv.badMask' : '\u201c{value}\u201d is not a subnet mask.',
-    'batch.csv.badGateway' : 'gateway \u201c{value}\u201d is not a dotted address.',
-    'batch.csv.badDns1' : 'DNS 1 \u201c{value}\u201d is not a dotted address.',
-    'batch.csv.badDns2' : 'DNS 2 \u201c{value}\u201d is not a dotted address.',
+    'batch.csv.badGateway' : 'gateway \u201c{value}\u201d is not a valid IPv4 address.',
+    'batch.csv.badDns1' : 'DNS 1 \u201c{value}\u201d is not a valid IPv4 address.',
+    'batch.csv.badDns2' : 'DNS 2 \u201c{value}\u201d is not a valid IPv4 address.',
     'batch.csv.refused' : '\u201c{value}\u201d: {reason}',
     'batch.csv.missing' : 'the file has no line for the chosen camera with MAC {value}.',
     'batch.rangeExhausted' : {
-      one : 'From {value} the subnet has only {got} free addresses for {count} camera.',
-      other : 'From {value} the subnet has only {got} free addresses for {count} cameras.',
+      by : 'got',
+      one : 'From {value} the subnet has only {got} free address for {cameras}.',
+      other : 'From {value} the subnet has only {got} free addresses for {cameras}.',
     },
     'batch.review' : 'Show the plan',
     'batch.reviewTitle' : 'Check the plan',
@@ -304,6 +313,10 @@ var catalog = {
               'shown), no Wi-Fi.',
     },
     'batch.reviewCaption' : 'What each camera gets',
+    'batch.sameForAll' : 'For every camera: {values}.',
+    'batch.same.mask' : 'mask {value}',
+    'batch.same.gateway' : 'gateway {value}',
+    'batch.same.dns' : 'DNS {value}',
     'batch.reviewTime' : 'Each camera takes about {each} of searching; the whole batch about {duration}.',
     'batch.go' : {one : 'Set up {count} camera', other : 'Set up {count} cameras'},
     'batch.column.camera' : 'Camera',
@@ -349,6 +362,7 @@ var catalog = {
     'batch.wifi.failed' : 'failed',
     'batch.ok' : 'Set up.',
     'batch.problem.addressRefused' : 'Address change refused: {reason}.',
+    'batch.problem.cameraGone' : 'Camera not found: no camera with this MAC address answered.',
     'batch.problem.writeLoginRefused' :
         'After the address change the camera refused the login; its settings were not written.',
     'batch.problem.writeNotFound' :
@@ -364,19 +378,18 @@ var catalog = {
     'batch.problem.passwordNoAnswer' :
         'The camera did not answer at its new address; the password is unchanged.',
     'batch.problem.passwordBusy' :
-        'The camera was busy with other connections and did not take the login; the password is ' +
-            'unchanged. Try this camera again in a moment.',
+        'The camera was busy with other connections and did not accept the login; the password is unchanged. Try this camera again in a moment.',
     'batch.problem.passwordTooLong' :
-        'The new password is longer than the camera keeps; the password is unchanged.',
+        'The new password is longer than the camera accepts; the password is unchanged.',
     'batch.problem.passwordNotTaken' :
-        'The camera did not take the new password (no account with this user name, or a refused write).',
+        'The camera did not accept the new password (no account with this user name, or a refused write).',
     'batch.problem.passwordSilent' : 'Password change: no answer from the program.',
     'batch.problem.passwordUnexpected' : 'Password change: unexpected answer ({status}).',
     'batch.problem.notFoundAgain' : 'The camera was not found again after the address change.',
     'batch.problem.addressShared' :
         'The new address {address} is also that of {camera}, so the password was not changed.',
     'batch.problem.noAnswer' : 'The program gave no answer.',
-    'batch.problem.store' : 'The program did not take the login details (status {status}).',
+    'batch.problem.store' : 'The program did not accept the login details (status {status}).',
     'batch.problem.wifiNotSeen' :
         'The cameras no longer see the network \u201c{name}\u201d. Nothing was changed.',
     'batch.problem.wifiRefused' :

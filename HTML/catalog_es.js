@@ -60,15 +60,16 @@ var catalog = {
             'dirección. Configure primero esa (recibirá una dirección nueva) y luego busque de nuevo, o ' +
             'configúrelas juntas con \u00abConfigurar varias\u2026\u00bb.',
 
-    'login.title' : 'Iniciar sesión y poner una contraseña nueva',
+    'login.title' : 'Iniciar sesión y establecer una contraseña nueva',
     'login.lead' :
         'Cámara {camera}. Indique el usuario y la contraseña que tiene ahora, y la contraseña nueva que debe tener.',
     'login.user' : 'Usuario',
     'login.password' : 'Contraseña actual',
     'login.newPassword' : 'Contraseña nueva',
-    'login.newPasswordHint' : 'Como máximo {max} caracteres; las letras fuera de A\u2013Z cuentan 2 o más.',
+    'login.newPasswordHint' :
+        'Como máximo {max} caracteres; las letras fuera de A\u2013Z cuentan como 2 o más.',
     'login.newPassword2' : 'Repita la contraseña nueva',
-    'login.keep' : 'Mantener la contraseña nueva',
+    'login.keep' : 'Conservar la contraseña nueva',
     'login.submit' : 'Cambiar la contraseña',
     'login.changedBefore' : 'La contraseña se cambió. Para cambiarla otra vez, escriba la nueva como ' +
                                 'contraseña actual.',
@@ -80,43 +81,47 @@ var catalog = {
     'login.busy' :
         'La cámara está ocupada con otras conexiones y no aceptó el inicio de sesión ahora. Espere ' +
             'un momento y vuelva a intentarlo.',
-    'login.tooLong' : 'La cámara guarda como máximo {max} bytes; esta contraseña es más larga.',
+    'login.tooLong' : 'La cámara admite como máximo {max} bytes; esta contraseña es más larga.',
     'login.notTaken' :
         'El inicio de sesión funcionó, pero la cámara no aceptó la contraseña nueva: no tiene ' +
             'ninguna cuenta con este usuario (se distinguen mayúsculas y minúsculas) o rechazó ' +
             'el cambio.',
 
     'password.empty' : 'Elija una contraseña nueva.',
-    'password.tooLongChars' : 'Demasiado larga: {count} caracteres; la cámara guarda como máximo {max}.',
-    'password.tooLongBytes' : 'Demasiado larga: {count} bytes; la cámara guarda como máximo {max} (las ' +
-                                  'letras fuera de A\u2013Z cuentan 2 o más).',
+    'password.tooLongChars' : 'Demasiado larga: {count} caracteres; la cámara admite como máximo {max}.',
+    'password.tooLongBytes' :
+        'Demasiado larga: {count} bytes; la cámara admite como máximo {max} (las letras fuera de A\u2013Z cuentan como 2 o más).',
     'password.mismatch' : 'Las dos contraseñas nuevas no coinciden.',
 
     'wifi.title' : 'Elegir la red Wi-Fi',
-    'wifi.lead' : 'Redes que ve la cámara {camera}. Si la cámara solo va por cable, omita este paso.',
+    'wifi.lead' : 'Redes que detecta la cámara {camera}. Si la cámara solo va por cable, omita este paso.',
     'wifi.legend' : 'Redes',
-    'wifi.refresh' : 'Volver a leer la lista',
+    'wifi.refresh' : 'Actualizar la lista',
     'wifi.skip' : 'Sin Wi-Fi',
     'wifi.submit' : 'Usar esta red',
-    'wifi.reading' : 'Preguntando a la cámara qué redes ve\u2026',
+    'wifi.reading' : 'Preguntando a la cámara qué redes detecta\u2026',
     'wifi.none' :
-        'La cámara no ve ninguna red Wi-Fi. Acérquela al punto de acceso y vuelva a leer la lista, ' +
-            'o continúe sin Wi-Fi.',
+        'La cámara no detecta ninguna red Wi-Fi. Acérquela al punto de acceso y actualice la lista, o continúe sin Wi-Fi.',
     'wifi.partUnread' : 'Parte de la lista no se pudo leer.',
     'wifi.loginRefused' :
         'La cámara rechazó el inicio de sesión. Vuelva atrás y escriba de nuevo su contraseña.',
-    'wifi.listUnread' : 'No se pudo leer la lista de la cámara: no respondió o ya no aparece en {ip}. ' +
-                            'Vuelva a leer la lista o continúe sin Wi-Fi.',
+    'wifi.listUnread' :
+        'No se pudo leer la lista de la cámara: no respondió o ya no aparece en {ip}. Actualice la lista o continúe sin Wi-Fi.',
     'wifi.busy' :
-        'La cámara está ocupada con otras conexiones y no aceptó el inicio de sesión para leer su ' +
-            'lista. Espere un momento y vuelva a leer la lista.',
+        'La cámara está ocupada con otras conexiones y no aceptó el inicio de sesión para leer su lista. Espere un momento y actualice la lista.',
     'wifi.noName' : '(red sin nombre)',
-    'wifi.detail' : 'Modo de seguridad {mode}  \u00b7  {rule}',
+    'wifi.detail' : '{security}  \u00b7  {rule}',
+    'wifi.security.0' : 'Abierta',
+    'wifi.security.1' : 'WEP',
+    'wifi.security.2' : 'WPA-PSK',
+    'wifi.security.3' : 'WPA-Enterprise',
+    'wifi.security.4' : 'WPA2-PSK',
+    'wifi.security.other' : 'Modo de seguridad {mode}',
     'wifi.keyOf' : 'Clave de \u00ab{name}\u00bb',
     'wifi.keyOfUnnamed' : 'Clave de la red sin nombre',
     'wifi.chooseOrSkip' : 'Elija una red o continúe sin Wi-Fi.',
     'wifi.checking' : 'Comprobando la red y la clave\u2026',
-    'wifi.notListed' : 'La lista de la cámara ya no contiene esta red. Vuelva a leer la lista.',
+    'wifi.notListed' : 'La lista de la cámara ya no contiene esta red. Actualice la lista.',
     'wifi.keyRefused' : 'La clave no sirve para esta red: {rule}',
 
     'key.any' : 'Clave de cualquier longitud, o ninguna.',
@@ -130,13 +135,12 @@ var catalog = {
     'key.tooShortBytes' : {
       one : 'La clave es demasiado corta: {count} byte; hacen falta al menos {min}.',
       many : 'La clave es demasiado corta: {count} de bytes; hacen falta al menos {min}.',
-      other : 'La clave es demasiado corta: {count} bytes (las letras fuera de A\u2013Z cuentan 2 o más); ' +
-                  'hacen falta al menos {min}.',
+      other :
+          'La clave es demasiado corta: {count} bytes (las letras fuera de A\u2013Z cuentan como 2 o más); hacen falta al menos {min}.',
     },
     'key.tooLongChars' : 'La clave es demasiado larga: {count} caracteres; se admiten como máximo {max}.',
     'key.tooLongBytes' :
-        'La clave es demasiado larga: {count} bytes (las letras fuera de A\u2013Z cuentan 2 ' +
-            'o más); se admiten como máximo {max}.',
+        'La clave es demasiado larga: {count} bytes (las letras fuera de A\u2013Z cuentan como 2 o más); se admiten como máximo {max}.',
 
     'address.title' : 'Configuración de la dirección',
     'address.legend' : 'Cómo obtiene su dirección la cámara {camera}',
@@ -185,11 +189,12 @@ var catalog = {
     'apply.refusedWhy' :
         'La cámara rechazó el cambio de dirección: {reason}. Revise la configuración o busque ' +
             'de nuevo si la cámara ha salido de la lista.',
+    'apply.cameraGone' :
+        'No se encontró la cámara: no respondió ninguna cámara con esta dirección MAC. Compruebe la alimentación y el cable, y busque de nuevo.',
     'apply.foundAt' : 'en {ip}',
     'apply.notFound' : 'no está en la lista nueva',
     'apply.late' :
-        'La respuesta de la cámara no ha llegado después de {duration}. Si hay un cuadro de ' +
-            'mensaje abierto, ciérrelo. Si no, busque de nuevo para ver la cámara tal como está ahora.',
+        'La respuesta de la cámara no ha llegado después de {duration}. Si hay un cuadro de diálogo abierto, ciérrelo. Si no, busque de nuevo para ver la cámara tal como está ahora.',
     'apply.outcome.loginRefused' :
         'Tras el cambio de dirección la cámara rechazó el inicio de sesión, así ' +
             'que la configuración no se escribió. Busque de nuevo para volver al paso ' +
@@ -200,8 +205,8 @@ var catalog = {
     'apply.outcome.keyRule' :
         'La clave Wi-Fi aceptada antes ya no cumple la regla de la red (la lista de la ' +
             'cámara ha cambiado desde entonces). Elija de nuevo la red.',
-    'apply.outcome.writeRefused' : 'La cámara rechazó el registro de configuración. El programa mostró su ' +
-                                       'código de error en un cuadro de mensaje.',
+    'apply.outcome.writeRefused' :
+        'La cámara rechazó el registro de configuración. El programa mostró su código de error en un cuadro de diálogo.',
 
     'done.title' : 'Cámara configurada',
     'done.close' : 'Cerrar',
@@ -220,6 +225,7 @@ var catalog = {
     'summary.passwordChanged' : 'cambiada (no se muestra)',
     'summary.passwordUnchanged' : 'sin cambios',
     'summary.wifi' : 'Wi-Fi',
+    'summary.wifiNone' : 'ninguna',
     'summary.wifiUnnamed' : 'la red sin nombre',
     'summary.wifiNotChosen' : 'no elegida para esta cámara',
     'summary.wifiJoins' : 'La cámara se conecta a esta red con la clave que indicó (no se muestra).',
@@ -234,6 +240,7 @@ var catalog = {
     'batch.batchStart' : 'Configurar varias\u2026',
     'batch.cameraNamed' : '\u00ab{label}\u00bb ({mac})',
     'batch.cameraUnnamed' : '(sin nombre) ({mac})',
+    'batch.cameraCount' : {one : '{count} cámara', many : '{count} de cámaras', other : '{count} cámaras'},
     'batch.chooseTitle' : 'Elegir las cámaras',
     'batch.chooseLead' :
         'Cada cámara elegida aquí recibe el mismo usuario, la misma contraseña nueva y la misma ' +
@@ -242,7 +249,7 @@ var catalog = {
     'batch.chooseLegend' : 'Cámaras encontradas',
     'batch.chooseAll' : 'Todas las cámaras',
     'batch.sharesAddress' : {
-      one : 'Comparte su dirección con otra cámara de la lista.',
+      one : 'Comparte su dirección con {count} cámara más de la lista.',
       many : 'Comparte su dirección con otras {count} de cámaras de la lista.',
       other : 'Comparte su dirección con otras {count} cámaras de la lista.',
     },
@@ -262,17 +269,15 @@ var catalog = {
     'batch.wifiLegend' : 'Wi-Fi',
     'batch.wifiNone' : 'Sin Wi-Fi (solo cable)',
     'batch.wifiJoin' : 'Conectarse a una red',
-    'batch.wifiRead' : 'Leer las redes que ven las cámaras',
-    'batch.wifiReading' : 'Preguntando a una cámara qué redes ve\u2026',
-    'batch.wifiReadFirst' : 'Lea primero las redes y luego elija una.',
-    'batch.wifiNoNetworks' : 'La cámara no ve ninguna red Wi-Fi.',
+    'batch.wifiRead' : 'Buscar las redes que detectan las cámaras',
+    'batch.wifiReading' : 'Preguntando a una cámara qué redes detecta\u2026',
+    'batch.wifiReadFirst' : 'Busque primero las redes y luego elija una.',
+    'batch.wifiNoNetworks' : 'La cámara no detecta ninguna red Wi-Fi.',
     'batch.wifiLoginRefused' : 'Las cámaras rechazaron este usuario o esta contraseña.',
     'batch.wifiNoList' : 'Ninguna cámara elegida respondió con su lista de redes.',
-    'batch.wifiChooseOne' : 'Elija una red, o sin Wi-Fi.',
+    'batch.wifiChooseOne' : 'Elija una de las redes, o \u00abSin Wi-Fi (solo cable)\u00bb.',
     'batch.wifiEarlier' :
-        'El programa aún guarda la red \u00ab{name}\u00bb aceptada antes y la envía con cada ' +
-            'cambio de dirección, así que estas cámaras también la reciben. Para dejarlas solo ' +
-            'con cable, reinicie el programa.',
+        'El programa aún conserva la red \u00ab{name}\u00bb aceptada antes y la envía con cada cambio de dirección, así que estas cámaras también la reciben. Para dejarlas solo con cable, reinicie el programa.',
     'batch.addressLegend' : 'Direcciones',
     'batch.modeRange' : 'Direcciones fijas, a partir de una primera dirección',
     'batch.modeFile' : 'Direcciones fijas de un archivo CSV',
@@ -305,41 +310,40 @@ var catalog = {
     'batch.csv.addressInUse' : 'la dirección {value} es la de {camera}.',
     'batch.csv.badIp' : '\u00ab{value}\u00bb no es una dirección de cámara utilizable.',
     'batch.csv.badMask' : '\u00ab{value}\u00bb no es una máscara de subred.',
-    'batch.csv.badGateway' : 'la puerta de enlace \u00ab{value}\u00bb no es una dirección con puntos.',
-    'batch.csv.badDns1' : 'el DNS 1 \u00ab{value}\u00bb no es una dirección con puntos.',
-    'batch.csv.badDns2' : 'el DNS 2 \u00ab{value}\u00bb no es una dirección con puntos.',
+    'batch.csv.badGateway' : 'la puerta de enlace \u00ab{value}\u00bb no es una dirección IPv4 válida.',
+    'batch.csv.badDns1' : 'el DNS 1 \u00ab{value}\u00bb no es una dirección IPv4 válida.',
+    'batch.csv.badDns2' : 'el DNS 2 \u00ab{value}\u00bb no es una dirección IPv4 válida.',
     'batch.csv.refused' : '\u00ab{value}\u00bb: {reason}',
     'batch.csv.missing' : 'el archivo no tiene ninguna línea para la cámara elegida con la MAC {value}.',
     'batch.rangeExhausted' : {
-      one : 'A partir de {value} la subred solo tiene {got} direcciones libres para {count} cámara.',
-      many : 'A partir de {value} la subred solo tiene {got} direcciones libres para {count} de cámaras.',
-      other : 'A partir de {value} la subred solo tiene {got} direcciones libres para {count} cámaras.',
+      by : 'got',
+      one : 'A partir de {value} la subred solo tiene {got} dirección libre para {cameras}.',
+      many : 'A partir de {value} la subred solo tiene {got} de direcciones libres para {cameras}.',
+      other : 'A partir de {value} la subred solo tiene {got} direcciones libres para {cameras}.',
     },
     'batch.review' : 'Mostrar el plan',
     'batch.reviewTitle' : 'Revisar el plan',
     'batch.reviewLeadWifi' : {
       one :
-          '{count} cámara: iniciar sesión como \u00ab{user}\u00bb, poner una contraseña nueva (no se muestra), ' +
-              'conectarse a \u00ab{network}\u00bb (la clave no se muestra).',
+          '{count} cámara: iniciar sesión como \u00ab{user}\u00bb, establecer una contraseña nueva (no se muestra), conectarse a \u00ab{network}\u00bb (la clave no se muestra).',
       many :
-          '{count} de cámaras, una tras otra: iniciar sesión como \u00ab{user}\u00bb, poner una contraseña ' +
-              'nueva (no se muestra), conectarse a \u00ab{network}\u00bb (la clave no se muestra).',
+          '{count} de cámaras, una tras otra: iniciar sesión como \u00ab{user}\u00bb, establecer una contraseña nueva (no se muestra), conectarse a \u00ab{network}\u00bb (la clave no se muestra).',
       other :
-          '{count} cámaras, una tras otra: iniciar sesión como \u00ab{user}\u00bb, poner una contraseña ' +
-              'nueva (no se muestra), conectarse a \u00ab{network}\u00bb (la clave no se muestra).',
+          '{count} cámaras, una tras otra: iniciar sesión como \u00ab{user}\u00bb, establecer una contraseña nueva (no se muestra), conectarse a \u00ab{network}\u00bb (la clave no se muestra).',
     },
     'batch.reviewLeadNoWifi' : {
       one :
-          '{count} cámara: iniciar sesión como \u00ab{user}\u00bb, poner una contraseña nueva (no se muestra), ' +
-              'sin Wi-Fi.',
+          '{count} cámara: iniciar sesión como \u00ab{user}\u00bb, establecer una contraseña nueva (no se muestra), sin Wi-Fi.',
       many :
-          '{count} de cámaras, una tras otra: iniciar sesión como \u00ab{user}\u00bb, poner una contraseña ' +
-              'nueva (no se muestra), sin Wi-Fi.',
+          '{count} de cámaras, una tras otra: iniciar sesión como \u00ab{user}\u00bb, establecer una contraseña nueva (no se muestra), sin Wi-Fi.',
       other :
-          '{count} cámaras, una tras otra: iniciar sesión como \u00ab{user}\u00bb, poner una contraseña ' +
-              'nueva (no se muestra), sin Wi-Fi.',
+          '{count} cámaras, una tras otra: iniciar sesión como \u00ab{user}\u00bb, establecer una contraseña nueva (no se muestra), sin Wi-Fi.',
     },
     'batch.reviewCaption' : 'Lo que recibe cada cámara',
+    'batch.sameForAll' : 'Para todas las cámaras: {values}.',
+    'batch.same.mask' : 'máscara {value}',
+    'batch.same.gateway' : 'puerta de enlace {value}',
+    'batch.same.dns' : 'DNS {value}',
     'batch.reviewTime' : 'Cada cámara tarda unos {each} en la búsqueda; el conjunto, unos {duration}.',
     'batch.go' : {
       one : 'Configurar {count} cámara',
@@ -377,7 +381,7 @@ var catalog = {
     'batch.summary' : 'Configuradas: {done}; con error: {failed}.',
     'batch.summaryStopped' : 'Configuradas: {done}; con error: {failed}; sin empezar: {stopped}.',
     'batch.waitingLong' :
-        'La respuesta de la cámara se retrasa. Si hay un cuadro de mensaje del programa abierto, ciérrelo.',
+        'La respuesta de la cámara se retrasa. Si hay un cuadro de diálogo del programa abierto, ciérrelo.',
     'batch.stop' : 'Detener después de esta cámara',
     'batch.save' : 'Guardar los resultados\u2026',
     'batch.finish' : 'Volver a la búsqueda',
@@ -388,12 +392,13 @@ var catalog = {
     'batch.step.done' : 'terminado',
     'batch.step.failed' : 'error',
     'batch.step.stopped' : 'sin empezar',
-    'batch.wifi.notReached' : 'no alcanzado',
+    'batch.wifi.notReached' : 'sin realizar',
     'batch.wifi.joined' : 'conectada',
     'batch.wifi.none' : 'ninguna',
     'batch.wifi.failed' : 'error',
     'batch.ok' : 'Configurada.',
     'batch.problem.addressRefused' : 'Cambio de dirección rechazado: {reason}.',
+    'batch.problem.cameraGone' : 'Cámara no encontrada: no respondió ninguna cámara con esta dirección MAC.',
     'batch.problem.writeLoginRefused' :
         'Tras el cambio de dirección la cámara rechazó el inicio de sesión; su ' +
             'configuración no se escribió.',
@@ -413,7 +418,7 @@ var catalog = {
         'La cámara estaba ocupada con otras conexiones y no aceptó el inicio de sesión; la ' +
             'contraseña no ha cambiado. Vuelva a intentarlo con esta cámara dentro de un momento.',
     'batch.problem.passwordTooLong' :
-        'La contraseña nueva es más larga de lo que guarda la cámara; la contraseña no ha cambiado.',
+        'La contraseña nueva es más larga de lo que admite la cámara; la contraseña no ha cambiado.',
     'batch.problem.passwordNotTaken' : 'La cámara no aceptó la contraseña nueva (no hay ninguna cuenta con ' +
                                            'este usuario, o se rechazó la escritura).',
     'batch.problem.passwordSilent' : 'Cambio de contraseña: el programa no respondió.',
@@ -423,7 +428,8 @@ var catalog = {
         'La dirección nueva {address} es también la de {camera}, así que la contraseña no se cambió.',
     'batch.problem.noAnswer' : 'El programa no respondió.',
     'batch.problem.store' : 'El programa no aceptó los datos de inicio de sesión (estado {status}).',
-    'batch.problem.wifiNotSeen' : 'Las cámaras ya no ven la red \u00ab{name}\u00bb. No se ha cambiado nada.',
+    'batch.problem.wifiNotSeen' :
+        'Las cámaras ya no detectan la red \u00ab{name}\u00bb. No se ha cambiado nada.',
     'batch.problem.wifiRefused' :
         'El programa no aceptó la red y la clave (estado {status}). No se ha cambiado nada.',
     'batch.problem.wifiLoginRefused' :
@@ -438,7 +444,7 @@ var catalog = {
     'program.devicePassword' : 'usuario o contraseña incorrectos',
     'program.wifiWriteFailed' : 'la cámara rechazó la configuración',
 
-    'discovery.1' : 'la biblioteca de búsqueda no está en marcha',
+    'discovery.1' : 'el componente de búsqueda de dispositivos no está en marcha',
     'discovery.2' : 'la petición no era válida',
     'discovery.3' : 'no se pudo usar la red',
     'discovery.4' : 'no respondió ninguna cámara con esta dirección MAC',

@@ -15,7 +15,7 @@ var catalog = {
     'steps.login' : 'Mot de passe',
     'steps.wifi' : 'Wi-Fi',
     'steps.address' : 'Adresse',
-    'steps.apply' : 'Application',
+    'steps.apply' : 'Appliquer',
     'steps.done' : 'Terminé',
 
     'common.back' : 'Retour',
@@ -38,8 +38,7 @@ var catalog = {
 
     'search.title' : 'Rechercher la caméra',
     'search.intro' :
-        'Branchez la caméra sur le secteur et sur le même réseau que cet ordinateur, puis lancez ' +
-            'la recherche. Elle dure environ {duration}.',
+        'Mettez la caméra sous tension, reliez-la au même réseau que cet ordinateur, puis lancez la recherche. Elle dure environ {duration}.',
     'search.legend' : 'Caméras trouvées\u00a0: choisissez celle à configurer',
     'search.emptyTitle' : 'Aucune caméra n\u2019a répondu.',
     'search.emptyCheck' : 'Vérifiez que\u00a0:',
@@ -71,7 +70,7 @@ var catalog = {
     'login.newPasswordHint' :
         '{max} caractères au plus\u00a0; les lettres hors A\u2013Z comptent pour 2 ou plus.',
     'login.newPassword2' : 'Confirmer le mot de passe',
-    'login.keep' : 'Garder le nouveau mot de passe',
+    'login.keep' : 'Conserver le nouveau mot de passe',
     'login.submit' : 'Changer le mot de passe',
     'login.changedBefore' :
         'Le mot de passe a été changé. Pour le changer encore, indiquez le nouveau comme ' +
@@ -85,45 +84,47 @@ var catalog = {
     'login.busy' :
         'La caméra est occupée par d\u2019autres connexions et n\u2019a pas accepté la connexion ' +
             'pour l\u2019instant. Patientez un moment, puis réessayez.',
-    'login.tooLong' : 'La caméra garde au plus {max}\u00a0octets\u00a0; ce mot de passe est plus long.',
+    'login.tooLong' : 'La caméra accepte au plus {max}\u00a0octets\u00a0; ce mot de passe est plus long.',
     'login.notTaken' :
-        'La connexion a réussi, mais la caméra n\u2019a pas pris le nouveau mot de passe\u00a0: ' +
-            'elle n\u2019a pas de compte à ce nom (attention aux majuscules), ou elle a refusé ' +
-            'le changement.',
+        'La connexion a réussi, mais la caméra n\u2019a pas accepté le nouveau mot de passe\u00a0: elle n\u2019a pas de compte à ce nom (attention aux majuscules), ou elle a refusé le changement.',
 
     'password.empty' : 'Choisissez un nouveau mot de passe.',
-    'password.tooLongChars' : 'Trop long\u00a0: {count}\u00a0caractères, la caméra en garde au plus {max}.',
-    'password.tooLongBytes' : 'Trop long\u00a0: {count}\u00a0octets, la caméra en garde au plus {max} (les ' +
-                                  'lettres hors A\u2013Z comptent pour 2 ou plus).',
+    'password.tooLongChars' : 'Trop long\u00a0: {count}\u00a0caractères, la caméra en accepte au plus {max}.',
+    'password.tooLongBytes' :
+        'Trop long\u00a0: {count}\u00a0octets, la caméra en accepte au plus {max} (les lettres hors A\u2013Z comptent pour 2 ou plus).',
     'password.mismatch' : 'Les deux nouveaux mots de passe ne sont pas identiques.',
 
     'wifi.title' : 'Choisir le réseau Wi-Fi',
     'wifi.lead' :
-        'Réseaux que voit la caméra {camera}. Pour une caméra uniquement filaire, passez cette étape.',
+        'Réseaux détectés par la caméra {camera}. Pour une caméra uniquement filaire, passez cette étape.',
     'wifi.legend' : 'Réseaux',
-    'wifi.refresh' : 'Relire la liste',
+    'wifi.refresh' : 'Actualiser la liste',
     'wifi.skip' : 'Sans Wi-Fi',
     'wifi.submit' : 'Utiliser ce réseau',
-    'wifi.reading' : 'Demande à la caméra des réseaux qu\u2019elle voit\u2026',
-    'wifi.none' : 'La caméra ne voit aucun réseau Wi-Fi. Rapprochez-la du point d\u2019accès et relisez la ' +
-                      'liste, ou continuez sans Wi-Fi.',
+    'wifi.reading' : 'Recherche des réseaux détectés par la caméra\u2026',
+    'wifi.none' :
+        'La caméra ne détecte aucun réseau Wi-Fi. Rapprochez-la du point d\u2019accès et actualisez la liste, ou continuez sans Wi-Fi.',
     'wifi.partUnread' : 'Une partie de la liste n\u2019a pas pu être lue.',
     'wifi.loginRefused' :
         'La caméra a refusé la connexion. Revenez en arrière et saisissez à nouveau son mot ' +
             'de passe.',
     'wifi.listUnread' :
-        'Impossible de lire la liste de la caméra\u00a0: elle n\u2019a pas répondu, ou ' +
-            'elle n\u2019est plus listée à l\u2019adresse {ip}. Relisez la liste, ou continuez ' +
-            'sans Wi-Fi.',
-    'wifi.busy' : 'La caméra est occupée par d\u2019autres connexions et n\u2019a pas accepté la connexion ' +
-                      'pour lire sa liste. Patientez un moment, puis relisez la liste.',
+        'Impossible de lire la liste de la caméra\u00a0: elle n\u2019a pas répondu, ou elle n\u2019est plus listée à l\u2019adresse {ip}. Actualisez la liste, ou continuez sans Wi-Fi.',
+    'wifi.busy' :
+        'La caméra est occupée par d\u2019autres connexions et n\u2019a pas accepté la connexion pour lire sa liste. Patientez un moment, puis actualisez la liste.',
     'wifi.noName' : '(réseau sans nom)',
-    'wifi.detail' : 'Mode de sécurité {mode}  \u00b7  {rule}',
+    'wifi.detail' : '{security}  \u00b7  {rule}',
+    'wifi.security.0' : 'Ouvert',
+    'wifi.security.1' : 'WEP',
+    'wifi.security.2' : 'WPA-PSK',
+    'wifi.security.3' : 'WPA-Enterprise',
+    'wifi.security.4' : 'WPA2-PSK',
+    'wifi.security.other' : 'Mode de sécurité {mode}',
     'wifi.keyOf' : 'Clé de \u00ab\u00a0{name}\u00a0\u00bb',
     'wifi.keyOfUnnamed' : 'Clé du réseau sans nom',
     'wifi.chooseOrSkip' : 'Choisissez un réseau, ou continuez sans Wi-Fi.',
     'wifi.checking' : 'Vérification du réseau et de la clé\u2026',
-    'wifi.notListed' : 'La liste de la caméra ne contient plus ce réseau. Relisez la liste.',
+    'wifi.notListed' : 'La liste de la caméra ne contient plus ce réseau. Actualisez la liste.',
     'wifi.keyRefused' : 'La clé ne convient pas à ce réseau\u00a0: {rule}',
 
     'key.any' : 'Clé de longueur libre, ou aucune.',
@@ -200,12 +201,12 @@ var catalog = {
         'La caméra a refusé le changement d\u2019adresse. Vérifiez les paramètres, ou relancez la recherche si la caméra a quitté la liste.',
     'apply.refusedWhy' : 'La caméra a refusé le changement d\u2019adresse\u00a0: {reason}. Vérifiez les ' +
                              'paramètres, ou relancez la recherche si la caméra a quitté la liste.',
+    'apply.cameraGone' :
+        'La caméra est introuvable\u00a0: aucune caméra avec cette adresse MAC n\u2019a répondu. Vérifiez son alimentation et son câble, puis relancez la recherche.',
     'apply.foundAt' : 'à l\u2019adresse {ip}',
     'apply.notFound' : 'absente de la nouvelle liste',
     'apply.late' :
-        'La réponse de la caméra n\u2019est pas arrivée après {duration}. Si une boîte de ' +
-            'message est ouverte, fermez-la. Sinon, relancez la recherche pour voir la caméra dans ' +
-            'son état actuel.',
+        'La réponse de la caméra n\u2019est pas arrivée après {duration}. Si une boîte de dialogue est ouverte, fermez-la. Sinon, relancez la recherche pour voir la caméra dans son état actuel.',
     'apply.outcome.loginRefused' :
         'Après le changement d\u2019adresse, la caméra a refusé la connexion\u00a0: ' +
             'les paramètres n\u2019ont pas été écrits. Relancez la recherche pour ' +
@@ -218,8 +219,7 @@ var catalog = {
         'La clé Wi-Fi acceptée plus tôt ne respecte plus la règle du réseau (la liste ' +
             'de la caméra a changé depuis). Choisissez à nouveau le réseau.',
     'apply.outcome.writeRefused' :
-        'La caméra a refusé l\u2019enregistrement des paramètres. Le programme a ' +
-            'affiché son code d\u2019erreur dans une boîte de message.',
+        'La caméra a refusé l\u2019enregistrement des paramètres. Le programme a affiché son code d\u2019erreur dans une boîte de dialogue.',
 
     'done.title' : 'Caméra configurée',
     'done.close' : 'Fermer',
@@ -238,6 +238,7 @@ var catalog = {
     'summary.passwordChanged' : 'changé (non affiché)',
     'summary.passwordUnchanged' : 'inchangé',
     'summary.wifi' : 'Wi-Fi',
+    'summary.wifiNone' : 'aucun',
     'summary.wifiUnnamed' : 'le réseau sans nom',
     'summary.wifiNotChosen' : 'non choisi pour cette caméra',
     'summary.wifiJoins' : 'La caméra rejoint ce réseau avec la clé indiquée (non affichée).',
@@ -251,6 +252,8 @@ var catalog = {
     'batch.batchStart' : 'En configurer plusieurs\u2026',
     'batch.cameraNamed' : '\u00ab\u00a0{label}\u00a0\u00bb ({mac})',
     'batch.cameraUnnamed' : '(sans nom) ({mac})',
+    'batch.cameraCount' :
+        {one : '{count}\u00a0caméra', many : '{count} de caméras', other : '{count}\u00a0caméras'},
     'batch.chooseTitle' : 'Choisir les caméras',
     'batch.chooseLead' :
         'Chaque caméra choisie ici reçoit les mêmes identifiants, le même nouveau mot de passe ' +
@@ -279,17 +282,16 @@ var catalog = {
     'batch.wifiLegend' : 'Wi-Fi',
     'batch.wifiNone' : 'Sans Wi-Fi (câble uniquement)',
     'batch.wifiJoin' : 'Rejoindre un réseau',
-    'batch.wifiRead' : 'Lire les réseaux que voient les caméras',
-    'batch.wifiReading' : 'Demande à une caméra des réseaux qu\u2019elle voit\u2026',
-    'batch.wifiReadFirst' : 'Lisez d\u2019abord les réseaux, puis choisissez-en un.',
-    'batch.wifiNoNetworks' : 'La caméra ne voit aucun réseau Wi-Fi.',
+    'batch.wifiRead' : 'Rechercher les réseaux détectés par les caméras',
+    'batch.wifiReading' : 'Recherche des réseaux détectés par une caméra\u2026',
+    'batch.wifiReadFirst' : 'Recherchez d\u2019abord les réseaux, puis choisissez-en un.',
+    'batch.wifiNoNetworks' : 'La caméra ne détecte aucun réseau Wi-Fi.',
     'batch.wifiLoginRefused' : 'Les caméras ont refusé ce nom d\u2019utilisateur ou ce mot de passe.',
     'batch.wifiNoList' : 'Aucune caméra choisie n\u2019a répondu avec sa liste de réseaux.',
-    'batch.wifiChooseOne' : 'Choisissez un réseau, ou sans Wi-Fi.',
+    'batch.wifiChooseOne' :
+        'Choisissez l\u2019un des réseaux, ou \u00ab\u00a0Sans Wi-Fi (câble uniquement)\u00a0\u00bb.',
     'batch.wifiEarlier' :
-        'Le programme garde le réseau \u00ab\u00a0{name}\u00a0\u00bb accepté plus tôt et ' +
-            'l\u2019envoie à chaque changement d\u2019adresse\u00a0: ces caméras le reçoivent ' +
-            'donc aussi. Pour les laisser en filaire seul, redémarrez le programme.',
+        'Le programme conserve le réseau \u00ab\u00a0{name}\u00a0\u00bb accepté plus tôt et l\u2019envoie à chaque changement d\u2019adresse\u00a0: ces caméras le reçoivent donc aussi. Pour les laisser en filaire seul, redémarrez le programme.',
     'batch.addressLegend' : 'Adresses',
     'batch.modeRange' : 'Adresses fixes, à partir d\u2019une première adresse',
     'batch.modeFile' : 'Adresses fixes depuis un fichier CSV',
@@ -323,18 +325,16 @@ var catalog = {
     'batch.csv.badIp' : '\u00ab\u00a0{value}\u00a0\u00bb n\u2019est pas une adresse de caméra utilisable.',
     'batch.csv.badMask' : '\u00ab\u00a0{value}\u00a0\u00bb n\u2019est pas un masque de sous-réseau.',
     'batch.csv.badGateway' :
-        'la passerelle \u00ab\u00a0{value}\u00a0\u00bb n\u2019est pas une adresse à points.',
-    'batch.csv.badDns1' : 'le DNS 1 \u00ab\u00a0{value}\u00a0\u00bb n\u2019est pas une adresse à points.',
-    'batch.csv.badDns2' : 'le DNS 2 \u00ab\u00a0{value}\u00a0\u00bb n\u2019est pas une adresse à points.',
+        'la passerelle \u00ab\u00a0{value}\u00a0\u00bb n\u2019est pas une adresse IPv4 valide.',
+    'batch.csv.badDns1' : 'le DNS 1 \u00ab\u00a0{value}\u00a0\u00bb n\u2019est pas une adresse IPv4 valide.',
+    'batch.csv.badDns2' : 'le DNS 2 \u00ab\u00a0{value}\u00a0\u00bb n\u2019est pas une adresse IPv4 valide.',
     'batch.csv.refused' : '\u00ab\u00a0{value}\u00a0\u00bb\u00a0: {reason}',
     'batch.csv.missing' : 'le fichier n\u2019a pas de ligne pour la caméra choisie de MAC {value}.',
     'batch.rangeExhausted' : {
-      one :
-          'À partir de {value}, le sous-réseau n\u2019a que {got}\u00a0adresses libres pour {count}\u00a0caméra.',
-      many :
-          'À partir de {value}, le sous-réseau n\u2019a que {got}\u00a0adresses libres pour {count} de caméras.',
-      other :
-          'À partir de {value}, le sous-réseau n\u2019a que {got}\u00a0adresses libres pour {count}\u00a0caméras.',
+      by : 'got',
+      one : 'À partir de {value}, le sous-réseau n\u2019a que {got}\u00a0adresse libre pour {cameras}.',
+      many : 'À partir de {value}, le sous-réseau n\u2019a que {got} d\u2019adresses libres pour {cameras}.',
+      other : 'À partir de {value}, le sous-réseau n\u2019a que {got}\u00a0adresses libres pour {cameras}.',
     },
     'batch.review' : 'Afficher le plan',
     'batch.reviewTitle' : 'Vérifier le plan',
@@ -359,6 +359,10 @@ var catalog = {
                   '\u00ab\u00a0{user}\u00a0\u00bb, nouveau mot de passe (non affiché), sans Wi-Fi.',
     },
     'batch.reviewCaption' : 'Ce que reçoit chaque caméra',
+    'batch.sameForAll' : 'Pour toutes les caméras\u00a0: {values}.',
+    'batch.same.mask' : 'masque {value}',
+    'batch.same.gateway' : 'passerelle {value}',
+    'batch.same.dns' : 'DNS {value}',
     'batch.reviewTime' :
         'Chaque caméra demande environ {each} de recherche\u00a0; l\u2019ensemble environ {duration}.',
     'batch.go' : {
@@ -383,14 +387,16 @@ var catalog = {
     'batch.abortedTitle' : 'La série n\u2019a pas commencé',
     'batch.runCaption' : 'Étape de chaque caméra',
     'batch.progress' : {
-      one : '{done} caméra sur {count} terminée',
-      many : '{done} sur {count} de caméras terminées',
-      other : '{done} caméras sur {count} terminées',
+      by : 'done',
+      one : '{done}\u00a0caméra sur {count} terminée',
+      many : '{done} de caméras sur {count} terminées',
+      other : '{done}\u00a0caméras sur {count} terminées',
     },
     'batch.progressFailed' : {
-      one : '{done} caméra sur {count} terminée, {failed} en échec',
-      many : '{done} sur {count} de caméras terminées, {failed} en échec',
-      other : '{done} caméras sur {count} terminées, {failed} en échec',
+      by : 'done',
+      one : '{done}\u00a0caméra sur {count} terminée, {failed} en échec',
+      many : '{done} de caméras sur {count} terminées, {failed} en échec',
+      other : '{done}\u00a0caméras sur {count} terminées, {failed} en échec',
     },
     'batch.progressLeft' : '{progress}  \u00b7  encore environ {duration}',
     'batch.stopping' : 'Arrêt après cette caméra\u2026',
@@ -398,8 +404,7 @@ var catalog = {
     'batch.summaryStopped' :
         'Configurées\u00a0: {done}, en échec\u00a0: {failed}, non commencées\u00a0: {stopped}.',
     'batch.waitingLong' :
-        'La réponse de la caméra tarde. Si une boîte de message du programme est ouverte, ' +
-            'fermez-la.',
+        'La réponse de la caméra tarde. Si une boîte de dialogue du programme est ouverte, fermez-la.',
     'batch.stop' : 'Arrêter après cette caméra',
     'batch.save' : 'Enregistrer les résultats\u2026',
     'batch.finish' : 'Retour à la recherche',
@@ -416,6 +421,8 @@ var catalog = {
     'batch.wifi.failed' : 'échec',
     'batch.ok' : 'Configurée.',
     'batch.problem.addressRefused' : 'Changement d\u2019adresse refusé\u00a0: {reason}.',
+    'batch.problem.cameraGone' :
+        'Caméra introuvable\u00a0: aucune caméra avec cette adresse MAC n\u2019a répondu.',
     'batch.problem.writeLoginRefused' : 'Après le changement d\u2019adresse, la caméra a refusé la ' +
                                             'connexion\u00a0; ses paramètres n\u2019ont pas été écrits.',
     'batch.problem.writeNotFound' :
@@ -437,10 +444,9 @@ var catalog = {
             'connexion\u00a0; le mot de passe est inchangé. Réessayez avec cette caméra dans un ' +
             'instant.',
     'batch.problem.passwordTooLong' :
-        'Le nouveau mot de passe est plus long que ce que garde la caméra\u00a0; le mot de passe est inchangé.',
+        'Le nouveau mot de passe est plus long que ce qu\u2019accepte la caméra\u00a0; le mot de passe est inchangé.',
     'batch.problem.passwordNotTaken' :
-        'La caméra n\u2019a pas pris le nouveau mot de passe (pas de compte à ce ' +
-            'nom, ou écriture refusée).',
+        'La caméra n\u2019a pas accepté le nouveau mot de passe (pas de compte à ce nom, ou écriture refusée).',
     'batch.problem.passwordSilent' : 'Changement du mot de passe\u00a0: pas de réponse du programme.',
     'batch.problem.passwordUnexpected' : 'Changement du mot de passe\u00a0: réponse inattendue ({status}).',
     'batch.problem.notFoundAgain' :
@@ -449,9 +455,9 @@ var catalog = {
         'La nouvelle adresse {address} est aussi celle de {camera}\u00a0; le mot de ' +
             'passe n\u2019a donc pas été changé.',
     'batch.problem.noAnswer' : 'Le programme n\u2019a pas répondu.',
-    'batch.problem.store' : 'Le programme n\u2019a pas pris les identifiants (état {status}).',
+    'batch.problem.store' : 'Le programme n\u2019a pas accepté les identifiants (état {status}).',
     'batch.problem.wifiNotSeen' :
-        'Les caméras ne voient plus le réseau \u00ab\u00a0{name}\u00a0\u00bb. Rien n\u2019a été changé.',
+        'Les caméras ne détectent plus le réseau \u00ab\u00a0{name}\u00a0\u00bb. Rien n\u2019a été changé.',
     'batch.problem.wifiRefused' : 'Le programme n\u2019a pas accepté le réseau et la clé (état {status}). ' +
                                       'Rien n\u2019a été changé.',
     'batch.problem.wifiLoginRefused' :
@@ -466,7 +472,7 @@ var catalog = {
     'program.devicePassword' : 'nom d\u2019utilisateur ou mot de passe incorrect',
     'program.wifiWriteFailed' : 'la caméra a refusé les paramètres',
 
-    'discovery.1' : 'la bibliothèque de recherche ne fonctionne pas',
+    'discovery.1' : 'le composant de recherche des appareils ne fonctionne pas',
     'discovery.2' : 'la demande n\u2019était pas valide',
     'discovery.3' : 'le réseau n\u2019a pas pu être utilisé',
     'discovery.4' : 'aucune caméra avec cette adresse MAC n\u2019a répondu',

@@ -37,8 +37,8 @@ var catalog = {
     'camera.sharesAddress' : 'この一覧に同じアドレスのカメラがほかにもあります。',
 
     'search.title' : 'カメラの検索',
-    'search.intro' : 'カメラを電源と、このコンピューターと同じネットワークに接続してから検索してください。' +
-                         '検索には約{duration}かかります。',
+    'search.intro' :
+        'カメラの電源を入れ、このコンピューターと同じネットワークにつないでから検索してください。検索には約{duration}かかります。',
     'search.legend' : '見つかったカメラ: セットアップするカメラを選んでください',
     'search.emptyTitle' : '応答したカメラはありません。',
     'search.emptyCheck' : '次の点を確認してください。',
@@ -53,16 +53,14 @@ var catalog = {
     'search.found' : {other : 'カメラが{count}台見つかりました。'},
     'search.chooseFirst' : '先にカメラを選んでください。',
     'search.reachedInstead' :
-        'このままではログインは、同じアドレスで一覧の先頭にあるカメラ{camera}に届きます。' +
-            '先にそちらをセットアップして (新しいアドレスが付きます)、もう一度検索するか、' +
-            '「複数台をセットアップ\u2026」でまとめてセットアップしてください。',
+        'このままでは、同じアドレスで一覧の先に表示されているカメラ{camera}にログインすることになります。先にそちらをセットアップして (新しいアドレスが付きます)、もう一度検索するか、「複数台をセットアップ\u2026」でまとめてセットアップしてください。',
 
     'login.title' : 'ログインと新しいパスワードの設定',
     'login.lead' : 'カメラ{camera}。現在のログイン情報と、新しく設定するパスワードを入力してください。',
     'login.user' : 'ユーザー名',
     'login.password' : '現在のパスワード',
     'login.newPassword' : '新しいパスワード',
-    'login.newPasswordHint' : '最大{max}文字。A\u2013Z 以外の文字は 2 文字以上に数えます。',
+    'login.newPasswordHint' : '最大{max}文字。A\u2013Z 以外の文字は2文字以上に数えます。',
     'login.newPassword2' : '新しいパスワード (確認)',
     'login.keep' : '新しいパスワードのまま進む',
     'login.submit' : 'パスワードを変更',
@@ -84,34 +82,38 @@ var catalog = {
     'password.empty' : '新しいパスワードを入力してください。',
     'password.tooLongChars' : '長すぎます: {count}文字です。カメラが保存できるのは最大{max}文字です。',
     'password.tooLongBytes' :
-        '長すぎます: {count}バイトです。カメラが保存できるのは最大{max}バイトです (A\u2013Z 以外の文字は 2 バイト以上)。',
-    'password.mismatch' : '2 つの新しいパスワードが一致しません。',
+        '長すぎます: {count}バイトです。カメラが保存できるのは最大{max}バイトです (A\u2013Z 以外の文字は2バイト以上)。',
+    'password.mismatch' : '2つの新しいパスワードが一致しません。',
 
     'wifi.title' : 'Wi-Fi ネットワークの選択',
     'wifi.lead' :
-        'カメラ{camera}から見えるネットワークです。有線だけで使うカメラでは、この手順を飛ばしてください。',
+        'カメラ{camera}が検出したネットワークです。有線だけで使うカメラでは、この手順をスキップしてください。',
     'wifi.legend' : 'ネットワーク',
-    'wifi.refresh' : '一覧を再読み込み',
+    'wifi.refresh' : '一覧を更新',
     'wifi.skip' : 'Wi-Fi を使わない',
     'wifi.submit' : 'このネットワークを使う',
-    'wifi.reading' : 'カメラから見えるネットワークを問い合わせています\u2026',
+    'wifi.reading' : 'カメラが検出したネットワークを問い合わせています\u2026',
     'wifi.none' :
-        'カメラから Wi-Fi ネットワークが見えません。アクセスポイントに近づけて一覧を再読み込みするか、' +
-            'Wi-Fi を使わずに進んでください。',
+        'カメラが Wi-Fi ネットワークを検出できません。アクセスポイントに近づけて一覧を更新するか、Wi-Fi を使わずに進んでください。',
     'wifi.partUnread' : '一覧の一部を読み取れませんでした。',
     'wifi.loginRefused' : 'カメラがログインを拒否しました。戻ってパスワードをもう一度入力してください。',
     'wifi.listUnread' :
-        'カメラの一覧を読み取れませんでした。カメラが応答しなかったか、{ip} に見当たりません。' +
-            '一覧を再読み込みするか、Wi-Fi を使わずに進んでください。',
+        'カメラの一覧を読み取れませんでした。カメラが応答しなかったか、{ip} に見当たりません。一覧を更新するか、Wi-Fi を使わずに進んでください。',
     'wifi.busy' :
-        'カメラは他の接続で混み合っていて、一覧を読むためのログインを受け付けませんでした。少し待ってから一覧を再読み込みしてください。',
+        'カメラは他の接続で混み合っていて、一覧を読むためのログインを受け付けませんでした。少し待ってから一覧を更新してください。',
     'wifi.noName' : '(名前のないネットワーク)',
-    'wifi.detail' : 'セキュリティモード {mode}  \u00b7  {rule}',
+    'wifi.detail' : '{security}  \u00b7  {rule}',
+    'wifi.security.0' : 'オープン',
+    'wifi.security.1' : 'WEP',
+    'wifi.security.2' : 'WPA-PSK',
+    'wifi.security.3' : 'WPA-Enterprise',
+    'wifi.security.4' : 'WPA2-PSK',
+    'wifi.security.other' : 'セキュリティモード {mode}',
     'wifi.keyOf' : '「{name}」のキー',
     'wifi.keyOfUnnamed' : '名前のないネットワークのキー',
     'wifi.chooseOrSkip' : 'ネットワークを選ぶか、Wi-Fi を使わずに進んでください。',
     'wifi.checking' : 'ネットワークとキーを確認しています\u2026',
-    'wifi.notListed' : 'このネットワークはカメラの一覧にもうありません。一覧を再読み込みしてください。',
+    'wifi.notListed' : 'このネットワークはカメラの一覧にもうありません。一覧を更新してください。',
     'wifi.keyRefused' : 'キーがこのネットワークに合いません: {rule}',
 
     'key.any' : 'キーの長さは自由です (なしも可)。',
@@ -120,11 +122,11 @@ var catalog = {
     'key.tooShortChars' : {other : 'キーが短すぎます: {count}文字です。{min}文字以上必要です。'},
     'key.tooShortBytes' : {
       other :
-          'キーが短すぎます: {count}バイトです (A\u2013Z 以外の文字は 2 バイト以上)。{min}バイト以上必要です。',
+          'キーが短すぎます: {count}バイトです (A\u2013Z 以外の文字は2バイト以上)。{min}バイト以上必要です。',
     },
     'key.tooLongChars' : 'キーが長すぎます: {count}文字です。最大{max}文字までです。',
     'key.tooLongBytes' :
-        'キーが長すぎます: {count}バイトです (A\u2013Z 以外の文字は 2 バイト以上)。最大{max}バイトまでです。',
+        'キーが長すぎます: {count}バイトです (A\u2013Z 以外の文字は2バイト以上)。最大{max}バイトまでです。',
 
     'address.title' : 'アドレスの設定',
     'address.legend' : 'カメラ{camera}のアドレスの取得方法',
@@ -137,19 +139,19 @@ var catalog = {
     'address.dns2' : 'DNS サーバー 2',
     'address.dhcpNote' : 'カメラはアドレス、マスク、ゲートウェイ、DNS サーバーをネットワークから取得します。',
     'address.submit' : '設定を適用',
-    'address.notDotted' : '0\u301c255 の数字 4 つをドットで区切って入力してください (例: 192.168.1.64)。',
+    'address.notDotted' : '0\u301c255の数字4つをドットで区切って入力してください (例: 192.168.1.64)。',
     'address.noIp' : 'カメラの新しいアドレスを入力してください。',
     'address.noMask' : 'サブネットマスクを入力してください。',
     'address.badMask' :
-        'サブネットマスクではありません。1 が続いた後に 0 が続く形にしてください (例: 255.255.255.0)。',
+        'サブネットマスクではありません。1が続いた後に0が続く形にしてください (例: 255.255.255.0)。',
     'address.wholeSubnet' :
         'このアドレスはサブネット全体またはブロードキャストを表します。別のアドレスを選んでください。',
     'address.isComputer' : 'これはこのコンピューター自身のアドレスです。カメラには別のアドレスが必要です。',
     'address.isGateway' : 'これはゲートウェイのアドレスです。カメラには別のアドレスが必要です。',
     'address.loopback' :
-        '127 で始まるアドレスは各機器の内部でしか使えません（ループバック）。別のアドレスを選んでください。',
+        '127 で始まるアドレスは各機器の内部でしか使えません (ループバック)。別のアドレスを選んでください。',
     'address.multicast' :
-        '224～239 のアドレスはマルチキャスト用で、1 台のカメラには使えません。別のアドレスを選んでください。',
+        '224\u301c239 のアドレスはマルチキャスト用で、1台のカメラには使えません。別のアドレスを選んでください。',
     'address.reserved' :
         '0 で始まるアドレスと 240 以上のアドレスは予約済みです。別のアドレスを選んでください。',
     'address.linkLocal' :
@@ -172,6 +174,8 @@ var catalog = {
         'カメラがアドレスの変更を拒否しました。設定を確認するか、カメラが一覧から消えた場合はもう一度検索してください。',
     'apply.refusedWhy' : 'カメラがアドレスの変更を拒否しました: {reason}。設定を確認するか、' +
                              'カメラが一覧から消えた場合はもう一度検索してください。',
+    'apply.cameraGone' :
+        'カメラが見つかりません。この MAC アドレスのカメラが応答しませんでした。電源とケーブルを確認してから、もう一度検索してください。',
     'apply.foundAt' : '{ip} で検出',
     'apply.notFound' : '新しい一覧にありません',
     'apply.late' :
@@ -197,7 +201,7 @@ var catalog = {
     'summary.address' : 'アドレス',
     'summary.dhcp' : '自動 (DHCP)',
     'summary.dhcpNow' : '自動 (DHCP)、現在は {ip}',
-    'summary.reports' : '{ip} (カメラの現在の通知: {found})',
+    'summary.reports' : '{ip} (カメラが現在報告しているアドレス: {found})',
     'summary.maskGateway' : 'マスク、ゲートウェイ',
     'summary.maskGatewayValue' : '{mask}、{gateway}',
     'summary.dns' : 'DNS サーバー',
@@ -206,6 +210,7 @@ var catalog = {
     'summary.passwordChanged' : '変更済み (表示しません)',
     'summary.passwordUnchanged' : '変更なし',
     'summary.wifi' : 'Wi-Fi',
+    'summary.wifiNone' : 'なし',
     'summary.wifiUnnamed' : '名前のないネットワーク',
     'summary.wifiNotChosen' : 'このカメラでは選択なし',
     'summary.wifiJoins' : 'カメラは入力されたキー (表示しません) でこのネットワークに接続します。',
@@ -218,6 +223,7 @@ var catalog = {
     'batch.batchStart' : '複数台をセットアップ\u2026',
     'batch.cameraNamed' : '「{label}」({mac})',
     'batch.cameraUnnamed' : '(名前なし) ({mac})',
+    'batch.cameraCount' : {other : '{count}台'},
     'batch.chooseTitle' : 'カメラの選択',
     'batch.chooseLead' :
         'ここで選んだカメラには、同じログイン情報、新しいパスワード、Wi-Fi ネットワークと、それぞれ別の' +
@@ -225,7 +231,7 @@ var catalog = {
     'batch.chooseLegend' : '見つかったカメラ',
     'batch.chooseAll' : 'すべてのカメラ',
     'batch.sharesAddress' : {other : '一覧のほかの{count}台と同じアドレスです。'},
-    'batch.chooseNone' : 'カメラを 1 台以上選んでください。',
+    'batch.chooseNone' : 'カメラを1台以上選んでください。',
     'batch.planTitle' : '全台共通の設定',
     'batch.planLead' : {
       other :
@@ -234,14 +240,14 @@ var catalog = {
     'batch.loginLegend' : 'ログイン (全台共通)',
     'batch.wifiLegend' : 'Wi-Fi',
     'batch.wifiNone' : 'Wi-Fi なし (有線のみ)',
-    'batch.wifiJoin' : '1 つのネットワークに接続',
-    'batch.wifiRead' : 'カメラから見えるネットワークを読み込む',
-    'batch.wifiReading' : 'カメラから見えるネットワークを問い合わせています\u2026',
+    'batch.wifiJoin' : '1つのネットワークに接続',
+    'batch.wifiRead' : 'カメラが検出したネットワークを読み込む',
+    'batch.wifiReading' : 'カメラが検出したネットワークを問い合わせています\u2026',
     'batch.wifiReadFirst' : '先にネットワークを読み込んでから選んでください。',
-    'batch.wifiNoNetworks' : 'カメラから Wi-Fi ネットワークが見えません。',
+    'batch.wifiNoNetworks' : 'カメラが Wi-Fi ネットワークを検出できません。',
     'batch.wifiLoginRefused' : 'カメラがこのユーザー名またはパスワードを拒否しました。',
     'batch.wifiNoList' : '選択したカメラのどれからもネットワークの一覧が返りませんでした。',
-    'batch.wifiChooseOne' : 'ネットワークを選ぶか、Wi-Fi なしにしてください。',
+    'batch.wifiChooseOne' : 'ネットワークを1つ選ぶか、「Wi-Fi なし (有線のみ)」を選んでください。',
     'batch.wifiEarlier' :
         'プログラムは先に受け付けたネットワーク「{name}」を保持しており、アドレスの変更のたびに送ります。' +
             'そのため、これらのカメラにも設定されます。有線のみにするには、プログラムを起動し直してください。',
@@ -252,7 +258,7 @@ var catalog = {
     'batch.dhcpNote' : '各カメラはアドレス、マスク、ゲートウェイ、DNS サーバーをネットワークから取得します。',
     'batch.file' : 'アドレスファイル (CSV)',
     'batch.fileHint' :
-        '1 行に 1 台: MAC、アドレス、必要ならマスク、ゲートウェイ、DNS 1、DNS 2。空の欄にはフォームの値を' +
+        '1行に1台: MAC、アドレス、必要ならマスク、ゲートウェイ、DNS 1、DNS 2。空の欄にはフォームの値を' +
             '使います。アドレスに DHCP と書くと、そのカメラはネットワークから取得します。',
     'batch.noFile' : 'アドレスファイルを選んでください。',
     'batch.fileErrors' : 'ファイルにエラーがあります。修正してから選び直してください。',
@@ -263,7 +269,7 @@ var catalog = {
     'batch.csv.quote' : '引用符が閉じていません。',
     'batch.csv.columns' : {
       other :
-          '項目が{count}個あります。2\u301c6 個 (MAC、アドレス、マスク、ゲートウェイ、DNS 1、DNS 2) にしてください。'
+          '項目が{count}個あります。2\u301c6個 (MAC、アドレス、マスク、ゲートウェイ、DNS 1、DNS 2) にしてください。',
     },
     'batch.csv.mac' : '「{value}」は MAC アドレスではありません。',
     'batch.csv.notListed' : 'MAC {value} のカメラは検索で見つかりませんでした。',
@@ -273,13 +279,15 @@ var catalog = {
     'batch.csv.addressInUse' : 'アドレス {value} はカメラ{camera}のものです。',
     'batch.csv.badIp' : '「{value}」はカメラに使えるアドレスではありません。',
     'batch.csv.badMask' : '「{value}」はサブネットマスクではありません。',
-    'batch.csv.badGateway' : 'ゲートウェイ「{value}」はドット区切りのアドレスではありません。',
-    'batch.csv.badDns1' : 'DNS 1「{value}」はドット区切りのアドレスではありません。',
-    'batch.csv.badDns2' : 'DNS 2「{value}」はドット区切りのアドレスではありません。',
+    'batch.csv.badGateway' : 'ゲートウェイ「{value}」は有効な IPv4 アドレスではありません。',
+    'batch.csv.badDns1' : 'DNS 1「{value}」は有効な IPv4 アドレスではありません。',
+    'batch.csv.badDns2' : 'DNS 2「{value}」は有効な IPv4 アドレスではありません。',
     'batch.csv.refused' : '「{value}」: {reason}',
     'batch.csv.missing' : '選択した MAC {value} のカメラの行がファイルにありません。',
-    'batch.rangeExhausted' :
-        {other : '{value} 以降のサブネットには、{count}台に対して空きアドレスが{got}個しかありません。'},
+    'batch.rangeExhausted' : {
+      by : 'got',
+      other : '{value} 以降のサブネットには、{cameras}に対して空きアドレスが{got}個しかありません。',
+    },
     'batch.review' : '設定内容を表示',
     'batch.reviewTitle' : '設定内容の確認',
     'batch.reviewLeadWifi' : {
@@ -292,7 +300,11 @@ var catalog = {
           '{count}台を順に処理します: 「{user}」でログインし、新しいパスワード (表示しません) を設定します。Wi-Fi なし。',
     },
     'batch.reviewCaption' : '各カメラの設定内容',
-    'batch.reviewTime' : '1 台ごとに検索で約{each}かかり、全体では約{duration}です。',
+    'batch.sameForAll' : 'すべてのカメラ: {values}。',
+    'batch.same.mask' : 'マスク {value}',
+    'batch.same.gateway' : 'ゲートウェイ {value}',
+    'batch.same.dns' : 'DNS {value}',
+    'batch.reviewTime' : '1台ごとに検索で約{each}かかり、全体では約{duration}です。',
     'batch.go' : {other : '{count}台をセットアップ'},
     'batch.column.camera' : 'カメラ',
     'batch.column.mac' : 'MAC',
@@ -303,13 +315,13 @@ var catalog = {
     'batch.column.gateway' : 'ゲートウェイ',
     'batch.column.dns' : 'DNS',
     'batch.column.wifi' : 'Wi-Fi',
-    'batch.column.step' : '手順',
+    'batch.column.step' : '状態',
     'batch.column.message' : 'メッセージ',
     'batch.runTitle' : 'カメラをセットアップしています',
     'batch.doneTitle' : '一括セットアップ完了',
     'batch.stoppedTitle' : '一括セットアップを停止しました',
     'batch.abortedTitle' : '一括セットアップを開始できませんでした',
-    'batch.runCaption' : '各カメラの手順',
+    'batch.runCaption' : '各カメラの状態',
     'batch.progress' : {other : '{count}台中{done}台完了'},
     'batch.progressFailed' : {other : '{count}台中{done}台完了、{failed}台失敗'},
     'batch.progressLeft' : '{progress}  \u00b7  残り約{duration}',
@@ -328,12 +340,13 @@ var catalog = {
     'batch.step.done' : '完了',
     'batch.step.failed' : '失敗',
     'batch.step.stopped' : '未開始',
-    'batch.wifi.notReached' : '未到達',
+    'batch.wifi.notReached' : '未実施',
     'batch.wifi.joined' : '接続済み',
     'batch.wifi.none' : 'なし',
     'batch.wifi.failed' : '失敗',
     'batch.ok' : 'セットアップ完了。',
     'batch.problem.addressRefused' : 'アドレスの変更が拒否されました: {reason}。',
+    'batch.problem.cameraGone' : 'カメラが見つかりません。この MAC アドレスのカメラが応答しませんでした。',
     'batch.problem.writeLoginRefused' :
         'アドレスの変更後、カメラがログインを拒否したため、設定は書き込まれませんでした。',
     'batch.problem.writeNotFound' :
@@ -362,7 +375,7 @@ var catalog = {
     'batch.problem.noAnswer' : 'プログラムから応答がありません。',
     'batch.problem.store' : 'プログラムがログイン情報を受け付けませんでした (ステータス {status})。',
     'batch.problem.wifiNotSeen' :
-        'カメラからネットワーク「{name}」が見えなくなりました。何も変更していません。',
+        'カメラがネットワーク「{name}」を検出できなくなりました。何も変更していません。',
     'batch.problem.wifiRefused' :
         'プログラムがネットワークとキーを受け付けませんでした (ステータス {status})。何も変更していません。',
     'batch.problem.wifiLoginRefused' :
@@ -377,7 +390,7 @@ var catalog = {
     'program.devicePassword' : 'ユーザー名またはパスワードが違います',
     'program.wifiWriteFailed' : 'カメラが設定を拒否しました',
 
-    'discovery.1' : '検索ライブラリが動作していません',
+    'discovery.1' : 'デバイス検索コンポーネントが動作していません',
     'discovery.2' : '要求が正しくありません',
     'discovery.3' : 'ネットワークを使用できませんでした',
     'discovery.4' : 'この MAC アドレスのカメラが応答しませんでした',

@@ -54,8 +54,8 @@ function chooseLanguage(stored, preferred, available) {
   return kFallback;
 }
 
-// The page's storage may be missing or refuse access (a private context); the choice then lasts as long
-// as the page.
+// The choice's storage (the program's settings, through the page) may be missing or refuse access: the
+// choice then lasts as long as the page.
 function storedLanguage(storage) {
   try {
     return storage ? storage.getItem(kStorageKey) : null;
@@ -87,10 +87,30 @@ function pluralCategory(tag, count) {
   return pluralRules[tag].select(count);
 }
 
+// The plural categories a message may have a form for; any other field of a plural message says which
+// number chooses its form ("by": the name of a placeholder; {count} when there is none), since a sentence
+// may agree with another number than the one it names first.
+var kPluralCategories = [ 'zero', 'one', 'two', 'few', 'many', 'other' ];
+
+function isPlural(message) { return message !== null && typeof message === 'object'; }
+
+// The forms of a plural message, by category.
+function pluralForms(message) {
+  var forms = {};
+  Object.keys(message).forEach(function(k) {
+    if (kPluralCategories.indexOf(k) >= 0)
+      forms[k] = message[k];
+  });
+  return forms;
+}
+
+// The placeholder whose number chooses a plural message's form.
+function pluralBy(message) { return typeof message.by === 'string' ? message.by : 'count'; }
+
 // The names of a message's placeholders, sorted; for a plural message, those of all its forms.
 function placeholders(message) {
-  var texts = typeof message === 'string' ? [ message ]
-                                          : Object.keys(message).map(function(k) { return message[k]; });
+  var forms = isPlural(message) ? pluralForms(message) : null;
+  var texts = forms ? Object.keys(forms).map(function(k) { return forms[k]; }) : [ message ];
   var names = {};
   texts.forEach(function(
       text) { String(text).replace(/\{(\w+)\}/g, function(whole, name) { names[name] = true; }); });
@@ -98,7 +118,8 @@ function placeholders(message) {
 }
 
 // The text of key in the language tag, with its placeholders filled: numbers as the language writes
-// them, a plural message's form chosen by params.count. A key the catalog lacks comes from English.
+// them, a plural message's form chosen by the number it names (params.count unless it says another). A
+// key the catalog lacks comes from English.
 function translate(tag, key, params) {
   params = params || {};
   var from =
@@ -107,8 +128,9 @@ function translate(tag, key, params) {
   if (!catalog || !Object.prototype.hasOwnProperty.call(catalog.messages, key))
     return key;
   var message = catalog.messages[key];
-  if (typeof message !== 'string') {
-    var category = typeof params.count === 'number' ? pluralCategory(from, params.count) : 'other';
+  if (isPlural(message)) {
+    var by = params[pluralBy(message)];
+    var category = typeof by === 'number' ? pluralCategory(from, by) : 'other';
     message = message[category] !== undefined ? message[category] : message.other;
   }
   return message.replace(/\{(\w+)\}/g, function(whole, name) {
@@ -119,17 +141,26 @@ function translate(tag, key, params) {
   });
 }
 
+// Languages written without spaces between words: a number joins the word after it directly, as in the
+// catalogs ("6秒", "3台"), whatever space the engine's own formats put between them.
+function closeSet(tag) { return /^(zh|ja)\b/i.test(tag); }
+
 // A duration as the language writes it: seconds below a minute and a half, whole minutes above.
 function formatDuration(tag, seconds) {
   var s = Math.max(1, Math.round(seconds));
   var minutes = s >= 90;
-  return new Intl
-      .NumberFormat(tag, {
-        style : 'unit',
-        unit : minutes ? 'minute' : 'second',
-        unitDisplay : 'long',
+  var parts = new Intl
+                  .NumberFormat(tag, {
+                    style : 'unit',
+                    unit : minutes ? 'minute' : 'second',
+                    unitDisplay : 'long',
+                  })
+                  .formatToParts(minutes ? Math.round(s / 60) : s);
+  return parts
+      .map(function(part) {
+        return closeSet(tag) && part.type === 'literal' && /^\s+$/.test(part.value) ? '' : part.value;
       })
-      .format(minutes ? Math.round(s / 60) : s);
+      .join('');
 }
 
 // A text to show in whatever language is current when it is shown: a key with its placeholders, which
@@ -187,8 +218,13 @@ var api = {
   chooseLanguage : chooseLanguage,
   storedLanguage : storedLanguage,
   storeLanguage : storeLanguage,
+  kPluralCategories : kPluralCategories,
+  isPlural : isPlural,
+  pluralForms : pluralForms,
+  pluralBy : pluralBy,
   placeholders : placeholders,
   translate : translate,
+  closeSet : closeSet,
   formatDuration : formatDuration,
   message : message,
   duration : duration,

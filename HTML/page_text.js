@@ -64,13 +64,24 @@ function relabel() {
     menu.value = I.language();
 }
 
-function storage() {
-  try {
-    return root.localStorage;
-  } catch (e) {
-    return null;
-  }
-}
+// The choice lives in the program's per-user settings, so that it outlasts the program (the engine keeps
+// no page storage across starts). The program answers CB_GetLanguage through CB_ResultGetLanguage before
+// the call returns; without the program, every access throws and the choice lasts as long as the page.
+var programAnswer = null;
+root.CB_ResultGetLanguage = function(tag) {
+  programAnswer = String(tag);
+};
+
+var programStorage = {
+  getItem : function() {
+    programAnswer = null;
+    root.external.CB_GetLanguage();
+    return programAnswer || null;
+  },
+  setItem : function(key, tag) { root.external.CB_SetLanguage(tag); },
+};
+
+function storage() { return programStorage; }
 
 function setLanguage(tag, remember) {
   I.setLanguage(tag);

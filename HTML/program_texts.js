@@ -36,6 +36,12 @@ var kMessageKeys = {
 
 // The discovery library's error codes that the catalogs explain (CB_ResultSendIPLastError).
 var kDiscoveryCodes = [ '1', '2', '3', '4', '5', '6', '7', '8', '9', '10' ];
+// The code for "no camera with this MAC address answered": nothing refused the change, the camera is gone.
+var kDiscoveryNotFound = '4';
+
+// The security modes of a wireless list entry that the camera names: 0 open, 1 WEP, 2 WPA-PSK,
+// 3 WPA-Enterprise, 4 WPA2-PSK.
+var kSecurityModes = [ '0', '1', '2', '3', '4' ];
 
 function own(table, key) { return Object.prototype.hasOwnProperty.call(table, key); }
 
@@ -56,6 +62,18 @@ function discoveryError(code) {
   return {key : 'discovery.other', reasonKey : null, code : code};
 }
 
+// True when a discovery error code means that the camera was not found, not that it refused.
+function discoveryNotFound(code) { return String(code) === kDiscoveryNotFound; }
+
+// The key and placeholders that name a security mode: its name, or its number for one the camera does not
+// name.
+function securityMode(mode) {
+  mode = String(mode);
+  if (kSecurityModes.indexOf(mode) >= 0)
+    return {key : 'wifi.security.' + mode, params : {}};
+  return {key : 'wifi.security.other', params : {mode : mode}};
+}
+
 // Every key this file can hand out, for the catalog tests.
 function allKeys() {
   var keys = [ 'discovery.code', 'discovery.other' ];
@@ -64,6 +82,8 @@ function allKeys() {
   });
   Object.keys(kMessageKeys).forEach(function(m) { keys.push(kMessageKeys[m]); });
   kDiscoveryCodes.forEach(function(c) { keys.push('discovery.' + c); });
+  kSecurityModes.forEach(function(m) { keys.push('wifi.security.' + m); });
+  keys.push('wifi.security.other');
   return keys;
 }
 
@@ -71,6 +91,8 @@ var api = {
   statusKey : statusKey,
   messageKey : messageKey,
   discoveryError : discoveryError,
+  discoveryNotFound : discoveryNotFound,
+  securityMode : securityMode,
   allKeys : allKeys,
 };
 if (typeof module !== 'undefined' && module.exports)

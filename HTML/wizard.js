@@ -317,6 +317,12 @@ function addChoice(list, cls, name, index, checked) {
   return text;
 }
 
+// A network of the camera's list as the list shows it: its security mode by name, and its key's rule.
+function networkDetail(net, rule) {
+  var mode = PT.securityMode(net.mode);
+  return M('wifi.detail', {security : M(mode.key, mode.params), rule : P.describeKeyRule(rule)});
+}
+
 function addSpan(parent, cls, text) {
   var span = document.createElement('span');
   span.className = cls;
@@ -474,7 +480,7 @@ function renderWifi() {
   state.networks.forEach(function(net, i) {
     var text = addChoice(list, 'choice compact', 'network', i, state.chosen === i);
     addSpan(text, 'title', net.name === '' ? M('wifi.noName') : net.name);
-    addSpan(text, 'detail', M('wifi.detail', {mode : net.mode, rule : P.describeKeyRule(ruleFor(i))}));
+    addSpan(text, 'detail', networkDetail(net, ruleFor(i)));
   });
   $('wifi-box').hidden = state.networks.length === 0;
   $('wifi-next').hidden = state.networks.length === 0;
@@ -725,9 +731,13 @@ function renderApply() {
     mark('out-address', 'ok', M('apply.accepted'));
   else {
     mark('out-address', 'fail',
-         a.lastError !== null ? M('apply.refusedCode', {code : a.lastError}) : M('apply.refused'));
-    error = a.lastError !== null ? M('apply.refusedWhy', {reason : discoveryReason(a.lastError)})
-                                 : M('apply.refusedNoCode');
+         a.lastError === null                ? M('apply.refused')
+         : PT.discoveryNotFound(a.lastError) ? M('program.deviceNotFound')
+                                             : M('apply.refusedCode', {code : a.lastError}));
+    error = a.lastError === null ? M('apply.refusedNoCode')
+            : PT.discoveryNotFound(a.lastError)
+                ? M('apply.cameraGone')
+                : M('apply.refusedWhy', {reason : discoveryReason(a.lastError)});
   }
   if (a.sendStatus === '1') {
     mark('out-found', a.found ? 'ok' : 'fail',
@@ -804,7 +814,7 @@ function renderSummary() {
     row('summary.wifi', M('summary.wifiNotChosen'));
     setText(note, M('summary.wifiEarlier', {name : earlier}));
   } else {
-    row('summary.wifi', M('summary.none'));
+    row('summary.wifi', M('summary.wifiNone'));
     setText(note, M('summary.wifiEmpty'));
   }
 }

@@ -5,15 +5,11 @@
 // by an address that no camera has, the address change by MAC (its own search: 6 s of fixed waits), the
 // timer's write, and the password change by the camera's new address. Prints the time per camera and the
 // overhead beyond the fixed waits. Needs root for the namespaces. Usage: batch_setup_bench [cameras]
-#include "tests/integration/fault_wizard.h"
+#include "bench/batch_cameras.h"
 
-#include "tests/support/child_process.h"
+#include "tests/integration/fault_wizard.h"
 #include "tests/support/netns/netns.h"
 #include "tests/support/temp_dir.h"
-
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -27,53 +23,15 @@
 namespace {
 
 using namespace faultwizard;
+using batchbench::CameraHost;
+using batchbench::kFactoryAddress;
 
 constexpr double kFixedWaitMs = 6000; // the address change's search, 3 s + 3 s
 constexpr double kTargetShare = 0.02;
-const std::string kFactoryAddress = "192.168.1.64";
 
 double Ms(std::chrono::steady_clock::duration d) {
   return std::chrono::duration<double, std::milli>(d).count();
 }
-
-// One simulated camera: its namespace, its state file and its simulator process.
-class CameraHost {
-public:
-  CameraHost(netns::Segment &segment, std::size_t index, const std::string &address,
-             const std::filesystem::path &dir)
-      : ns_("batch" + std::to_string(index)), state_(dir / ("camera-" + std::to_string(index) + ".json")) {
-    if (!segment.Attach(ns_, "eth0", address + "/24"))
-      throw std::runtime_error("cannot attach camera " + std::to_string(index));
-    camsim::Camera camera = camsim::MakeCamera(index, address, kLoginPort, kPassword,
-                                               {{kSsid, 0, 4, 6, 70, 54}, {"office", 0, 2, 1, 20, 54}});
-    camera.ipv4.mask = "255.255.255.0";
-    mac_ = camsim::FormatMac(camera.mac);
-    std::string error;
-    if (!camsim::SaveCameras(state_, {camera}, error))
-      throw std::runtime_error(error);
-    std::vector<std::string> args = {"ip",  "netns",   "exec", ns_.Name(),     CAMSIM_PATH,
-                                     "run", "--state", state_, "--fail-delay", "0"};
-    pid_ = testsupport::StartQuietly(args);
-  }
-  ~CameraHost() {
-    if (pid_ > 0) {
-      ::kill(pid_, SIGTERM);
-      ::waitpid(pid_, nullptr, 0);
-    }
-  }
-  const std::string &Mac() const { return mac_; }
-  camsim::Camera Stored() const {
-    std::string error;
-    auto cameras = camsim::LoadCameras(state_, error);
-    return cameras && !cameras->empty() ? cameras->front() : camsim::Camera{};
-  }
-
-private:
-  netns::Namespace ns_;
-  std::filesystem::path state_;
-  std::string mac_;
-  pid_t pid_ = -1;
-};
 
 bool Answered(const std::vector<Call> &calls, const Call &want) {
   return std::find(calls.begin(), calls.end(), want) != calls.end();
@@ -99,9 +57,8 @@ int main(int argc, char **argv) {
   std::vector<std::unique_ptr<CameraHost>> cameras;
   std::vector<std::string> newAddresses;
   for (std::size_t i = 0; i < count; ++i) {
-    const std::string address = i < count / 2 ? kFactoryAddress : "192.168.1." + std::to_string(20 + i);
-    cameras.push_back(std::make_unique<CameraHost>(segment, i, address, dir));
-    newAddresses.push_back("192.168.1." + std::to_string(101 + i));
+    cameras.push_back(std::make_unique<CameraHost>(segment, i, batchbench::OldAddress(i, count), dir));
+    newAddresses.push_back(batchbench::NewAddress(i));
   }
 
   int failures = 0;

@@ -1,9 +1,9 @@
 #include "camsim/camera_state.h"
 
+#include "sdk/onvif/ws_discovery.h"
 #include "sdk/protocol/error_codes.h"
 
 #include <nlohmann/json.hpp>
-#include <openssl/rand.h>
 
 #include <arpa/inet.h>
 #include <cerrno>
@@ -283,15 +283,7 @@ std::optional<Protocol> ParseProtocol(std::string_view name) {
 }
 
 std::string NewEndpointReference() {
-  std::array<unsigned char, 16> random{};
-  if (RAND_bytes(random.data(), static_cast<int>(random.size())) != 1)
-    return {};
-  random[6] = static_cast<unsigned char>((random[6] & 0x0f) | 0x40); // version 4
-  random[8] = static_cast<unsigned char>((random[8] & 0x3f) | 0x80); // the RFC's variant
-  const std::string hex =
-      ToHex(std::string_view(reinterpret_cast<const char *>(random.data()), random.size()));
-  return "urn:uuid:" + hex.substr(0, 8) + "-" + hex.substr(8, 4) + "-" + hex.substr(12, 4) + "-" +
-         hex.substr(16, 4) + "-" + hex.substr(20);
+  return sdk::onvif::NewUuidUrn();
 }
 
 bool IsEndpointReference(std::string_view text) {

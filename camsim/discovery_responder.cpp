@@ -91,7 +91,7 @@ struct DiscoveryResponder::PendingChange {
 
 DiscoveryResponder::DiscoveryResponder(CameraStore &store, ThrottleOf throttleOf, DiscoveryOptions options)
     : store_(store), throttleOf_(std::move(throttleOf)), options_(std::move(options)),
-      inbox_(std::make_shared<Inbox>()) {}
+      inbox_(std::make_shared<Inbox>()), inquiryBudget_(kInquiriesPerSource, kInquirySources) {}
 
 DiscoveryResponder::~DiscoveryResponder() {
   Stop();
@@ -220,22 +220,9 @@ void DiscoveryResponder::Handle(ByteView datagram, const Peer &from) {
 }
 
 void DiscoveryResponder::OnInquiry(const Inquiry &inquiry, std::size_t inquirySize, const Peer &from) {
-  const auto now = Clock::now();
-  if (now - inquiryWindow_ >= 1s) {
-    inquiryWindow_ = now;
-    inquiriesInWindow_.clear();
-  }
   // Only what the camera answers counts, and against its sender alone: a flood of unanswerable inquiries,
   // or one sender's, leaves every other sender's searches their answers.
-  if (!AnswersInquiry(from))
-    return;
-  auto budget = inquiriesInWindow_.find(from.address);
-  if (budget == inquiriesInWindow_.end()) {
-    if (inquiriesInWindow_.size() >= kInquirySources)
-      return;
-    budget = inquiriesInWindow_.emplace(from.address, 0).first;
-  }
-  if (++budget->second > kInquiriesPerSource)
+  if (!AnswersInquiry(from) || !inquiryBudget_.Take(from.address, Clock::now()))
     return;
   std::uniform_int_distribution<long> spread(0, options_.answerSpread.count());
   for (std::size_t index = 0; index < store_.Count(); ++index) {

@@ -6,6 +6,7 @@
 #include "camsim/camera_state.h"
 #include "camsim/discovery_address.h"
 #include "camsim/login_throttle.h"
+#include "camsim/sender_budget.h"
 #include "sdk/sadp/discovery_net.h"
 #include "sdk/sadp/discovery_wire.h"
 
@@ -104,8 +105,7 @@ private:
   std::map<sdk::sadp::TransactionId, std::unique_ptr<PendingChange>> pending_;
   std::map<sdk::sadp::TransactionId, FinishedChange> finished_;
   std::uint32_t boot_ = std::random_device{}();
-  std::chrono::steady_clock::time_point inquiryWindow_;
-  std::map<std::uint32_t, int> inquiriesInWindow_; // per sender address, in this second
+  SenderBudget inquiryBudget_;
 };
 
 // Starts the discovery side of a running simulator, with the settings of the environment

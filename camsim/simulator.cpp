@@ -3,6 +3,8 @@
 #include "camsim/login_server.h"
 #include "camsim/onvif/onvif_face.h"
 
+#include <algorithm>
+
 namespace camsim {
 
 Simulator::Simulator(CameraStore &store, SimulatorOptions options)
@@ -24,11 +26,22 @@ bool Simulator::Start(std::string &error) {
   const LoginServerOptions serverOptions{options_.idleTimeout, options_.exchangeTimeout,
                                          options_.firstMessageTimeout, options_.maxSessionsPerCamera,
                                          options_.maxUnprovenPerPeer};
+  const auto cameras = store_.GetAll();
+  if (std::any_of(cameras.begin(), cameras.end(),
+                  [](const Camera &c) { return c.protocol == Protocol::kOnvif; })) {
+    onvifDiscovery_ = std::make_unique<OnvifDiscovery>(store_, options_.onvifDiscovery);
+    if (!onvifDiscovery_->Start(error)) {
+      onvifDiscovery_.reset();
+      return false;
+    }
+  }
   for (std::size_t i = 0; i < store_.Count(); ++i) {
     const bool onvif = store_.Get(i).protocol == Protocol::kOnvif;
     auto server = onvif ? nullptr : std::make_unique<LoginServer>(store_, i, *throttles_[i], serverOptions);
     auto face = onvif ? std::make_unique<OnvifFace>(store_, i, *throttles_[i]) : nullptr;
     servers_.push_back(std::move(server));
+    if (face)
+      face->SetDiscovery(onvifDiscovery_.get());
     faces_.push_back(std::move(face));
     if (!(onvif ? faces_.back()->Start(error) : servers_.back()->Start(error))) {
       error = "camera " + std::to_string(i + 1) + ": " + error;
@@ -61,6 +74,8 @@ void Simulator::Stop() {
   for (auto &face : faces_)
     if (face)
       face->Stop();
+  if (onvifDiscovery_)
+    onvifDiscovery_->Stop();
 }
 
 std::uint16_t Simulator::ListeningPort(std::size_t index) const {

@@ -7,6 +7,7 @@
 #include "camsim/camera_state.h"
 #include "camsim/discovery_address.h"
 #include "camsim/login_throttle.h"
+#include "camsim/onvif/discovery.h"
 
 #include <chrono>
 #include <cstdint>
@@ -28,6 +29,8 @@ struct SimulatorOptions {
   // Moves an ONVIF camera's interface address with its changes (the native responder moves a native
   // camera's), where that is this simulator's to do.
   bool moveInterfaceAddresses = InOwnNetworkNamespace();
+  // The ONVIF cameras' WS-Discovery, started with the first ONVIF camera.
+  OnvifDiscoveryOptions onvifDiscovery;
 };
 
 class LoginServer;
@@ -52,11 +55,15 @@ public:
   std::uint16_t ListeningPort(std::size_t index) const;
   // The face of ONVIF camera index once started; null for a native camera.
   OnvifFace *Onvif(std::size_t index) const;
+  // The ONVIF cameras' WS-Discovery while it runs; null without ONVIF cameras.
+  OnvifDiscovery *Discovery() const { return onvifDiscovery_.get(); }
 
 private:
   CameraStore &store_;
   SimulatorOptions options_;
   std::vector<std::unique_ptr<LoginThrottle>> throttles_;
+  // Shared by every ONVIF camera; outlives the faces, which say Bye through it.
+  std::unique_ptr<OnvifDiscovery> onvifDiscovery_;
   std::vector<std::unique_ptr<LoginServer>> servers_; // per camera; null for an ONVIF camera
   std::vector<std::unique_ptr<OnvifFace>> faces_;     // per camera; null for a native camera
   struct Link {

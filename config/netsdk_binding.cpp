@@ -2,9 +2,12 @@
 
 #include "platform/os/shared_library.h"
 
+#include <atomic>
+
 namespace {
 
 NetSdkFunctions bound;
+std::atomic<bool> cleanedUp = false;
 
 } // namespace
 
@@ -14,6 +17,20 @@ const NetSdkFunctions &NetSdk() {
 
 void BindNetSdk(const NetSdkFunctions &functions) {
   bound = functions;
+}
+
+void InitNetSdk() {
+  cleanedUp = false;
+  bound.NET_DVR_Init();
+}
+
+void CleanupNetSdk() {
+  if (!cleanedUp.exchange(true))
+    bound.NET_DVR_Cleanup();
+}
+
+bool NetSdkCleanedUp() {
+  return cleanedUp;
 }
 
 std::optional<std::string> LoadNetSdk(const std::string &path) {

@@ -21,6 +21,13 @@ struct NetSdkFunctions {
 const NetSdkFunctions &NetSdk();
 // Binds functions directly (every one must be set).
 void BindNetSdk(const NetSdkFunctions &functions);
+// Starts the library (NET_DVR_Init); from then on CleanupNetSdk stops it once.
+void InitNetSdk();
+// Stops the library (NET_DVR_Cleanup) unless it was stopped since InitNetSdk. Any thread: a termination
+// request stops it early to end a login that waits, and the view's teardown then stops nothing twice.
+void CleanupNetSdk();
+// True once CleanupNetSdk has stopped the library: nothing may call it any more.
+bool NetSdkCleanedUp();
 // Loads the library at path (a full path) and binds every function; the library stays loaded. On failure
 // nothing is bound and the result is a text naming the file or the missing function.
 std::optional<std::string> LoadNetSdk(const std::string &path);

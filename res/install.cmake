@@ -12,7 +12,7 @@ set(launara_staging ${CMAKE_BINARY_DIR}/install-staging)
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
                                                 WORLD_READ WORLD_EXECUTE)
 
-install(TARGETS launara launara-camsim RUNTIME DESTINATION ${launara_tree})
+install(TARGETS launara launara-camsim launara-setup RUNTIME DESTINATION ${launara_tree})
 install(TARGETS Sadp HCNetSDK LIBRARY DESTINATION ${launara_tree})
 install(TARGETS launara_webext LIBRARY DESTINATION ${launara_tree}/webext)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/HTML/ DESTINATION ${launara_tree}/HTML
@@ -20,7 +20,7 @@ install(DIRECTORY ${CMAKE_SOURCE_DIR}/HTML/ DESTINATION ${launara_tree}/HTML
 # The window takes the PNG (no SVG loader in the program); the SVG stays for whatever asks for it.
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/launara.svg ${LAUNARA_BIN_DIR}/res/launara.png DESTINATION ${launara_tree}/res)
 file(MAKE_DIRECTORY ${launara_staging})
-foreach(command launara launara-camsim)
+foreach(command launara launara-camsim launara-setup)
   file(CREATE_LINK ../${launara_tree}/${command} ${launara_staging}/${command} SYMBOLIC)
   install(FILES ${launara_staging}/${command} DESTINATION bin)
 endforeach()
@@ -54,8 +54,12 @@ function(launara_gzip source output)
 endfunction()
 launara_gzip(${CMAKE_SOURCE_DIR}/docs/man/launara.1.in launara.1)
 launara_gzip(${CMAKE_SOURCE_DIR}/docs/man/launara-camsim.1.in launara-camsim.1)
+launara_gzip(${CMAKE_SOURCE_DIR}/docs/man/launara-setup.1.in launara-setup.1)
 launara_gzip(${CMAKE_CURRENT_LIST_DIR}/debian/changelog.in changelog)
-install(FILES ${launara_staging}/launara.1.gz ${launara_staging}/launara-camsim.1.gz DESTINATION share/man/man1)
+install(FILES ${launara_staging}/launara.1.gz ${launara_staging}/launara-camsim.1.gz
+              ${launara_staging}/launara-setup.1.gz DESTINATION share/man/man1)
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/launara-setup.bash-completion DESTINATION share/bash-completion/completions
+        RENAME launara-setup)
 install(FILES ${launara_staging}/changelog.gz ${CMAKE_CURRENT_LIST_DIR}/debian/copyright
         DESTINATION ${launara_doc})
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/debian/lintian-overrides DESTINATION share/lintian/overrides
@@ -85,12 +89,13 @@ Launara takes a person through the first installation of a new Kestrova
 LQ-5810A camera on the local network: it finds the camera, changes its
 password, joins it to a wireless network and gives it its address settings.
 .
-The package also holds launara-camsim, a camera simulator to try the wizard
-without a camera.")
+The package also holds launara-setup, a command line that sets up many
+cameras from a plan for scripted deployments, and launara-camsim, a camera
+simulator to try both without a camera.")
 set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/debian/drop_ldconfig.cmake)
 include(CPack)
 
 # Everything the package holds, for a build of the package alone (scripts/package).
 add_custom_target(launara_installed)
-add_dependencies(launara_installed launara launara-camsim Sadp HCNetSDK launara_webext launara_page
+add_dependencies(launara_installed launara launara-camsim launara-setup Sadp HCNetSDK launara_webext launara_page
                  launara_install_files)

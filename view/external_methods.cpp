@@ -1,5 +1,6 @@
 #include "view/launara_view.h"
 
+#include "platform/framework/settings.h"
 #include "platform/os/code_page.h"
 
 #include <algorithm>
@@ -27,7 +28,19 @@ constexpr platform::DispatchMethod kDispatchMap[] = {
     platform::DispMethod<&CLaunaraView::CB_AddCameraToWifi>("CB_AddCameraToWifi"),
     // Beyond the fixed set: the page can't learn the computer's addresses otherwise.
     platform::DispMethod<&CLaunaraView::CB_GetLocalAddresses>("CB_GetLocalAddresses"),
+    platform::DispMethod<&CLaunaraView::CB_SetLanguage>("CB_SetLanguage"),
+    platform::DispMethod<&CLaunaraView::CB_GetLanguage>("CB_GetLanguage"),
 };
+
+// The languages of the page's catalogs: the only texts the language setting ever holds, so that a page
+// (or whatever runs in its process) cannot put anything else into the user's settings file.
+constexpr std::string_view kPageLanguages[] = {"en", "de", "fr", "es", "zh-CN", "ja"};
+constexpr const char *kLanguageSection = "Settings";
+constexpr const char *kLanguageEntry = "Language";
+
+bool IsPageLanguage(std::string_view tag) {
+  return std::find(std::begin(kPageLanguages), std::end(kPageLanguages), tag) != std::end(kPageLanguages);
+}
 
 constexpr std::size_t kLongestString = 0x3FFFFFFE; // length plus one may not exceed 0x3FFFFFFF
 constexpr const char *kNullText = "(null)";
@@ -164,6 +177,21 @@ void CLaunaraView::CB_PopupTextOut(const VARIANT &caption, const VARIANT &text) 
   const std::string captionText = VariantToText(caption);
   const std::string messageText = VariantToText(text);
   MessageBoxA(nullptr, messageText.c_str(), captionText.c_str(), MB_OK);
+}
+
+void CLaunaraView::CB_SetLanguage(const VARIANT &tag) {
+  const std::string text = VariantToTextStrict(tag);
+  if (!IsPageLanguage(text)) {
+    OutputDebugStringA("CB_SetLanguage: not one of the page's languages; nothing is stored");
+    return;
+  }
+  platform::CurrentSettings().Write(kLanguageSection, kLanguageEntry, text);
+}
+
+void CLaunaraView::CB_GetLanguage() {
+  // A settings file edited by hand is read with the same rule as the page's choice.
+  const auto stored = platform::CurrentSettings().Read(kLanguageSection, kLanguageEntry);
+  CallPageFunction("CB_ResultGetLanguage", stored && IsPageLanguage(*stored) ? *stored : std::string());
 }
 
 void CLaunaraView::CB_GetOrignalIPSetting() {}

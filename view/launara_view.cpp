@@ -8,14 +8,15 @@ CLaunaraView::CLaunaraView() {
   // The members above are built: both lists empty, the lock ready, texts empty, m_apList zero.
   EnableAutomation();
   m_strAppDir = ProgramDirectory().value_or(std::string());
-  NetSdk().NET_DVR_Init();
+  InitNetSdk();
   // Last: from here on DeviceEventCallback may run, and every member it uses exists.
   if (Sadp().SADP_Start_V30(&DeviceEventCallback, 1, this) == 0)
     MessageBoxA(nullptr, "Init !", "Init !", MB_OK);
 }
 
 CLaunaraView::~CLaunaraView() {
-  NetSdk().NET_DVR_Cleanup();
+  // Stops nothing twice: a termination request may have stopped it to end a login that waited.
+  CleanupNetSdk();
   // Once this returns no discovery callback runs or follows; the members can go.
   Sadp().SADP_Stop();
 }

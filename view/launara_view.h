@@ -72,6 +72,11 @@ public:
   // Beyond the fixed set (DISPID 14): calls CB_ResultLocalAddresses with the computer's own IPv4 addresses,
   // ";address,mask" each, so that the page never hands one of them to a camera.
   void CB_GetLocalAddresses();
+  // Beyond the fixed set (DISPID 15, 16): the page's language choice, kept in the framework's per-user
+  // settings. Set stores a tag of the page's languages and nothing else; Get answers
+  // CB_ResultGetLanguage with the stored tag, or "" for none.
+  void CB_SetLanguage(const VARIANT &tag);
+  void CB_GetLanguage();
 
   std::span<const platform::DispatchMethod> GetDispatchMap() const override;
 

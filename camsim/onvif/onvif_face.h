@@ -13,6 +13,7 @@
 namespace camsim {
 
 class DeviceService;
+class OnvifDiscovery;
 
 class OnvifFace {
 public:
@@ -34,12 +35,15 @@ public:
   std::size_t Index() const { return index_; }
   // The device service, for its ports.
   DeviceService &Device();
+  // The simulator's WS-Discovery, through which the face says Hello and Bye; set before Start.
+  void SetDiscovery(OnvifDiscovery *discovery) { discovery_ = discovery; }
 
 private:
   [[maybe_unused]] CameraStore &store_;
   std::size_t index_;
   [[maybe_unused]] LoginThrottle &throttle_;
   std::unique_ptr<DeviceService> deviceService_; // moves with the camera's address (AddressChanged)
+  OnvifDiscovery *discovery_ = nullptr;
 };
 
 } // namespace camsim

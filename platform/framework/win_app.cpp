@@ -10,24 +10,67 @@
 #include "platform/framework/settings.h"
 #include "platform/os/desktop.h"
 #include "platform/os/nested_loop.h"
+#include "platform/os/termination.h"
 #include "platform/os/user_interface.h"
 
 #include <glib-unix.h>
 #include <gtk/gtk.h>
 
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <cstdio>
-#include <vector>
+#include <thread>
 
 namespace {
 CWinApp *theApplication = nullptr;
 bool terminationRequested = false;
 
-gboolean OnTerminationSignal(gpointer) {
-  platform::RequestTermination();
-  return G_SOURCE_CONTINUE;
-}
+// Termination signals are taken on a thread of their own, so that one that comes while the user-interface
+// thread blocks (the search's wait, a library call) still reaches what blocks it; the close itself runs on
+// the user-interface thread, from its loop.
+class TerminationSignals {
+public:
+  TerminationSignals() : context_(g_main_context_new()) {
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+      GSource *source = g_unix_signal_source_new(signal);
+      g_source_set_callback(source, &OnSignal, nullptr, nullptr);
+      g_source_attach(source, context_);
+      g_source_unref(source);
+    }
+    // Its own iterations rather than a GMainLoop: a quit that came before the loop ran would be lost.
+    thread_ = std::thread([this] {
+      g_main_context_push_thread_default(context_);
+      while (!stop_)
+        g_main_context_iteration(context_, TRUE);
+      g_main_context_pop_thread_default(context_);
+    });
+  }
+  ~TerminationSignals() {
+    stop_ = true;
+    g_main_context_wakeup(context_);
+    thread_.join();
+    // Its sources go with it: the signals' default handling does not come back, as with g_source_remove.
+    g_main_context_unref(context_);
+  }
+  TerminationSignals(const TerminationSignals &) = delete;
+  TerminationSignals &operator=(const TerminationSignals &) = delete;
+
+private:
+  static gboolean OnSignal(gpointer) {
+    platform::NoteTermination();
+    g_main_context_invoke(nullptr, &OnUserInterfaceThread, nullptr);
+    return G_SOURCE_CONTINUE;
+  }
+  static gboolean OnUserInterfaceThread(gpointer) {
+    platform::RequestTermination();
+    return G_SOURCE_REMOVE;
+  }
+
+  GMainContext *context_;
+  std::atomic<bool> stop_ = false;
+  std::thread thread_;
+};
 constexpr const char *kRecentFiles = "Recent File List";
 } // namespace
 
@@ -56,6 +99,7 @@ CWinApp::CWinApp(const char *appName) {
     m_pszAppName = appName;
   theApplication = this;
   terminationRequested = false;
+  platform::ClearTermination();
 }
 
 CWinApp::~CWinApp() {
@@ -195,6 +239,7 @@ namespace platform {
 
 void RequestTermination() {
   terminationRequested = true;
+  NoteTermination();
   // No one may be there to answer what waits: every box is answered with OK and every chooser cancelled,
   // also those that open on the way out, until the close has been carried out.
   NestedLoop::EndAll();
@@ -214,9 +259,7 @@ bool InitUserInterface(int *argc, char ***argv) {
 int AfxWinMain(CWinApp &app, int argc, char **argv) {
   for (int i = 1; i < argc; ++i)
     app.m_arguments.emplace_back(argv[i]);
-  std::vector<guint> signalSources;
-  for (int signal : {SIGTERM, SIGINT, SIGHUP})
-    signalSources.push_back(g_unix_signal_add(signal, OnTerminationSignal, nullptr));
+  TerminationSignals signals;
   int status = 1;
   if (app.InitInstance()) {
     status = app.Run();
@@ -226,7 +269,5 @@ int AfxWinMain(CWinApp &app, int argc, char **argv) {
       frame->DestroyWindow();
     app.ExitInstance();
   }
-  for (guint source : signalSources)
-    g_source_remove(source);
   return status;
 }

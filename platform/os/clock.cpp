@@ -1,9 +1,9 @@
 #include "platform/os/clock.h"
 
 #include "platform/os/replaceable.h"
+#include "platform/os/termination.h"
 
 #include <chrono>
-#include <thread>
 
 namespace platform {
 
@@ -15,9 +15,8 @@ public:
     const auto since = std::chrono::steady_clock::now().time_since_epoch();
     return static_cast<DWORD>(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
   }
-  void Sleep(DWORD milliseconds) override {
-    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-  }
+  // A termination request cuts the wait short: the close must not wait for it.
+  void Sleep(DWORD milliseconds) override { WaitUnlessTerminated(std::chrono::milliseconds(milliseconds)); }
 };
 
 } // namespace

@@ -5,7 +5,8 @@
 
 // Milliseconds since an arbitrary start; wraps after 49.7 days, so compare ticks as unsigned differences.
 DWORD GetTickCount();
-// Blocks the calling thread for milliseconds; dispatches nothing meanwhile.
+// Blocks the calling thread for milliseconds, or less once a termination request has come; dispatches
+// nothing meanwhile.
 void Sleep(DWORD milliseconds);
 
 namespace platform {

@@ -8,9 +8,11 @@
 #include <arpa/inet.h>
 #include <cerrno>
 #include <fcntl.h>
+#include <mutex>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <set>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -40,15 +42,40 @@ std::uint32_t CodeOf(IoStatus status) {
   return proto::kConnectionLost;
 }
 
-// Connects without blocking past the deadline; -1 with code set on failure.
+// The connections of the logins in progress, so that the library's stop can end their waits. A connection
+// leaves the set before it is closed, so that no other file takes its number while it is listed.
+std::mutex openingMutex;
+std::set<int> opening;
+
+void Opening(int fd) {
+  std::lock_guard lock(openingMutex);
+  opening.insert(fd);
+}
+
+void CloseOpening(int fd) {
+  {
+    std::lock_guard lock(openingMutex);
+    opening.erase(fd);
+  }
+  ::close(fd);
+}
+
+void Opened(int fd) {
+  std::lock_guard lock(openingMutex);
+  opening.erase(fd);
+}
+
+// Connects without blocking past the deadline; -1 with code set on failure. The connection is listed as
+// opening until Opened or CloseOpening.
 int Connect(const sockaddr_in &address, Clock::time_point deadline, std::uint32_t &code) {
   const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (fd < 0) {
     code = proto::kOutOfResources;
     return -1;
   }
+  Opening(fd);
   auto fail = [&](std::uint32_t why) {
-    ::close(fd);
+    CloseOpening(fd);
     code = why;
     return -1;
   };
@@ -112,7 +139,7 @@ std::uint32_t ClientSession::Open(const std::string &address, std::uint16_t port
     int fd;
     ~Connection() {
       if (fd >= 0)
-        ::close(fd);
+        CloseOpening(fd);
     }
   } connection{Connect(target, Clock::now() + options.connectTimeout, code)};
   const int fd = connection.fd;
@@ -167,8 +194,16 @@ std::uint32_t ClientSession::Open(const std::string &address, std::uint16_t port
       proto::Sha256({proto::AsBytes(user), challenge->salt, srp.PublicKey(), challenge->serverPublic}),
       proto::kLoginSessionLabel, proto::SessionRole::kClient);
   session.reset(new ClientSession(fd, std::move(cipher), options));
+  Opened(fd);
   connection.fd = -1;
   return proto::kNoError;
+}
+
+void ClientSession::EndOpening() {
+  std::lock_guard lock(openingMutex);
+  // Every wait on a shut connection ends at once, as when the camera closes it.
+  for (int fd : opening)
+    ::shutdown(fd, SHUT_RDWR);
 }
 
 std::uint32_t ClientSession::Exchange(const Bytes &request, Bytes &record) {

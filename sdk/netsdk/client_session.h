@@ -27,6 +27,8 @@ public:
   static std::uint32_t Open(const std::string &address, std::uint16_t port, const std::string &user,
                             const std::string &password, const ClientOptions &options,
                             std::unique_ptr<ClientSession> &session);
+  // Ends every Open in progress on any thread, as a camera that closes the connection would.
+  static void EndOpening();
   ~ClientSession();
   ClientSession(const ClientSession &) = delete;
   ClientSession &operator=(const ClientSession &) = delete;

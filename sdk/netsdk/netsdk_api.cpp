@@ -88,6 +88,8 @@ int NET_DVR_Init(void) {
 
 int NET_DVR_Cleanup(void) {
   return Guarded([] {
+    // A login that waits for a camera that went away ends now, not at its time-out.
+    ClientSession::EndOpening();
     std::map<std::int32_t, std::shared_ptr<OpenSession>> closing;
     {
       std::lock_guard lock(registryMutex);

@@ -128,6 +128,11 @@ bool SendToPeer(int fd, ByteView datagram, const Peer &peer, bool broadcast, std
   return SendWithPacketInfo(fd, datagram, to, 0, 0);
 }
 
+bool SendDatagram(int fd, ByteView datagram, std::uint32_t address, std::uint16_t port,
+                  unsigned interfaceIndex, std::uint32_t source) {
+  return SendWithPacketInfo(fd, datagram, SocketAddress(address, port), interfaceIndex, source);
+}
+
 long ReceiveDatagram(int fd, std::uint8_t *buffer, std::size_t size, Peer &from) {
   sockaddr_in source{};
   iovec io{buffer, size};

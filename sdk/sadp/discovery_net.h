@@ -42,6 +42,11 @@ struct Peer {
 // address, for a peer outside every subnet of the sender. source, when not 0, is the sender's address.
 bool SendToPeer(int fd, ByteView datagram, const Peer &peer, bool broadcast, std::uint32_t source);
 
+// Sends to address:port out of interfaceIndex (0: as routed) from source (0: the system's choice); for a
+// multicast group, the interface is the one it goes out of.
+bool SendDatagram(int fd, ByteView datagram, std::uint32_t address, std::uint16_t port,
+                  unsigned interfaceIndex, std::uint32_t source);
+
 // One datagram, if one is waiting. Returns its size, or -1 when none is.
 long ReceiveDatagram(int fd, std::uint8_t *buffer, std::size_t size, Peer &from);
 

@@ -22,14 +22,16 @@ const kLong = {
   timeout : 300000
 };
 
+// Names as installers give them: long, with the model in them, one that a spreadsheet would take for a
+// formula. The tables must still fit the window without breaking a word.
 const kSixCameras = [
-  {address : '192.168.1.64', label : 'Gate'},
-  {address : '192.168.1.64', label : 'Yard'},
-  {address : '192.168.1.64', label : 'Hall'},
-  {address : '192.168.1.65', label : 'Dock'},
+  {address : '192.168.1.64', label : 'Gate north LQ-5810A-2'},
+  {address : '192.168.1.64', label : '=Yard south fence'},
+  {address : '192.168.1.64', label : 'Hall LQ-5810A-3'},
+  {address : '192.168.1.65', label : 'Dock loading bay east'},
   // Inside the range: the plan passes over it.
   {address : '192.168.1.103', label : 'Office'},
-  {address : '192.168.1.70', label : 'Store'},
+  {address : '192.168.1.70', label : 'Store room back door'},
 ];
 
 async function open(t, name, specs, password) {
@@ -143,6 +145,7 @@ test('six cameras, three on one address: fixed addresses, a new password, Wi-Fi'
   assert.deepEqual(planned.map((p) => p[1]), range, 'the range passes over the address in use');
   const planFor = (camera) => planned.find((p) => p[0] === camera.mac)[1];
   await shot('review');
+  assert.deepEqual(await support.layoutProblems(driver), [], 'the plan fits the window');
   assert.deepEqual(await support.accessibilityProblems(driver), [], 'the plan is accessible');
   const started = Date.now();
   await page.click('batch-go');
@@ -156,6 +159,7 @@ test('six cameras, three on one address: fixed addresses, a new password, Wi-Fi'
   console.log('# batch of 6 cameras through the window: %d ms, %d ms per camera beyond its 6 s of search',
               took, Math.round(took / 6 - 6000));
   await shot('finished');
+  assert.deepEqual(await support.layoutProblems(driver), [], 'the results fit the window');
   assert.deepEqual(await support.accessibilityProblems(driver), [], 'the results are accessible');
 
   const rows = await runRows(driver);
@@ -202,9 +206,11 @@ test('a CSV file with DHCP for some, and a camera that refuses the password', kL
   await page.click('batch-plan-next');
   await page.waitShown('batch-go');
   await shot('review');
+  assert.deepEqual(await support.layoutProblems(driver), [], 'the plan fits the window');
   await page.click('batch-go');
   await page.waitShown('batch-finish', 240000);
   await shot('finished');
+  assert.deepEqual(await support.layoutProblems(driver), [], 'the results fit the window');
 
   const rows = await runRows(driver);
   const refusing = sim.cameras[1];

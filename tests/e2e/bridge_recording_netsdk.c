@@ -1,10 +1,18 @@
 /* The device network library for the bridge's end-to-end tests: starts, refuses every login (with
- * LAUNARA_RECORDING_LOGIN set, accepts it), reads nothing and refuses every write. */
+ * LAUNARA_RECORDING_LOGIN set, accepts it), reads nothing and refuses every write. With
+ * LAUNARA_RECORDING_LOGIN_WAITS set, a login waits as for a camera that went away, until the library is
+ * stopped (or half a minute has passed). */
 #include "tests/e2e/bridge_recording.h"
 
 #include "sdk/include/hcnetsdk.h"
 
+#include <pthread.h>
 #include <stdlib.h>
+#include <time.h>
+
+static pthread_mutex_t stopMutex = PTHREAD_MUTEX_INITIALIZER;
+static pthread_cond_t stopped = PTHREAD_COND_INITIALIZER;
+static int cleanedUp;
 
 int NET_DVR_Init(void) {
   RecordCall("NET_DVR_Init");
@@ -13,7 +21,21 @@ int NET_DVR_Init(void) {
 
 int NET_DVR_Cleanup(void) {
   RecordCall("NET_DVR_Cleanup");
+  pthread_mutex_lock(&stopMutex);
+  cleanedUp = 1;
+  pthread_cond_broadcast(&stopped);
+  pthread_mutex_unlock(&stopMutex);
   return 1;
+}
+
+static void WaitForStop(void) {
+  struct timespec until;
+  clock_gettime(CLOCK_REALTIME, &until);
+  until.tv_sec += 30;
+  pthread_mutex_lock(&stopMutex);
+  while (!cleanedUp && pthread_cond_timedwait(&stopped, &stopMutex, &until) == 0) {
+  }
+  pthread_mutex_unlock(&stopMutex);
 }
 
 int32_t NET_DVR_Login_V30(const char *address, uint16_t port, const char *user, const char *password,
@@ -24,6 +46,10 @@ int32_t NET_DVR_Login_V30(const char *address, uint16_t port, const char *user, 
   (void)password;
   (void)info;
   RecordCall("NET_DVR_Login_V30");
+  if (getenv("LAUNARA_RECORDING_LOGIN_WAITS")) {
+    WaitForStop();
+    return -1;
+  }
   return getenv("LAUNARA_RECORDING_LOGIN") ? 0 : -1;
 }
 

@@ -77,8 +77,8 @@ function typeInto(window, keys) {
   const id = String(parseInt(window.id, 16));
   // A window manager takes keys as a user types them, to the active window; without one they go straight
   // to the window.
-  const typing = windowManager ? [ 'windowactivate', '--sync', id, 'key', keys ]
-                               : [ 'key', '--window', id, keys ];
+  const typing =
+      windowManager ? [ 'windowactivate', '--sync', id, 'key', keys ] : [ 'key', '--window', id, keys ];
   execFileSync('xdotool', typing, {env});
 }
 // What neither the toolkit nor a sanitizer may say on the way out.
@@ -323,8 +323,8 @@ test('a document on the command line that cannot be opened is named, then the pr
        const dir = programFolder('<!doctype html><body><h1>Document test</h1></body>');
        const tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'bridge-tmp-'));
        support.atStop(() => fs.rmSync(tmp, {recursive : true, force : true}));
-       const program =
-           support.start(path.join(dir, 'launara'), [ path.join(dir, 'missing.lnr') ], {env : {...env, TMPDIR : tmp}});
+       const program = support.start(path.join(dir, 'launara'), [ path.join(dir, 'missing.lnr') ],
+                                     {env : {...env, TMPDIR : tmp}});
        await support.waitFor('the box', () => windowNamed('Launara'), slow);
        // Closed by its title bar, as a person may.
        execFileSync(closeWindow, [ 'Launara' ], {env});
@@ -354,7 +354,8 @@ const modalLoops = {
     lastCalls : [ 'NET_DVR_Logout_V30', 'NET_DVR_Cleanup', 'SADP_Stop' ],
   },
   chooser : {what : 'the Open chooser', window : 'Open', page : emptyPage, key : 'ctrl+o'},
-  about : {what : 'the About box', window : 'About Launara', page : emptyPage, key : 'F1', program : aboutKey},
+  about :
+      {what : 'the About box', window : 'About Launara', page : emptyPage, key : 'F1', program : aboutKey},
 };
 const terminations = [
   [ 'SIGTERM', 'box' ],
@@ -392,6 +393,74 @@ for (const [signal, name] of terminations) {
     assert.doesNotMatch(program.output, complaint);
   });
 }
+
+// Termination requests while the program blocks without dispatching: the search's wait (the second one,
+// after the inquiry), and a login that waits for a camera that went away. Each ends at once, and the close
+// stops both libraries in order, the device network library once.
+const blockingWaits = [
+  {
+    what : 'the search\'s wait',
+    page : `<!doctype html><body><h1>Search test</h1><script>
+      setTimeout(() => window.external.CB_SearchIPCam(), 0);</script></body>`,
+    after : 'SADP_SendInquiry',
+  },
+  {
+    what : 'a login to a camera that went away',
+    page : `<!doctype html><body><h1>Login test</h1><script>
+      setTimeout(() => {
+        window.external.CB_SearchIPCam();
+        window.external.CB_SetAuthorInfo('192.168.1.64', 'admin', 'old', '', 'new');
+      }, 0);</script></body>`,
+    env : {LAUNARA_RECORDING_CAMERA : '1', LAUNARA_RECORDING_LOGIN_WAITS : '1'},
+    after : 'NET_DVR_Login_V30',
+  },
+];
+for (const wait of blockingWaits) {
+  test(`SIGTERM during ${wait.what} ends the program within 2 s`, {timeout : 90000}, async () => {
+    const dir = programFolder(wait.page);
+    const tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'bridge-tmp-'));
+    support.atStop(() => fs.rmSync(tmp, {recursive : true, force : true}));
+    const program = support.start(path.join(dir, 'launara'), [], {env : {...env, ...wait.env, TMPDIR : tmp}});
+    await support.waitFor(wait.after, () => calls(dir).includes(wait.after), slow);
+    const asked = Date.now();
+    program.kill('SIGTERM');
+    assert.equal(await exitOf(program, 10000), 0, program.output);
+    assert.ok(Date.now() - asked <= 2000, `ended ${Date.now() - asked} ms after SIGTERM`);
+    const made = calls(dir);
+    assert.deepEqual(made.slice(-2), [ 'NET_DVR_Cleanup', 'SADP_Stop' ]);
+    assert.equal(made.filter((call) => call === 'NET_DVR_Cleanup').length, 1);
+    assert.deepEqual(made.slice(made.indexOf(wait.after) + 1).filter((c) => c.startsWith('NET_DVR_')),
+                     [ 'NET_DVR_Cleanup' ], 'nothing more is asked of the stopped library');
+    assert.deepEqual(fs.readdirSync(tmp).filter((entry) => entry.startsWith('launara-')), []);
+    assert.doesNotMatch(program.output, complaint);
+  });
+}
+
+test('the page\'s language choice outlasts the program, and only a language of the page is kept',
+     {timeout : 60000}, async () => {
+       // Each start shows what it found stored, then stores the next text: "de", then one that is no
+       // language.
+       const dir = programFolder(`<!doctype html><body><h1>Language test</h1><script>
+         var found = null;
+         window.CB_ResultGetLanguage = (tag) => { found = tag; };
+         setTimeout(() => {
+           window.external.CB_GetLanguage();
+           window.external.CB_SetLanguage(found === '' ? 'de' : 'de\\n[Settings]\\nLanguage=xx');
+           window.external.CB_SetTitle('found ' + found);
+         }, 0);</script></body>`);
+       const config = fs.mkdtempSync(path.join(os.tmpdir(), 'bridge-config-'));
+       support.atStop(() => fs.rmSync(config, {recursive : true, force : true}));
+       for (const want of ['found ', 'found de', 'found de']) {
+         const program =
+             support.start(path.join(dir, 'launara'), [], {env : {...env, XDG_CONFIG_HOME : config}});
+         await support.waitFor(want, () => windowNamed(want), slow);
+         execFileSync(closeWindow, [ want ], {env});
+         assert.equal(await exitOf(program), 0);
+       }
+       const settings =
+           path.join(config, 'Local AppWizard-Generated Applications', 'Launara', 'settings.ini');
+       assert.match(fs.readFileSync(settings, 'utf8'), /^\[Settings\]\nLanguage=de$/m);
+     });
 
 // The engine's web process of the program that runs from dir: a descendant of it, found through /proc.
 function findWebProcess(dir) {

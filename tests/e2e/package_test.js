@@ -69,10 +69,10 @@ test('the package lists every file it installs and does nothing else at install 
 });
 
 test('the tree lies under /usr/lib/launara with the commands and desktop files in their places', () => {
-  for (const name of ['launara', 'launara-camsim', 'libSadp.so', 'libHCNetSDK.so', 'HTML/index.html',
-                      'webext/liblaunara_webext.so', 'res/launara.svg'])
+  for (const name of ['launara', 'launara-camsim', 'launara-setup', 'libSadp.so', 'libHCNetSDK.so',
+                      'HTML/index.html', 'webext/liblaunara_webext.so', 'res/launara.svg'])
     assert.ok(fs.existsSync(path.join(lib, name)), 'lib/launara/' + name);
-  for (const command of ['launara', 'launara-camsim'])
+  for (const command of ['launara', 'launara-camsim', 'launara-setup'])
     assert.equal(fs.realpathSync(path.join(commands, command)), path.join(lib, command));
   const share = path.join(root, 'usr/share');
   for (const size of [16, 24, 32, 48, 64, 128, 256]) {
@@ -83,7 +83,8 @@ test('the tree lies under /usr/lib/launara with the commands and desktop files i
   run('desktop-file-validate', [ path.join(share, 'applications/launara.desktop') ]);
   run('appstreamcli',
       [ 'validate', '--no-net', path.join(share, 'metainfo/com.kestrova.launara.metainfo.xml') ]);
-  for (const file of ['doc/launara/copyright', 'doc/launara/changelog.gz'])
+  for (const file of ['doc/launara/copyright', 'doc/launara/changelog.gz',
+                      'bash-completion/completions/launara-setup'])
     assert.ok(fs.existsSync(path.join(share, file)), file);
 });
 
@@ -91,18 +92,32 @@ test('lintian finds no error', () => {
   run('lintian', [ '--fail-on', 'error', deb ], {stdio : [ 'ignore', 'pipe', 'pipe' ]});
 });
 
-test('the simulator\'s manual page shows the whole command line that --help shows', () => {
-  const options = (text) => [...new Set(text.match(/--[a-z][a-z-]*/g))].sort();
-  const help = run(path.join(commands, 'launara-camsim'), [ '--help' ]);
-  const page = zlib.gunzipSync(fs.readFileSync(path.join(root, 'usr/share/man/man1/launara-camsim.1.gz')))
-                   .toString()
-                   .replace(/\\-/g, '-');
-  assert.deepEqual(options(page), options(help));
-  for (const command of ['run', 'status', 'check-wifi-key'])
-    assert.match(page, new RegExp('^\\.B.* ' + command + '\\b', 'm'), command);
-  const program = zlib.gunzipSync(fs.readFileSync(path.join(root, 'usr/share/man/man1/launara.1.gz')));
-  assert.match(program.toString(), /^\.TH LAUNARA 1 /m);
-});
+test('the simulator\'s and the command line\'s manual pages show the whole command line that --help shows',
+     () => {
+       const options = (text) => [...new Set(text.match(/--[a-z][a-z-]*/g))].sort();
+       const help = run(path.join(commands, 'launara-camsim'), [ '--help' ]);
+       const page =
+           zlib.gunzipSync(fs.readFileSync(path.join(root, 'usr/share/man/man1/launara-camsim.1.gz')))
+               .toString()
+               .replace(/\\-/g, '-');
+       assert.deepEqual(options(page), options(help));
+       for (const command of ['run', 'status', 'check-wifi-key'])
+         assert.match(page, new RegExp('^\\.B.* ' + command + '\\b', 'm'), command);
+       // The command line's page names every option of every command's --help.
+       const setupHelp =
+           [ '--help', 'discover --help', 'show --help', 'set --help', 'wifi-list --help', 'batch --help' ]
+               .map((args) => run(path.join(commands, 'launara-setup'), args.split(' ')))
+               .join('\n');
+       const setupPage =
+           zlib.gunzipSync(fs.readFileSync(path.join(root, 'usr/share/man/man1/launara-setup.1.gz')))
+               .toString()
+               .replace(/\\-/g, '-');
+       assert.deepEqual(options(setupPage), options(setupHelp));
+       for (const command of ['discover', 'show', 'set', 'wifi-list', 'batch'])
+         assert.match(setupPage, new RegExp('^\\.B launara-setup ' + command + '\\b', 'm'), command);
+       const program = zlib.gunzipSync(fs.readFileSync(path.join(root, 'usr/share/man/man1/launara.1.gz')));
+       assert.match(program.toString(), /^\.TH LAUNARA 1 /m);
+     });
 
 test('the installed wizard finds the installed simulator\'s cameras', {timeout : 120000}, async (t) => {
   t.after(support.stopAll);

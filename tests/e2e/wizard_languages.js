@@ -7,6 +7,7 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert/strict');
+const fs = require('node:fs');
 const path = require('node:path');
 const support = require('./wizard_support.js');
 const cameras = require('./wizard_cameras.js');
@@ -74,6 +75,10 @@ test('the set-up walk in ' + language + ', chosen through the ' + way, {timeout 
     await driver.navigate().refresh();
     await page.waitShown('search-button');
     assert.equal(await lang(), language, 'the chosen language is remembered');
+    // In the program's own settings, where the next start finds it.
+    const settings =
+        path.join(env.XDG_CONFIG_HOME, 'Local AppWizard-Generated Applications', 'Launara', 'settings.ini');
+    assert.match(fs.readFileSync(settings, 'utf8'), new RegExp('^Language=' + language + '$', 'm'));
     await page.click('search-button');
     await page.waitShown('camera-0', 30000);
   }

@@ -4,6 +4,7 @@
 const {execFileSync, spawn} = require('node:child_process');
 const fs = require('node:fs');
 const net = require('node:net');
+const os = require('node:os');
 const path = require('node:path');
 
 const children = [];
@@ -100,7 +101,13 @@ function portOpen(port) {
   });
 }
 
+// The programs it starts keep their settings (the page's language) in a folder of their own, unless env
+// names one: no walk sees another's choice, nor the user's.
 async function startDriver(env) {
+  if (!env.XDG_CONFIG_HOME) {
+    env.XDG_CONFIG_HOME = fs.mkdtempSync(path.join(os.tmpdir(), 'wizard-config-'));
+    atStop(() => fs.rmSync(env.XDG_CONFIG_HOME, {recursive : true, force : true}));
+  }
   const port = await freePort();
   const child = start('WebKitWebDriver', [ '--host=127.0.0.1', '--port=' + port ], {env});
   await waitFor('WebKitWebDriver', async () => child.exitCode !== null || (await portOpen(port)));
@@ -240,6 +247,28 @@ async function layoutProblems(driver) {
       if (!inScroller(el) && (r.left < -0.5 || r.top < -0.5 || r.right > innerWidth + 0.5 || r.bottom > innerHeight + 0.5))
         problems.push(name(el) + ': at ' + [r.left, r.top, r.right, r.bottom].map(Math.round) + ' outside ' +
                       innerWidth + 'x' + innerHeight);
+    }
+    // No word of a label or a name is broken across lines (nothing overflows then, so the checks above
+    // cannot see it): a run of Latin letters and digits, with the hyphens and dots inside it ("LQ-5810A-2"),
+    // or of katakana ("ゲートウェイ"), whose pieces lie on more than one line.
+    const words = /[\\p{Script=Latin}\\p{Nd}](?:[\\p{Script=Latin}\\p{Nd}'\\u2019.\\-]*[\\p{Script=Latin}\\p{Nd}])?|[\\u30a0-\\u30ff]{2,}/gu;
+    // Sentences (a table's messages) wrap as their language wraps text.
+    const labels = 'th, td:not(.wrap), label, dt, dd, legend, caption, button, h1, h2, h3, .title';
+    for (const el of document.body.querySelectorAll(labels)) {
+      if (el.getClientRects().length === 0)
+        continue;
+      const walker = document.createTreeWalker(el, NodeFilter.SHOW_TEXT);
+      for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+        for (const m of node.data.matchAll(words)) {
+          const range = document.createRange();
+          range.setStart(node, m.index);
+          range.setEnd(node, m.index + m[0].length);
+          const lines = new Set([...range.getClientRects()].filter((rect) => rect.width > 0)
+                                    .map((rect) => Math.round(rect.top)));
+          if (lines.size > 1)
+            problems.push(name(el) + ': \u201c' + m[0] + '\u201d broken across ' + lines.size + ' lines');
+        }
+      }
     }
     return problems;`);
 }

@@ -4,6 +4,7 @@
 #include "sdk/protocol/messages.h"
 
 #include <chrono>
+#include <thread>
 
 namespace netsdk_test {
 namespace {
@@ -261,6 +262,34 @@ TEST(NetsdkLogin, CameraThatStopsAnsweringGivesAnErrorWithinTheBound) {
     EXPECT_EQ(NET_DVR_GetLastError(), proto::kTimedOut);
     EXPECT_EQ(NET_DVR_Logout_V30(handle), 1);
   }
+}
+
+TEST(NetsdkLogin, TheLibrarysStopEndsALoginThatWaits) {
+  // A camera that takes the connection and never answers: the login would wait for its whole bound.
+  TimeoutBound bound(60'000);
+  const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr *>(&a), sizeof a), 0);
+  ASSERT_EQ(::listen(listener, 1), 0);
+  socklen_t size = sizeof a;
+  ::getsockname(listener, reinterpret_cast<sockaddr *>(&a), &size);
+
+  std::int32_t handle = 0;
+  std::uint32_t code = 0;
+  std::thread login([&] {
+    handle = Login(ntohs(a.sin_port));
+    code = NET_DVR_GetLastError();
+  });
+  // Connected: the login is past its connect and waits for the camera's answer, or is about to.
+  const int camera = ::accept(listener, nullptr, nullptr);
+  EXPECT_EQ(NET_DVR_Cleanup(), 1);
+  login.join();
+  EXPECT_LT(handle, 0);
+  EXPECT_EQ(code, proto::kConnectionLost); // ended by the stop, not by the bound
+  ::close(camera);
+  ::close(listener);
 }
 
 } // namespace

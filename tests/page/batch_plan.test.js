@@ -263,22 +263,37 @@ test('the results file holds one line per camera, quoted where needed, and no fo
       label : 'Door, east',
       address : '192.168.1.101',
       passwordChanged : true,
-      wifi : 'joined "home"',
-      message : 'done'
+      wifi : 'joined',
+      message : 'done "now"'
     },
     {
       mac : '02-4C-51-00-00-02',
       label : '=cmd()',
       address : '',
       passwordChanged : false,
-      wifi : '',
+      wifi : 'not-reached',
       message : 'refused\nthe password'
     },
   ]);
   assert.equal(text, 'MAC,label,address,password changed,Wi-Fi,message\r\n' +
-                         '02-4C-51-00-00-01,"Door, east",192.168.1.101,yes,"joined ""home""",done\r\n' +
-                         '02-4C-51-00-00-02,\'=cmd(),,no,,"refused\nthe password"\r\n');
+                         '02-4C-51-00-00-01,"Door, east",192.168.1.101,yes,joined,"done ""now"""\r\n' +
+                         '02-4C-51-00-00-02,\'=cmd(),,no,not reached,"refused\nthe password"\r\n');
 });
+
+test('the results file\'s Wi-Fi column has the same words in every language', () => {
+  const line = (wifi) =>
+      B.resultsCsv([ {mac : 'm', label : 'l', address : 'a', wifi, message : 'x'} ]).split('\r\n')[1];
+  const cases = [
+    [ 'joined', 'm,l,a,no,joined,x' ], [ 'none', 'm,l,a,no,none,x' ], [ 'failed', 'm,l,a,no,failed,x' ],
+    [ 'not-reached', 'm,l,a,no,not reached,x' ],
+    [ '接続済み', 'm,l,a,no,,x' ], // a translated word is never written
+  ];
+  for (const [wifi, want] of cases)
+    assert.equal(line(wifi), want, wifi);
+});
+
+test('a camera\'s estimate is what its steps wait for',
+     () => { assert.equal(B.cameraEstimateMs(6000, 114), 6228); });
 
 test('a field that a spreadsheet would run as a formula is escaped, also after blanks or in fullwidth',
      () => {

@@ -28,15 +28,21 @@ function problems(reference, catalog) {
     if (I.placeholders(ours[key]).join() !== I.placeholders(theirs[key]).join())
       out.push('placeholders of ' + key + ': ' + I.placeholders(ours[key]) + ' for ' +
                I.placeholders(theirs[key]));
-    const plural = typeof theirs[key] !== 'string';
-    if (plural !== (typeof ours[key] !== 'string')) {
+    const plural = I.isPlural(theirs[key]);
+    if (plural !== I.isPlural(ours[key])) {
       out.push((plural ? 'not plural: ' : 'plural: ') + key);
     } else if (plural) {
       const want = new Intl.PluralRules(catalog.tag).resolvedOptions().pluralCategories.sort().join();
-      if (Object.keys(ours[key]).sort().join() !== want)
-        out.push('plural forms of ' + key + ': ' + Object.keys(ours[key]) + ' for ' + want);
+      const forms = I.pluralForms(ours[key]);
+      if (Object.keys(forms).sort().join() !== want)
+        out.push('plural forms of ' + key + ': ' + Object.keys(forms) + ' for ' + want);
+      const extra = Object.keys(ours[key]).filter((k) => !Object.hasOwn(forms, k) && k !== 'by');
+      if (extra.length)
+        out.push('fields of ' + key + ': ' + extra);
+      if (!I.placeholders(ours[key]).includes(I.pluralBy(ours[key])))
+        out.push('form of ' + key + ' chosen by a number it does not name: ' + I.pluralBy(ours[key]));
     }
-    for (const text of typeof ours[key] === 'string' ? [ ours[key] ] : Object.values(ours[key])) {
+    for (const text of I.isPlural(ours[key]) ? Object.values(I.pluralForms(ours[key])) : [ ours[key] ]) {
       if (typeof text !== 'string' || text.trim() === '')
         out.push('empty ' + key);
     }
@@ -73,6 +79,19 @@ test('the check finds what a catalog gets wrong', () => {
       want : [ 'plural forms of n: other for one,other' ]
     },
     {messages : {a : 'Ä {x}', b : ' ', n : {one : '{count}', other : '{count}'}}, want : [ 'empty b' ]},
+    {messages : {a : 'Ä {x}', b : 'Ö', n : {by : 'count', one : '{count}', other : '{count}'}}, want : []},
+    {
+      messages : {a : 'Ä {x}', b : 'Ö', n : {by : 'got', one : '{count}', other : '{count}'}},
+      want : [ 'form of n chosen by a number it does not name: got' ]
+    },
+    {
+      messages : {a : 'Ä {x}', b : 'Ö', n : {one : '{count}', other : '{count}', few : '{count}'}},
+      want : [ 'plural forms of n: one,other,few for one,other' ]
+    },
+    {
+      messages : {a : 'Ä {x}', b : 'Ö', n : {one : '{count}', other : '{count}', sum : '{count}'}},
+      want : [ 'fields of n: sum' ]
+    },
   ];
   for (const c of cases)
     assert.deepEqual(problems(ref, {tag : 'de', messages : c.messages}), c.want, JSON.stringify(c.messages));
@@ -84,6 +103,45 @@ test('every catalog has every key of English, no other, with the same placeholde
     assert.deepEqual(problems(en, c), [], c.tag);
     assert.ok(c.name && c.name !== '', c.tag + ' names itself');
   }
+});
+
+// What a plural message prints wrong at the counts that pick each form: a placeholder left unfilled or
+// not printed at all, or a count other than the one that chose the form.
+function formProblems(catalog) {
+  const out = [];
+  for (const [key, message] of Object.entries(catalog.messages)) {
+    if (!I.isPlural(message))
+      continue;
+    const by = I.pluralBy(message);
+    const names = I.placeholders(message);
+    for (const n of [0, 1, 2, 5]) {
+      const params = {};
+      names.forEach((name) => { params[name] = name === by ? n : '\u2039' + name + '\u203a'; });
+      const text = I.translate(catalog.tag, key, params);
+      const missing = names.filter((name) => name !== by && !text.includes(params[name]));
+      if (/\{\w+\}/.test(text) || missing.length || !text.includes(String(n)))
+        out.push(`${key} at ${n}: ${text}`);
+    }
+  }
+  return out;
+}
+
+test('the plural check finds a form that does not print what its message names', () => {
+  const cases = [
+    [ {n : {one : '{count} thing', other : '{count} things'}}, [] ],
+    [ {n : {by : 'got', one : '{got} of {count}', other : '{got} of {count}'}}, [] ],
+    [ {n : {one : 'One thing', other : '{count} things'}}, [ 'n at 1: One thing' ] ],
+    [ {n : {one : '{count} of {total}', other : '{count}'}}, [ 'n at 0: 0', 'n at 2: 2', 'n at 5: 5' ] ],
+  ];
+  for (const [messages, want] of cases) {
+    I.addCatalog('xx', {tag : 'xx', name : 'Test', messages : messages});
+    assert.deepEqual(formProblems({tag : 'xx', messages : messages}), want, JSON.stringify(messages));
+  }
+});
+
+test('every plural message of every language prints its placeholders at 0, 1, 2 and 5', () => {
+  for (const c of catalogs)
+    assert.deepEqual(formProblems(c), [], c.tag);
 });
 
 test('every text key the page uses is in English', () => {
@@ -160,6 +218,14 @@ test('the language: the stored choice, else the first system language with a cat
     assert.equal(I.chooseLanguage(stored, preferred, tags), want, stored + ' ' + JSON.stringify(preferred));
 });
 
+test('the program stores exactly the languages of the page\'s catalogs', () => {
+  const source = fs.readFileSync(path.join(__dirname, '../../view/external_methods.cpp'), 'utf8');
+  const list = source.match(/kPageLanguages\[\] = \{([^}]*)\}/);
+  assert.ok(list, 'the program\'s list of the page\'s languages');
+  const tags = [...list[1].matchAll(/"([^"]+)"/g) ].map((m) => m[1]);
+  assert.deepEqual(tags.sort(), catalogs.map((c) => c.tag).sort());
+});
+
 test('the stored choice survives a storage that refuses', () => {
   const map = new Map();
   const storage = {getItem : (k) => map.get(k) ?? null, setItem : (k, v) => map.set(k, v)};
@@ -176,7 +242,13 @@ test('a message is filled in its language: placeholders, plural forms, numbers, 
      () => {
        I.addCatalog('xx', {tag : 'xx', name : 'Test', messages : {'search.again' : 'Again, {who}'}});
        const cases = [
-         [ 'en', 'search.found', {count : 1}, 'One camera found.' ],
+         [ 'en', 'search.found', {count : 1}, '1 camera found.' ],
+         [
+           'en', 'batch.rangeExhausted', {value : 'v', got : 1, cameras : '3 cameras'},
+           'From v the subnet has only 1 free address for 3 cameras.'
+         ],
+         [ 'fr', 'batch.progress', {done : 1, count : 3}, '1\u00a0caméra sur 3 terminée' ],
+         [ 'fr', 'batch.progress', {done : 2, count : 3}, '2\u00a0caméras sur 3 terminées' ],
          [ 'en', 'search.found', {count : 1200}, '1,200 cameras found.' ],
          [ 'de', 'search.found', {count : 1200}, '1.200 Kameras gefunden.' ],
          [ 'fr', 'search.found', {count : 0}, '0 caméra trouvée.' ],

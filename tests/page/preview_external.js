@@ -36,6 +36,8 @@ window.external = {
       setTimeout(function() { CB_ResultAddCameraToWifi(out, text); }, 20);
   },
   CB_Exit : function() {},
+  CB_GetLanguage : function() { CB_ResultGetLanguage(''); },
+  CB_SetLanguage : function() {},
 };
 var order = [ 'search', 'list', 'login', 'wifi', 'key', 'address', 'apply', 'done' ];
 var plan = {

@@ -1,6 +1,11 @@
 #include "tests/unit/config/config_fixture.h"
 
+#include "config/netsdk_binding.h"
+#include "platform/os/termination.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace configtest {
 namespace {
@@ -192,6 +197,29 @@ TEST_P(AuthorLoginRefused, TellsTheReasonAndKeepsTheLogin) {
 INSTANTIATE_TEST_SUITE_P(Codes, AuthorLoginRefused,
                          testing::Values(LoginRefusalCase{1, "0"}, LoginRefusalCase{7, "-1"},
                                          LoginRefusalCase{12, "-1"}, LoginRefusalCase{15, "-5"}));
+
+// A termination request while the login waits for a camera that went away stops the library to end it;
+// the library is asked nothing more, and no login starts after it.
+TEST_F(AuthorInfo, ATerminationRequestDuringTheLoginStopsTheLibraryOnce) {
+  struct Clear {
+    ~Clear() { platform::ClearTermination(); }
+  } clear;
+  harness.netsdk.onLogin = [](const testsupport::LoginCall &) {
+    platform::NoteTermination(); // the signal's thread, while the library waits
+    return 0;                    // the library handed out a handle just as it stopped
+  };
+  SetAuthor(Text("new"));
+  SetAuthor(Text("new"));
+  CleanupNetSdk(); // the view's teardown
+
+  EXPECT_EQ(PageCalls(),
+            (std::vector<Call>{{"CB_ResultSetAuthorInfo", "-1"}, {"CB_ResultSetAuthorInfo", "-1"}}));
+  const auto calls = harness.netsdk.Calls();
+  const std::vector<std::string> afterInit(std::find(calls.begin(), calls.end(), "NET_DVR_Login_V30"),
+                                           calls.end());
+  EXPECT_EQ(afterInit, (std::vector<std::string>{"NET_DVR_Login_V30", "NET_DVR_Cleanup"}));
+  EXPECT_TRUE(harness.netsdk.Reads().empty());
+}
 
 TEST_F(AuthorInfo, ACameraNotInTheListIsReportedWithoutALogin) {
   view.m_lUserID = 42;

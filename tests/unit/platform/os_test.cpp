@@ -2,14 +2,17 @@
 #include "platform/os/nested_loop.h"
 #include "platform/os/paths.h"
 #include "platform/os/process.h"
+#include "platform/os/termination.h"
 #include "platform/testing/fake_desktop.h"
 #include "platform/testing/fake_process.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -164,6 +167,44 @@ TEST(IsOwnPage, JudgesTheCanonicalFileWhateverItsSpelling) {
 }
 
 using platform::NestedLoop;
+
+// Forgets the termination request a test makes, on every path out of it.
+struct TerminationScope {
+  ~TerminationScope() { platform::ClearTermination(); }
+};
+
+TEST(Termination, ARequestFromAnotherThreadEndsAWaitAndEveryLaterOne) {
+  TerminationScope scope;
+  EXPECT_TRUE(platform::WaitUnlessTerminated(std::chrono::milliseconds(0)));
+  std::thread signal([] { platform::NoteTermination(); });
+  // The request ends the wait however long it was to be; without it the test would hang for the minute.
+  EXPECT_FALSE(platform::WaitUnlessTerminated(std::chrono::minutes(1)));
+  signal.join();
+  EXPECT_FALSE(platform::WaitUnlessTerminated(std::chrono::minutes(1)));
+  EXPECT_TRUE(platform::TerminationNoted());
+  platform::ClearTermination();
+  EXPECT_TRUE(platform::WaitUnlessTerminated(std::chrono::milliseconds(0)));
+}
+
+TEST(Termination, AnOpenCallIsInterruptedOnceOnTheRequestingThreadAndNoneOpensAfter) {
+  TerminationScope scope;
+  std::vector<std::thread::id> interrupts;
+  {
+    platform::InterruptibleCall call([&] { interrupts.push_back(std::this_thread::get_id()); });
+    EXPECT_TRUE(call.Admitted());
+    EXPECT_FALSE(call.Interrupted());
+    std::thread signal([] { platform::NoteTermination(); });
+    const auto signalThread = signal.get_id();
+    signal.join();
+    platform::NoteTermination(); // a second signal
+    EXPECT_TRUE(call.Interrupted());
+    EXPECT_EQ(interrupts, std::vector<std::thread::id>{signalThread});
+  }
+  platform::InterruptibleCall late([&] { interrupts.push_back(std::this_thread::get_id()); });
+  EXPECT_FALSE(late.Admitted());
+  EXPECT_TRUE(late.Interrupted());
+  EXPECT_EQ(interrupts.size(), 1u); // a call that was not admitted has nothing to interrupt
+}
 
 TEST(NestedLoop, WorkThatWaitsRunsAsTheOutermostReturns) {
   int runs = 0;

@@ -303,6 +303,37 @@ TEST_F(ExternalMethodsTest, TheCameraMethodsAreReachable) {
   }
 }
 
+// The language choice beyond the fixed set: only a tag of the page's languages reaches the settings, and
+// only such a tag comes back.
+TEST_F(ExternalMethodsTest, TheLanguageSettingHoldsOnlyThePagesLanguages) {
+  harness.Page().Define("CB_ResultGetLanguage");
+  const auto stored = [&]() -> std::string {
+    harness.Page().ClearCalls();
+    EXPECT_EQ(harness.Call("CB_GetLanguage"), S_OK);
+    const auto calls = harness.Page().CallsOf("CB_ResultGetLanguage");
+    return calls.size() == 1 && calls[0].texts.size() == 1 ? calls[0].texts[0] : "(no answer)";
+  };
+  const std::pair<std::string, std::string> kSettingsKey{"Settings", "Language"};
+  EXPECT_EQ(stored(), "");
+
+  const struct {
+    VARIANT tag;
+    std::string after;
+  } cases[] = {
+      {Text("de"), "de"},   {Text("zh-CN"), "zh-CN"},   {Text("zh-cn"), "zh-CN"}, {Text("xx"), "zh-CN"},
+      {Text(""), "zh-CN"},  {Text("de\nx=1"), "zh-CN"}, {Text("../ja"), "zh-CN"}, {Text("ja "), "zh-CN"},
+      {VARIANT{}, "zh-CN"}, {Text("ja"), "ja"},
+  };
+  for (const auto &c : cases) {
+    EXPECT_EQ(harness.Call("CB_SetLanguage", {c.tag}), S_OK);
+    EXPECT_EQ(stored(), c.after);
+    EXPECT_EQ(harness.settings.values[kSettingsKey], c.after);
+  }
+  // A file edited by hand is read by the same rule.
+  harness.settings.values[kSettingsKey] = "klingon";
+  EXPECT_EQ(stored(), "");
+}
+
 using ExternalMethodsDeathTest = ExternalMethodsTest;
 
 TEST_F(ExternalMethodsDeathTest, ExitEndsTheProcessWithStatusZeroAtOnce) {
