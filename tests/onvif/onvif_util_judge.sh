@@ -3,7 +3,7 @@
 # outside with launara-camsim status: sync_time on a camera two hours ahead, get network, set password
 # (the old one stops working, the new one works), set ip_address, set dhcp on. onvif-util finds the camera
 # by WS-Discovery first and turns off the loopback of its own multicast, so the camera and the client each
-# get a network namespace of their own, joined by a cable (a veth pair).
+# get a network namespace of their own, joined by a cable (cable_lan.sh).
 # Usage: onvif_util_judge.sh CAMSIM   Exits 77 (skipped) without root, ip(8) or onvif-util.
 set -euo pipefail
 camsim=$1
@@ -13,34 +13,15 @@ skip() { echo "skipped: $*"; exit 77; }
 command -v ip >/dev/null || skip "needs ip(8)"
 command -v onvif-util >/dev/null || skip "needs onvif-util (onvif-tools); run scripts/bootstrap"
 
-cameras=launara-ou-$$-cameras
-client=launara-ou-$$-client
-work=$(mktemp -d)
-pid=
-cleanup() {
-  [ -n "$pid" ] && { kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; }
-  ip netns del "$cameras" 2>/dev/null || true
-  ip netns del "$client" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-ip netns add "$cameras"
-ip netns add "$client"
-ip link add lan0 netns "$cameras" type veth peer name eth0 netns "$client"
-ip -n "$cameras" link set lo up
-ip -n "$cameras" address add 192.168.1.2/24 dev lan0
-ip -n "$cameras" link set lan0 up
-ip -n "$client" link set lo up
-ip -n "$client" address add 192.168.1.10/24 dev eth0
-ip -n "$client" link set eth0 up
-ip -n "$client" route add default via 192.168.1.1 # where the multicast Probe goes
+# shellcheck source=tests/onvif/cable_lan.sh
+. "$(dirname "$0")/cable_lan.sh" ou
 
 password=Camera-pass1
 printf '%s\n' "$password" >"$work/password"
 LAUNARA_CAMSIM_DHCP_POOL=192.168.1.100-192.168.1.199/24,192.168.1.1 ip netns exec "$cameras" "$camsim" run --fresh \
   --state "$work/cameras.json" --address 192.168.1.64 --mask 255.255.255.0 --gateway 192.168.1.1 \
   --protocol onvif --clock-offset 7200 --password-file "$work/password" >"$work/camsim.log" 2>&1 &
-pid=$!
+pids+=($!)
 for _ in $(seq 100); do
   grep -q '^ready' "$work/camsim.log" && break
   sleep 0.1
