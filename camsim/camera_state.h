@@ -160,7 +160,8 @@ public:
   // copy, then tells the observers. Returns change's code, or kStorageFailed when the save failed.
   std::uint32_t Update(std::size_t index, const std::function<std::uint32_t(Camera &)> &change);
 
-  // Called after every committed change, outside the store's lock, with the camera before and after.
+  // Called after every committed change, outside the store's lock, with the camera before and after, in
+  // the order they were added.
   // Discovery announces updates from here; the login server follows address changes from here.
   using Observer = std::function<void(std::size_t index, const Camera &before, const Camera &after)>;
   void AddObserver(Observer observer);

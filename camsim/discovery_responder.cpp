@@ -348,7 +348,7 @@ std::int32_t DiscoveryResponder::ApplyChange(std::size_t index, const AddressSet
     return kSadpInvalidSettings;
   const Ipv4Settings &next = *changed;
   // The new address is live before the change is committed, so that whoever follows the change (the
-  // login server, the library's next search) finds it there.
+  // library's next search) finds it there. A Simulator's cameras move theirs in its own observer.
   if (options_.moveInterfaceAddresses && next.address != camera.ipv4.address) {
     std::string error;
     if (!AddInterfaceAddress(AddressOr(next.address, 0), AddressOr(next.mask, 0),
@@ -429,6 +429,8 @@ std::unique_ptr<DiscoveryResponder> StartDiscovery(Simulator &simulator, std::st
   DiscoveryOptions options;
   options.dhcpPool = AddressPool::Configured();
   options.loginPortOf = [&simulator](std::size_t index) { return simulator.ListeningPort(index); };
+  // The simulator moves its cameras' interface addresses, before their login servers follow.
+  options.moveInterfaceAddresses = false;
   auto responder = std::make_unique<DiscoveryResponder>(
       simulator.Store(),
       [&simulator](std::size_t index) -> LoginThrottle & { return simulator.Throttle(index); }, options);

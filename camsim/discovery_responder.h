@@ -37,7 +37,8 @@ struct DiscoveryOptions {
   // The answer to a proven request is kept this long, for the library's repeats of a lost answer.
   std::chrono::milliseconds resultLifetime{30'000};
   std::string dhcpPool = std::string(AddressPool::kDefault);
-  // Moves real interface addresses with the cameras, where that is this simulator's to do.
+  // Moves real interface addresses with the cameras, where that is this simulator's to do; off for the
+  // cameras of a Simulator, which moves them itself (StartDiscovery).
   bool moveInterfaceAddresses = InOwnNetworkNamespace();
   // The login port to announce, for cameras that listen on a port the system chose.
   std::function<std::uint16_t(std::size_t index)> loginPortOf;

@@ -98,7 +98,7 @@ LoginServer::~LoginServer() {
   Stop();
 }
 
-bool LoginServer::Bind(const Camera &camera, std::string &error) {
+int LoginServer::Bind(const Camera &camera, std::string &error) {
   sockaddr_in address{};
   address.sin_family = AF_INET;
   // A system-chosen port stays the same across address changes where it can.
@@ -106,12 +106,12 @@ bool LoginServer::Bind(const Camera &camera, std::string &error) {
   address.sin_port = htons(port);
   if (::inet_pton(AF_INET, camera.ipv4.address.c_str(), &address.sin_addr) != 1) {
     error = "not an IPv4 address: " + camera.ipv4.address;
-    return false;
+    return -1;
   }
   const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) {
     error = std::string("socket: ") + std::strerror(errno);
-    return false;
+    return -1;
   }
   const int on = 1;
   ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
@@ -120,15 +120,14 @@ bool LoginServer::Bind(const Camera &camera, std::string &error) {
     error =
         "cannot listen on " + camera.ipv4.address + ":" + std::to_string(port) + ": " + std::strerror(errno);
     ::close(fd);
-    return false;
+    return -1;
   }
   socklen_t size = sizeof address;
   ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &size);
-  listenFd_ = fd;
   boundAddress_ = camera.ipv4.address;
   port_ = ntohs(address.sin_port);
   reusePort_ = port_;
-  return true;
+  return fd;
 }
 
 bool LoginServer::Start(std::string &error) {
@@ -137,16 +136,44 @@ bool LoginServer::Start(std::string &error) {
     error = std::string("eventfd: ") + std::strerror(errno);
     return false;
   }
-  if (!Bind(store_.Get(index_), error))
+  {
+    std::lock_guard lock(bindMutex_);
+    listenFd_ = Bind(store_.Get(index_), error);
+  }
+  if (listenFd_ < 0)
     return false;
   acceptThread_ = std::thread([this] { AcceptLoop(); });
   return true;
 }
 
 void LoginServer::Follow() {
-  follow_ = true;
-  if (wakeFd_ >= 0)
-    Wake(wakeFd_);
+  std::lock_guard lock(bindMutex_);
+  if (closed_)
+    return;
+  // Read under the lock: a retry of the accept loop's must not bind an address that a change has just left.
+  const Camera camera = store_.Get(index_);
+  const bool listening = !boundAddress_.empty();
+  if (listening && camera.ipv4.address == boundAddress_ &&
+      (camera.loginPort == 0 || camera.loginPort == port_.load()))
+    return;
+  std::string error;
+  boundAddress_.clear();
+  const int fd = Bind(camera, error);
+  if (fd >= 0) {
+    reported_ = false;
+  } else {
+    port_ = 0;
+    if (!reported_)
+      std::fprintf(stderr, "launara-camsim: camera %zu listens nowhere for now: %s\n", index_ + 1,
+                   error.c_str());
+    reported_ = true;
+    if (!listening)
+      return; // nothing to close either; the accept loop retries
+  }
+  if (handover_ && *handover_ >= 0)
+    ::close(*handover_); // an earlier move's socket that the accept loop has not taken yet
+  handover_ = fd;
+  Wake(wakeFd_);
 }
 
 void LoginServer::Stop() {
@@ -171,13 +198,15 @@ void LoginServer::Stop() {
     if (session->thread.joinable())
       session->thread.join();
   sessions_.clear();
-  if (listenFd_ >= 0)
-    ::close(listenFd_);
-  listenFd_ = -1;
+  std::lock_guard lock(bindMutex_);
+  closed_ = true; // an address change from now on opens nothing
+  for (const int fd : {listenFd_, handover_.value_or(-1), wakeFd_})
+    if (fd >= 0)
+      ::close(fd);
+  listenFd_ = wakeFd_ = -1;
+  handover_.reset();
+  boundAddress_.clear();
   port_ = 0;
-  if (wakeFd_ >= 0)
-    ::close(wakeFd_);
-  wakeFd_ = -1;
 }
 
 void LoginServer::ReapFinished() {
@@ -196,10 +225,9 @@ void LoginServer::ReapFinished() {
 }
 
 void LoginServer::AcceptLoop() {
-  bool reported = false; // a failure to listen is reported once, then retried quietly
   for (;;) {
     pollfd fds[2] = {{wakeFd_, POLLIN, 0}, {listenFd_, POLLIN, 0}};
-    // While the camera listens nowhere (its new address is not on an interface yet), retry often.
+    // While the camera listens nowhere (its address is not on an interface), retry now and then.
     const int ready = ::poll(fds, listenFd_ >= 0 ? 2 : 1, listenFd_ >= 0 ? 1000 : 250);
     {
       std::lock_guard lock(mutex_);
@@ -211,25 +239,19 @@ void LoginServer::AcceptLoop() {
       std::uint64_t count = 0;
       [[maybe_unused]] auto got = ::read(wakeFd_, &count, sizeof count);
     }
-    const bool follow = follow_.exchange(false);
-    if (follow || listenFd_ < 0) {
-      const Camera camera = store_.Get(index_);
-      const bool moved = camera.ipv4.address != boundAddress_ ||
-                         (camera.loginPort != 0 && camera.loginPort != port_.load()) || listenFd_ < 0;
-      if (moved) {
+    {
+      // Follow opened the camera's new socket already; the old one is this loop's to close.
+      std::lock_guard lock(bindMutex_);
+      if (handover_) {
         if (listenFd_ >= 0)
           ::close(listenFd_);
-        listenFd_ = -1;
-        port_ = 0;
-        std::string error;
-        if (Bind(camera, error)) {
-          reported = false;
-        } else if (!reported) {
-          reported = true;
-          std::fprintf(stderr, "launara-camsim: camera %zu listens nowhere for now: %s\n", index_ + 1,
-                       error.c_str());
-        }
+        listenFd_ = *handover_;
+        handover_.reset();
+        continue;
       }
+    }
+    if (listenFd_ < 0) {
+      Follow();
       continue;
     }
     if (ready <= 0 || !(fds[1].revents & POLLIN))

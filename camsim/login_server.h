@@ -44,7 +44,9 @@ public:
   void Stop();
   // The port in use (the system's choice when the camera's login port is 0), 0 while listening nowhere.
   std::uint16_t Port() const { return port_.load(); }
-  // Moves the listening socket to the camera's current address; called after an address change.
+  // Listens at the camera's current address before it returns, where the address is on an interface; called
+  // after an address change, so that whatever tells of the change finds the port open there. The accept
+  // loop takes the new socket over and closes the old one.
   void Follow();
 
 private:
@@ -84,7 +86,8 @@ private:
   // peer: the session's peer address, which the camera never takes as its own.
   sdk::protocol::Response Handle(const sdk::protocol::Request &request, std::size_t slot,
                                  const PasswordMarker &marker, std::uint32_t peer);
-  bool Bind(const Camera &camera, std::string &error);
+  // A listening socket at the camera's address and login port, or -1 with a reason; with bindMutex_ held.
+  int Bind(const Camera &camera, std::string &error);
   void ReapFinished();
   // Waits until then unless the server stops first; false when it stopped.
   bool PauseUntil(std::chrono::steady_clock::time_point when);
@@ -94,12 +97,17 @@ private:
   LoginThrottle &throttle_;
   LoginServerOptions options_;
   std::atomic<std::uint16_t> port_{0};
-  std::uint16_t reusePort_ = 0; // a system-chosen port, kept across moves
-  std::string boundAddress_;
-  int listenFd_ = -1;
-  int wakeFd_ = -1; // eventfd: tells the accept loop to stop or to follow the address
-  std::atomic<bool> follow_{false};
+  int listenFd_ = -1; // the accept loop's; changed only under bindMutex_
+  int wakeFd_ = -1;   // eventfd: tells the accept loop to stop or to take a new socket
   std::thread acceptThread_;
+
+  // Binding, and the newest socket until the accept loop takes it over.
+  std::mutex bindMutex_;
+  std::optional<int> handover_; // a socket for the accept loop (-1: listen nowhere), not taken yet
+  std::string boundAddress_;    // where the newest socket listens, empty while nowhere
+  std::uint16_t reusePort_ = 0; // a system-chosen port, kept across moves
+  bool reported_ = false;       // a failure to listen is reported once, then retried quietly
+  bool closed_ = false;
 
   std::mutex mutex_;
   std::condition_variable stopped_;

@@ -49,20 +49,21 @@ bool Simulator::Start(std::string &error) {
       return false;
     }
   }
-  // Each face follows the camera's address, whichever face changed it.
+  // Each face follows the camera's address, whichever face changed it: the interface address first, then
+  // the face listens there. This observer comes before those of the services started after the simulator,
+  // so that the discovery side announces a move only once the camera listens at its new address.
   // The store may outlive the simulator: the observer reaches it only while it exists.
   store_.AddObserver([link = link_](std::size_t index, const Camera &before, const Camera &after) {
     std::lock_guard lock(link->mutex);
     Simulator *simulator = link->simulator;
     if (!simulator || index >= simulator->servers_.size() || before.ipv4 == after.ipv4)
       return;
-    if (auto &face = simulator->faces_[index]) {
-      if (simulator->options_.moveInterfaceAddresses)
-        FollowInterfaceAddress(simulator->store_, index, before, after);
+    if (simulator->options_.moveInterfaceAddresses)
+      FollowInterfaceAddress(simulator->store_, index, before, after);
+    if (auto &face = simulator->faces_[index])
       face->AddressChanged(before, after);
-    } else if (before.ipv4.address != after.ipv4.address) {
+    else if (before.ipv4.address != after.ipv4.address)
       simulator->servers_[index]->Follow();
-    }
   });
   return true;
 }

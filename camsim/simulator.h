@@ -26,8 +26,8 @@ struct SimulatorOptions {
   std::size_t maxSessionsPerCamera = 4;
   std::size_t maxUnprovenPerPeer = 2; // connections of one address that have not logged in yet
   // A camera whose stored login port is 0 listens on a free port chosen by the system (tests).
-  // Moves an ONVIF camera's interface address with its changes (the native responder moves a native
-  // camera's), where that is this simulator's to do.
+  // Moves each camera's interface address with its changes, before its face follows, where that is this
+  // simulator's to do.
   bool moveInterfaceAddresses = InOwnNetworkNamespace();
   // The ONVIF cameras' WS-Discovery, started with the first ONVIF camera.
   OnvifDiscoveryOptions onvifDiscovery;

@@ -32,3 +32,12 @@ target_link_libraries(sadp_process_test PRIVATE Sadp launara_camsim_core launara
 set_target_properties(sadp_process_test PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 add_test(NAME sadp_process COMMAND sadp_process_test $<TARGET_FILE:launara-camsim>)
 set_tests_properties(sadp_process PROPERTIES LABELS integration TIMEOUT 60)
+
+# A camera that moves, with its login server and discovery side as the simulator runs them, logged into at
+# its new address the moment it announces it; in network namespaces that the test makes.
+add_executable(camsim_move_test ${CMAKE_CURRENT_LIST_DIR}/camsim_move_test.cpp)
+target_link_libraries(camsim_move_test PRIVATE Sadp HCNetSDK launara_camsim_core launara_test_netns
+                                               launara_sdk_headers GTest::gtest_main)
+set_target_properties(camsim_move_test PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+add_test(NAME camsim_move COMMAND camsim_move_test)
+set_tests_properties(camsim_move PROPERTIES LABELS "integration;netns" TIMEOUT 60)
