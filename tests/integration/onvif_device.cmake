@@ -13,9 +13,7 @@ if(LAUNARA_NODE)
       ENVIRONMENT "LAUNARA_CAMSIM=$<TARGET_FILE:launara-camsim>;LAUNARA_ONVIF_REFERENCE=${onvif_reference}")
   endforeach()
 endif()
-# onvif-util finds a camera by WS-Discovery before it logs in.
-if(EXISTS ${CMAKE_SOURCE_DIR}/camsim/onvif/discovery.cpp)
-  add_test(NAME onvif_util_judge
-           COMMAND ${CMAKE_SOURCE_DIR}/tests/onvif/onvif_util_judge.sh $<TARGET_FILE:launara-camsim>)
-  set_tests_properties(onvif_util_judge PROPERTIES LABELS "integration;netns" TIMEOUT 120 SKIP_RETURN_CODE 77)
-endif()
+# onvif-util finds the camera by WS-Discovery before it logs in, then types as a person does (about 20 s).
+add_test(NAME onvif_util_judge
+         COMMAND ${CMAKE_SOURCE_DIR}/tests/onvif/onvif_util_judge.sh $<TARGET_FILE:launara-camsim>)
+set_tests_properties(onvif_util_judge PROPERTIES LABELS "integration;netns" TIMEOUT 120 SKIP_RETURN_CODE 77)
