@@ -34,6 +34,9 @@ public:
   virtual std::uint32_t Set(std::uint32_t command, std::span<const std::uint8_t> record) = 0;
   // Tells the camera the login ends, within the bound; the session takes no call after it.
   virtual void Logout() = 0;
+  // Whether a new password or a Wi-Fi key may go to the camera unencrypted in this login. A protocol
+  // that never sends a secret in the clear has nothing to allow.
+  virtual std::uint32_t AllowPlainSecrets(bool) { return 0; }
 };
 
 class DeviceBackend {

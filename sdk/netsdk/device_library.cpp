@@ -113,6 +113,16 @@ std::uint32_t DeviceLibrary::Set(std::int32_t handle, std::uint32_t command, con
   });
 }
 
+std::uint32_t DeviceLibrary::AllowPlainSecrets(std::int32_t handle, bool allow) {
+  auto open = Find(handle);
+  if (!open)
+    return proto::kInvalidHandle;
+  std::lock_guard lock(open->mutex);
+  if (!open->session)
+    return proto::kInvalidHandle;
+  return open->session->AllowPlainSecrets(allow);
+}
+
 void DeviceLibrary::CloseAll() {
   // A login that waits for a camera that went away ends now, not at its time-out.
   for (const auto &backend : backends_)

@@ -27,6 +27,8 @@ public:
   // The record calls check the command, its direction and size before anything is sent.
   std::uint32_t Get(std::int32_t handle, std::uint32_t command, void *buffer, std::uint32_t size);
   std::uint32_t Set(std::int32_t handle, std::uint32_t command, const void *buffer, std::uint32_t size);
+  // The consent of handle's login to send secrets unencrypted, for that login only.
+  std::uint32_t AllowPlainSecrets(std::int32_t handle, bool allow);
   // Ends the logins in progress, and closes every open login at once: the connection's end tells the
   // camera, no goodbye is waited for.
   void CloseAll();

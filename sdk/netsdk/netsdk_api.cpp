@@ -4,6 +4,7 @@
 
 #include "sdk/netsdk/client_session.h"
 #include "sdk/netsdk/device_library.h"
+#include "sdk/netsdk/onvif/onvif_backend.h"
 
 #include "sdk/protocol/error_codes.h"
 
@@ -24,6 +25,7 @@ DeviceLibrary &Library() {
   static DeviceLibrary library = [] {
     std::vector<std::unique_ptr<sdk::netsdk::DeviceBackend>> backends;
     backends.push_back(std::make_unique<sdk::netsdk::NativeBackend>());
+    backends.push_back(std::make_unique<sdk::netsdk::onvif::OnvifBackend>());
     return DeviceLibrary(std::move(backends));
   }();
   return library;
@@ -108,6 +110,10 @@ int NET_DVR_SetDVRConfig(int32_t user_id, uint32_t command, int32_t channel, con
                          uint32_t size) {
   (void)channel;
   return Guarded([&] { return Result(Library().Set(user_id, command, buffer, size)); });
+}
+
+int NET_DVR_AllowUnencryptedSecrets(int32_t user_id, int allow) {
+  return Guarded([&] { return Result(Library().AllowPlainSecrets(user_id, allow != 0)); });
 }
 
 uint32_t NET_DVR_GetLastError(void) {

@@ -33,6 +33,12 @@ enum ErrorCode : std::uint32_t {
   kNoSuchAccount = 24, // a password for an account slot that has no name
   kStorageFailed = 25, // the camera could not save its state
   kNotPermitted = 26,  // the command is not allowed for this account
+  // ONVIF cameras, whose channel and confirmations are weaker than our own protocol's.
+  kCertificateChanged = 30, // the camera's HTTPS certificate is not the one pinned for it: nothing was sent
+  kPinsUnavailable = 31,    // the certificate pin file cannot be read or written: nothing was sent
+  kNotApplied = 32,         // the camera acknowledged a change, but reading it back shows it was not made
+  kPasswordTooWeak = 33,    // the camera's password rules refused the new password; nothing changed
+  kSecretNeedsConsent = 34, // a secret would go unencrypted and the login has no consent: nothing was sent
 };
 
 } // namespace sdk::protocol

@@ -14,11 +14,11 @@ add_dependencies(camsim_process_tests launara-camsim)
 add_test(NAME camsim_process_tests COMMAND camsim_process_tests)
 set_tests_properties(camsim_process_tests PROPERTIES LABELS integration TIMEOUT 120)
 
-# The shared object exports the seven functions of the binding and nothing else.
+# The shared object exports the seven functions of the binding, the one beyond them, and nothing else.
 add_test(NAME netsdk_exports
   COMMAND sh -c "exported=$(nm -D --defined-only \"$1\" | awk '$2 ~ /^[TDBVWRi]$/ {print $3}' | sort | xargs)
                  echo \"$exported\"
-                 test \"$exported\" = 'NET_DVR_Cleanup NET_DVR_GetDVRConfig NET_DVR_GetLastError NET_DVR_Init NET_DVR_Login_V30 NET_DVR_Logout_V30 NET_DVR_SetDVRConfig'"
+                 test \"$exported\" = 'NET_DVR_AllowUnencryptedSecrets NET_DVR_Cleanup NET_DVR_GetDVRConfig NET_DVR_GetLastError NET_DVR_Init NET_DVR_Login_V30 NET_DVR_Logout_V30 NET_DVR_SetDVRConfig'"
           sh $<TARGET_FILE:HCNetSDK>)
 set_tests_properties(netsdk_exports PROPERTIES LABELS unit)
 
@@ -35,3 +35,11 @@ target_include_directories(netsdk_crowding_test PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(netsdk_crowding_test PRIVATE HCNetSDK launara_camsim_core launara_test_netns GTest::gtest_main)
 add_test(NAME netsdk_crowding COMMAND netsdk_crowding_test)
 set_tests_properties(netsdk_crowding PROPERTIES LABELS "integration;netns" TIMEOUT 180)
+
+# The library against simulated ONVIF cameras (HTTPS only, HTTP only, a clock two hours ahead) beside a native
+# one, through the C functions, in a network namespace of its own.
+add_executable(netsdk_onvif_test netsdk_onvif_test.cpp)
+target_include_directories(netsdk_onvif_test PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_libraries(netsdk_onvif_test PRIVATE HCNetSDK launara_camsim_core launara_test_netns GTest::gtest_main)
+add_test(NAME netsdk_onvif COMMAND netsdk_onvif_test)
+set_tests_properties(netsdk_onvif PROPERTIES LABELS "integration;netns" TIMEOUT 120)
