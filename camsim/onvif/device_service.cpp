@@ -439,6 +439,14 @@ int DeviceService::Handle(MHD_Connection *connection, Request &request, bool htt
       return send(NotAuthorized("the user may not call this operation"));
   }
 
+  if (acknowledgeOnly_ && operation->access == onvif::AccessClass::kWriteSystem) {
+    onvif::EnvelopeBuilder builder;
+    xmlNode *response = onvif::AddOperationBody(builder, operation->operation, true);
+    if (operation->operation == onvif::Operation::kSetNetworkInterfaces)
+      builder.AddChild(response, onvif::kDevice, "RebootNeeded", "false");
+    return send({builder.Serialize(), false, onvif::FaultCode::kSender, {}});
+  }
+
   const Camera now = store_.Get(index_);
   const std::uint16_t port = https ? httpsPort_ : httpPort_;
   const bool defaultPort = port == (https ? kDefaultHttpsPort : kDefaultHttpPort);

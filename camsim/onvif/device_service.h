@@ -42,6 +42,10 @@ public:
   // the service's worker (where its address changes are made), else soon after on that worker.
   void Rebind();
 
+  // For tests of clients: every change is answered as made and none is made, as some cameras in the field
+  // acknowledge what they never apply.
+  void AcknowledgeWithoutApplying(bool on) { acknowledgeOnly_ = on; }
+
   // The ports listened on (the chosen ones when the settings say 0); 0 when off.
   std::uint16_t HttpPort() const;
   std::uint16_t HttpsPort() const;
@@ -82,6 +86,7 @@ private:
   std::atomic<std::uint16_t> httpPort_{0};
   std::atomic<std::uint16_t> httpsPort_{0};
   bool started_ = false;
+  std::atomic<bool> acknowledgeOnly_{false};
 
   std::mutex workMutex_;
   std::condition_variable workReady_;

@@ -2,6 +2,8 @@
 // test makes: a native camera at .63, an HTTPS-only ONVIF camera at .64, an HTTP-only one at .65 and one with
 // both whose clock runs two hours ahead at .66 (which has no Wi-Fi).
 #include "camsim/camera_state.h"
+#include "camsim/onvif/device_service.h"
+#include "camsim/onvif/onvif_face.h"
 #include "camsim/simulator.h"
 #include "sdk/include/hcnetsdk.h"
 #include "sdk/layout/config_records.h"
@@ -308,6 +310,30 @@ TEST_F(NetsdkOnvifTest, ACameraWithoutWifiListsNoNetwork) {
   const auto list = Read(handle, records::kGetWirelessList, records::kWirelessListSize);
   EXPECT_EQ(record_bytes::ReadU32(list, records::wifilist::kSize), records::kWirelessListSize);
   EXPECT_EQ(record_bytes::ReadU32(list, records::wifilist::kCount), 0u);
+}
+
+TEST_F(NetsdkOnvifTest, AChangeTheCameraAcknowledgedButDidNotMakeIsNotApplied) {
+  const auto handle = Login(kHttpsOnly);
+  ASSERT_GE(handle, 0);
+  auto network = Read(handle, records::kGetNetworkConfig, records::kNetworkConfigSize);
+  record_bytes::WriteText(network, records::network::kDns1, 16, "192.168.1.53");
+  const auto password = PasswordChange(handle, "second-Pass-42");
+  simulator_->Onvif(kHttpsOnly)->Device().AcknowledgeWithoutApplying(true);
+  struct Case {
+    const char *what;
+    std::uint32_t command;
+    Bytes record;
+  } cases[] = {
+      {"DNS", records::kSetNetworkConfig, network},
+      {"password", records::kSetUserAccounts, password},
+      {"wireless", records::kSetWirelessConfig, WirelessJoin(kHttpsOnly, "home", "wifi-key-123")},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Write(handle, c.command, c.record), proto::kNotApplied);
+  }
+  EXPECT_EQ(store_->Get(kHttpsOnly).ipv4.dns1, "");
+  EXPECT_EQ(store_->Get(kHttpsOnly).accounts[0].password, kPassword);
 }
 
 TEST_F(NetsdkOnvifTest, AChangedCertificateIsRefused) {

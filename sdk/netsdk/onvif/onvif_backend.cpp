@@ -516,15 +516,16 @@ private:
           answer);
       if (code != proto::kNoError)
         return code;
-      if (change.username == user_)
-        password_ = *change.password;
-      // Read back: the new password must open a login of its own.
+      // Read back: the new password must open a login of its own. The session takes it only then, since a
+      // camera that kept the old one still takes that.
       const Credentials proof{change.username, *change.password};
       const auto check = Call(Operation::kGetDeviceInformation, nullptr, answer, &proof);
       if (check == proto::kWrongUserOrPassword || check == proto::kNotPermitted)
         return proto::kNotApplied;
       if (check != proto::kNoError)
         return check;
+      if (change.username == user_)
+        password_ = *change.password;
     }
     return proto::kNoError;
   }
