@@ -329,6 +329,11 @@ MHD_Result OnRequest(void *cls, MHD_Connection *connection, const char *url, con
 
 } // namespace
 
+void DeviceService::CollectRequests(std::function<void(const std::string &)> sink) {
+  std::lock_guard lock(sinkMutex_);
+  requestSink_ = std::move(sink);
+}
+
 int DeviceService::Handle(MHD_Connection *connection, Request &request, bool https) {
   const auto hostNow = std::chrono::system_clock::now();
   const Camera camera = store_.Get(index_);
@@ -364,6 +369,11 @@ int DeviceService::Handle(MHD_Connection *connection, Request &request, bool htt
   if (!envelope)
     return send(
         FaultAnswer(onvif::FaultCode::kSender, {"WellFormed"}, "the message is not a SOAP 1.2 envelope"));
+  {
+    std::lock_guard lock(sinkMutex_);
+    if (requestSink_)
+      requestSink_(request.body);
+  }
   const xmlNode *body = envelope->BodyElement();
   const onvif::OperationInfo *operation =
       body && body->ns ? onvif::FindOperation(reinterpret_cast<const char *>(body->ns->href),

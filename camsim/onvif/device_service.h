@@ -45,6 +45,8 @@ public:
   // For tests of clients: every change is answered as made and none is made, as some cameras in the field
   // acknowledge what they never apply.
   void AcknowledgeWithoutApplying(bool on) { acknowledgeOnly_ = on; }
+  // For tests of clients: every request body that parses as an envelope goes to sink, for a schema check.
+  void CollectRequests(std::function<void(const std::string &)> sink);
 
   // The ports listened on (the chosen ones when the settings say 0); 0 when off.
   std::uint16_t HttpPort() const;
@@ -87,6 +89,8 @@ private:
   std::atomic<std::uint16_t> httpsPort_{0};
   bool started_ = false;
   std::atomic<bool> acknowledgeOnly_{false};
+  std::mutex sinkMutex_;
+  std::function<void(const std::string &)> requestSink_;
 
   std::mutex workMutex_;
   std::condition_variable workReady_;

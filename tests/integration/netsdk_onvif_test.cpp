@@ -13,11 +13,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -334,6 +337,48 @@ TEST_F(NetsdkOnvifTest, AChangeTheCameraAcknowledgedButDidNotMakeIsNotApplied) {
   }
   EXPECT_EQ(store_->Get(kHttpsOnly).ipv4.dns1, "");
   EXPECT_EQ(store_->Get(kHttpsOnly).accounts[0].password, kPassword);
+}
+
+// Every kind of request the library sends (the login, each record read and write, consent given over HTTP)
+// passes the ONVIF schemas, checked by xmllint as the judges check the simulator's answers.
+TEST_F(NetsdkOnvifTest, EveryRequestValidatesAgainstTheSchemas) {
+  const char *node = std::getenv("LAUNARA_NODE");
+  const char *script = std::getenv("LAUNARA_VALIDATE_MESSAGES");
+  if (!node || !script || !*node)
+    GTEST_SKIP() << "needs node and the schema check's script";
+  const std::string folder = temp_.Path() + "/requests";
+  std::filesystem::create_directories(folder);
+  std::mutex mutex;
+  int count = 0;
+  for (std::size_t camera : {kHttpsOnly, kHttpOnly})
+    simulator_->Onvif(camera)->Device().CollectRequests([&](const std::string &body) {
+      std::lock_guard lock(mutex);
+      char name[32];
+      std::snprintf(name, sizeof name, "/request-%03d.xml", ++count);
+      std::ofstream(folder + name) << body;
+    });
+  for (std::size_t camera : {kHttpsOnly, kHttpOnly}) {
+    const auto handle = Login(camera);
+    ASSERT_GE(handle, 0);
+    ASSERT_TRUE(NET_DVR_AllowUnencryptedSecrets(handle, 1));
+    auto network = Read(handle, records::kGetNetworkConfig, records::kNetworkConfigSize);
+    record_bytes::WriteText(network, records::network::kDns1, 16, "192.168.1.53");
+    record_bytes::WriteText(network, records::network::kGateway, 16, "192.168.1.254");
+    EXPECT_EQ(Write(handle, records::kSetNetworkConfig, network), proto::kNoError);
+    Read(handle, records::kGetWirelessList, records::kWirelessListSize);
+    EXPECT_EQ(Write(handle, records::kSetWirelessConfig, WirelessJoin(camera, "home", "wifi-key-123")),
+              proto::kNoError);
+    EXPECT_EQ(Write(handle, records::kSetUserAccounts, PasswordChange(handle, "second-Pass-42")),
+              proto::kNoError);
+  }
+  for (std::size_t camera : {kHttpsOnly, kHttpOnly})
+    simulator_->Onvif(camera)->Device().CollectRequests(nullptr);
+  const std::string command = std::string(node) + " " + script + " " + folder;
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 77)
+    GTEST_SKIP() << "the ONVIF schemas are absent";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << count << " requests, checked by " << command;
 }
 
 TEST_F(NetsdkOnvifTest, AChangedCertificateIsRefused) {
