@@ -2,6 +2,7 @@
 
 #include "sdk/onvif/ws_discovery.h"
 #include "sdk/protocol/error_codes.h"
+#include "sdk/protocol/replace_file.h"
 
 #include <nlohmann/json.hpp>
 
@@ -223,28 +224,6 @@ Camera FromJson(const json &j) {
   return camera;
 }
 
-// Closes fd on every path.
-struct Fd {
-  int fd = -1;
-  ~Fd() {
-    if (fd >= 0)
-      ::close(fd);
-  }
-};
-
-bool WriteAllTo(int fd, const std::string &data) {
-  std::size_t done = 0;
-  while (done < data.size()) {
-    const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n <= 0)
-      return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 std::string Reason(const std::string &what) {
   return what + ": " + std::strerror(errno);
 }
@@ -328,27 +307,7 @@ bool SaveCameras(const std::filesystem::path &path, const std::vector<Camera> &c
     return false;
   }
 
-  const auto folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-  std::string temp = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
-  Fd file{::mkstemp(temp.data())}; // created 0600
-  if (file.fd < 0) {
-    error = Reason("cannot create a file in " + folder.string());
-    return false;
-  }
-  auto fail = [&](const std::string &what) {
-    error = Reason(what);
-    ::unlink(temp.c_str());
-    return false;
-  };
-  if (::fchmod(file.fd, 0600) != 0 || !WriteAllTo(file.fd, text) || ::fsync(file.fd) != 0)
-    return fail("cannot write " + temp);
-  if (::rename(temp.c_str(), path.c_str()) != 0)
-    return fail("cannot replace " + path.string());
-  // The rename itself must reach the disk before the change counts as made.
-  Fd dir{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
-  if (dir.fd >= 0)
-    ::fsync(dir.fd);
-  return true;
+  return sdk::protocol::ReplaceFile(path, text, error);
 }
 
 std::optional<std::vector<Camera>> LoadCameras(const std::filesystem::path &path, std::string &error) {

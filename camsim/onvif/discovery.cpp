@@ -52,19 +52,6 @@ sdk::protocol::ByteView Bytes(const std::string &text) {
   return {reinterpret_cast<const std::uint8_t *>(text.data()), text.size()};
 }
 
-// The interfaces a multicast goes out of: every one but the loopback, or the loopback where there is
-// nothing else (a namespace of loopback cameras).
-std::vector<unsigned> MulticastInterfaces() {
-  std::vector<unsigned> indices;
-  std::vector<unsigned> loopback;
-  for (const auto &interface : sdk::sadp::ListIpv4Interfaces()) {
-    auto &list = interface.loopback ? loopback : indices;
-    if (std::find(list.begin(), list.end(), interface.index) == list.end())
-      list.push_back(interface.index);
-  }
-  return indices.empty() ? loopback : indices;
-}
-
 } // namespace
 
 onvif::TargetService DescribeOnvifCamera(const Camera &camera, std::uint32_t metadataVersion) {
@@ -208,7 +195,7 @@ void OnvifDiscovery::Announce(std::size_t index, bool hello) {
     bye.service.endpointReference = camera.onvif.endpointReference;
     message = onvif::WriteBye(bye);
   }
-  for (const unsigned interfaceIndex : MulticastInterfaces())
+  for (const unsigned interfaceIndex : sdk::sadp::MulticastInterfaces())
     SendFrom(camera, message, Group(), options_.port, interfaceIndex);
 }
 

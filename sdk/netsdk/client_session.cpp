@@ -271,4 +271,13 @@ void ClientSession::Logout() {
   Close();
 }
 
+std::uint32_t NativeBackend::Login(const LoginTarget &target, const std::string &user,
+                                   const std::string &password, const ClientOptions &options,
+                                   std::unique_ptr<DeviceSession> &session) {
+  std::unique_ptr<ClientSession> opened;
+  const auto code = ClientSession::Open(target.address, target.port, user, password, options, opened);
+  session = std::move(opened);
+  return code;
+}
+
 } // namespace sdk::netsdk

@@ -72,6 +72,17 @@ std::vector<Ipv4Interface> ListIpv4Interfaces() {
   return interfaces;
 }
 
+std::vector<unsigned> MulticastInterfaces() {
+  std::vector<unsigned> indices;
+  std::vector<unsigned> loopback;
+  for (const auto &interface : ListIpv4Interfaces()) {
+    auto &list = interface.loopback ? loopback : indices;
+    if (std::find(list.begin(), list.end(), interface.index) == list.end())
+      list.push_back(interface.index);
+  }
+  return indices.empty() ? loopback : indices;
+}
+
 int OpenUdpSocket(std::uint16_t port, bool shared) {
   const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
   if (fd < 0)

@@ -20,6 +20,9 @@ struct Ipv4Interface {
 
 // Every IPv4 address of every interface that is up.
 std::vector<Ipv4Interface> ListIpv4Interfaces();
+// The interfaces a multicast goes out of, by index: every one but the loopback, or the loopback where there
+// is nothing else (a namespace of loopback cameras).
+std::vector<unsigned> MulticastInterfaces();
 
 // A non-blocking UDP socket with broadcast allowed, bound to port on every address (0: any free port).
 // shared lets several sockets take the same port, so that each of them gets every broadcast. -1 on failure.

@@ -1,15 +1,13 @@
-// libSadp.so: the five C functions over one receive thread. The thread owns the sockets and the table of
-// known cameras, sends the repeats of every inquiry, and is the only caller of the program's callback.
+// libSadp.so: the five C functions over one receive thread and one backend per protocol. The thread drives
+// every backend's sockets and timers, and is the only caller of the program's callback.
 #include "sdk/include/sadp.h"
 
 #include "sdk/layout/address_change_record.h"
 #include "sdk/layout/record_bytes.h"
-#include "sdk/sadp/address_change_client.h"
 #include "sdk/sadp/device_record.h"
-#include "sdk/sadp/discovery_net.h"
-#include "sdk/sadp/discovery_wire.h"
-#include "sdk/sadp/known_cameras.h"
-#include "sdk/sadp/packet_tap.h"
+#include "sdk/sadp/discovery_backend.h"
+#include "sdk/sadp/native_discovery.h"
+#include "sdk/sadp/preferred_cameras.h"
 #include "sdk/sadp/sadp_errors.h"
 
 #include <cerrno>
@@ -19,21 +17,15 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <mutex>
-#include <random>
 #include <thread>
 #include <vector>
 
 namespace sdk::sadp {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-using namespace std::chrono_literals;
-
-// When each inquiry goes out again after the first: a lost inquiry costs no camera.
-constexpr std::array kInquiryRepeats = {250ms, 700ms};
-// Datagrams read in one go from one socket before the others get their turn.
-constexpr int kReadBurst = 256;
+using Clock = DiscoveryBackend::Clock;
 
 // The AddressChangeRecord that the program hands over.
 namespace change = sdk::layout::address_change;
@@ -47,6 +39,13 @@ thread_local Library *t_ownLibrary = nullptr;
 int Fail(std::int32_t code) {
   t_lastError = code;
   return 0;
+}
+
+// The protocols, our own first: it is the one whose description a camera that speaks several gets.
+std::vector<std::unique_ptr<DiscoveryBackend>> MakeBackends() {
+  std::vector<std::unique_ptr<DiscoveryBackend>> backends;
+  backends.push_back(std::make_unique<NativeDiscovery>());
+  return backends;
 }
 
 // Everything the thread uses lives here, on the heap. A process that exits without SADP_Stop never
@@ -66,48 +65,55 @@ public:
   std::thread thread;
 
 private:
-  void StartInquiry(Clock::time_point now);
-  void SendDueInquiries(Clock::time_point now);
-  void Drain(int fd, bool tapped);
-  void Handle(ByteView datagram);
+  // What one backend's events go through on their way to the callback.
+  class Events final : public DiscoveryEvents {
+  public:
+    Events(Library &library, std::size_t backend) : library_(library), backend_(backend) {}
+    void Report(const CameraDescription &camera, DeviceEventKind kind) override {
+      for (const auto &event : library_.preferred_.Take(backend_, camera, kind))
+        library_.Report(event.camera, event.kind);
+    }
+    bool Stopping() const override { return library_.stopping_; }
+
+  private:
+    Library &library_;
+    std::size_t backend_;
+  };
+
   void Report(const CameraDescription &camera, DeviceEventKind kind);
-  bool Broadcast(ByteView datagram);
 
   SadpDeviceCallback callback_;
   void *user_;
-  int inquiryFd_ = -1;  // inquiries and address changes go out here; their answers come back here
-  int announceFd_ = -1; // announcements and goodbyes, shared with every other listener on this host
   int wakeFd_ = -1;
-  PacketTap tap_;
-  TappedTwins twins_;
-  std::uint16_t discoveryPort_ = DiscoveryPort();
+  std::vector<std::unique_ptr<DiscoveryBackend>> backends_;
+  std::vector<Events> events_; // one per backend, by the same index
+  PreferredCameras preferred_;
 
   std::atomic<bool> stopping_{false};
   std::atomic<unsigned> inquiriesRequested_{0};
-  std::uint32_t inquiryId_ = 0;
-  std::vector<Clock::time_point> repeats_;
-
-  mutable std::mutex tableMutex_; // the table is the thread's, but an address change asks it about a MAC
-  KnownCameras table_;
-  ExchangeRegistry exchanges_;
 };
 
 Library::~Library() {
-  for (int fd : {inquiryFd_, announceFd_, wakeFd_})
-    if (fd >= 0)
-      close(fd);
+  if (wakeFd_ >= 0)
+    close(wakeFd_);
 }
 
 bool Library::Open() {
-  inquiryFd_ = OpenUdpSocket(0, false);
-  announceFd_ = OpenUdpSocket(AnnouncePort(), true);
   wakeFd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-  if (inquiryFd_ < 0 || wakeFd_ < 0)
+  if (wakeFd_ < 0)
     return false;
-  // Answers that a host firewall drops are still seen below it, where the process may look (CAP_NET_RAW).
-  tap_.Open(discoveryPort_, {BoundPort(inquiryFd_), AnnouncePort()});
-  std::random_device seed;
-  inquiryId_ = static_cast<std::uint32_t>(seed());
+  // A backend that cannot listen stays out; the library needs our own protocol to start.
+  auto all = MakeBackends();
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    if (!all[i]->Open()) {
+      if (i == 0)
+        return false;
+      continue;
+    }
+    backends_.push_back(std::move(all[i]));
+  }
+  for (std::size_t i = 0; i < backends_.size(); ++i)
+    events_.emplace_back(*this, i);
   return true;
 }
 
@@ -123,117 +129,28 @@ void Library::RequestInquiry() {
   [[maybe_unused]] auto written = write(wakeFd_, &one, sizeof one);
 }
 
-bool Library::Broadcast(ByteView datagram) {
-  return SendToEveryInterface(inquiryFd_, datagram, discoveryPort_);
-}
-
 void Library::Report(const CameraDescription &camera, DeviceEventKind kind) {
   const auto record = MakeDeviceRecord(camera, kind);
   callback_(record.data(), user_);
 }
 
-void Library::StartInquiry(Clock::time_point now) {
-  std::vector<CameraDescription> gone;
-  {
-    std::lock_guard lock(tableMutex_);
-    gone = table_.StartInquiry();
-  }
-  for (const auto &camera : gone)
-    Report(camera, kDeviceGone);
-  ++inquiryId_;
-  repeats_.assign({now});
-  for (auto delay : kInquiryRepeats)
-    repeats_.push_back(now + delay);
-}
-
-void Library::SendDueInquiries(Clock::time_point now) {
-  const auto datagram = Encode(Inquiry{inquiryId_});
-  while (!repeats_.empty() && repeats_.front() <= now) {
-    Broadcast(datagram);
-    repeats_.erase(repeats_.begin());
-  }
-}
-
-void Library::Handle(ByteView datagram) {
-  const auto type = PeekType(datagram);
-  if (!type)
-    return;
-  switch (*type) {
-  case MessageType::kAnswer:
-  case MessageType::kAnnounce:
-    if (auto answer = DecodeAnswer(datagram)) {
-      std::optional<DeviceEventKind> kind;
-      {
-        std::lock_guard lock(tableMutex_);
-        kind = table_.Observe(answer->camera);
-      }
-      if (kind)
-        Report(answer->camera, *kind);
-    }
-    break;
-  case MessageType::kGoodbye:
-    if (auto goodbye = DecodeGoodbye(datagram)) {
-      std::optional<CameraDescription> camera;
-      {
-        std::lock_guard lock(tableMutex_);
-        camera = table_.Forget(goodbye->identity, goodbye->mac);
-      }
-      if (camera)
-        Report(*camera, kDeviceGone);
-    }
-    break;
-  case MessageType::kChangeChallenge:
-  case MessageType::kChangeResult: {
-    // The transaction sits right after the header in both; the waiting caller decodes the rest.
-    if (datagram.size() < 6 + sizeof(TransactionId))
-      break;
-    TransactionId transaction;
-    std::copy_n(datagram.begin() + 6, transaction.size(), transaction.begin());
-    exchanges_.Deliver(transaction, Bytes(datagram.begin(), datagram.end()));
-    break;
-  }
-  default: // inquiries and requests of other hosts' libraries
-    break;
-  }
-}
-
-void Library::Drain(int fd, bool tapped) {
-  std::array<std::uint8_t, kMaxDatagramSize> buffer;
-  for (int i = 0; i < kReadBurst && !stopping_; ++i) {
-    long size;
-    if (tapped) {
-      size = tap_.Receive(buffer.data(), buffer.size());
-    } else {
-      Peer from;
-      size = ReceiveDatagram(fd, buffer.data(), buffer.size(), from);
-      // Cameras send from the discovery port; anything else is not a camera's.
-      if (size > 0 && from.port != discoveryPort_)
-        continue;
-    }
-    if (size < 0)
-      return;
-    const ByteView datagram(buffer.data(), static_cast<std::size_t>(size));
-    // A datagram that cannot be handled (memory ran out) is lost alone; nothing leaves the thread.
-    try {
-      if (tap_.Fd() < 0 || size == 0 || !twins_.IsSecondCopy(tapped, datagram, Clock::now()))
-        Handle(datagram);
-    } catch (...) {
-    }
-  }
-}
-
 void Library::Run() {
-  std::vector<pollfd> fds = {{wakeFd_, POLLIN, 0}, {inquiryFd_, POLLIN, 0}};
-  if (announceFd_ >= 0)
-    fds.push_back({announceFd_, POLLIN, 0});
-  const std::size_t tapIndex = fds.size();
-  if (tap_.Fd() >= 0)
-    fds.push_back({tap_.Fd(), POLLIN, 0});
+  std::vector<pollfd> fds = {{wakeFd_, POLLIN, 0}};
+  std::vector<std::size_t> owner = {0}; // the backend of each descriptor after the first
+  for (std::size_t i = 0; i < backends_.size(); ++i)
+    for (int fd : backends_[i]->Descriptors()) {
+      fds.push_back({fd, POLLIN, 0});
+      owner.push_back(i);
+    }
 
   while (!stopping_) {
+    std::optional<Clock::time_point> due;
+    for (const auto &backend : backends_)
+      if (auto next = backend->NextDue(); next && (!due || *next < *due))
+        due = next;
     int timeout = -1;
-    if (!repeats_.empty()) {
-      const auto wait = std::chrono::ceil<std::chrono::milliseconds>(repeats_.front() - Clock::now());
+    if (due) {
+      const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*due - Clock::now());
       timeout = static_cast<int>(std::max<long>(0, wait.count()));
     }
     for (auto &fd : fds)
@@ -249,23 +166,25 @@ void Library::Run() {
     const auto now = Clock::now();
     // Several requests before the thread got to them are one inquiry: their answers would be the same.
     if (inquiriesRequested_.exchange(0) > 0)
-      StartInquiry(now);
-    SendDueInquiries(now);
+      for (std::size_t i = 0; i < backends_.size(); ++i)
+        backends_[i]->StartInquiry(now, events_[i]);
+    for (const auto &backend : backends_)
+      if (auto next = backend->NextDue(); next && *next <= now)
+        backend->Due(now);
     for (std::size_t i = 1; i < fds.size(); ++i)
       if (fds[i].revents & POLLIN)
-        Drain(fds[i].fd, i == tapIndex);
+        backends_[owner[i]]->Readable(fds[i].fd, events_[owner[i]]);
   }
 }
 
 std::int32_t Library::ChangeAddress(const MacAddress &mac, const std::string &password,
                                     const AddressSettings &settings) {
-  bool known;
-  {
-    std::lock_guard lock(tableMutex_);
-    known = table_.KnowsMac(mac);
-  }
-  return RunAddressChange(
-      exchanges_, [this](ByteView datagram) { return Broadcast(datagram); }, mac, password, settings, known);
+  // The first backend that has seen the camera changes it; for a camera none has seen, our own protocol
+  // tries, since its broadcast reaches every segment.
+  for (const auto &backend : backends_)
+    if (backend->KnowsMac(mac))
+      return backend->ChangeAddress(mac, password, settings);
+  return backends_.front()->ChangeAddress(mac, password, settings);
 }
 
 // Start and stop are rare and come from one thread; the lock keeps a stray second caller safe. A mutex

@@ -2,9 +2,7 @@
 // start and after an address change, the Probes that get answers and those that don't, a Probe sent to
 // one camera, and Bye at the end.
 #include "camsim/onvif/discovery.h"
-#include "camsim/simulator.h"
-#include "tests/support/netns/netns.h"
-#include "tests/support/temp_dir.h"
+#include "tests/integration/onvif_lan.h"
 
 #include <gtest/gtest.h>
 
@@ -98,52 +96,14 @@ void Send(int fd, const std::string &text, const char *address) {
             static_cast<ssize_t>(text.size()));
 }
 
-class OnvifDiscoveryNetns : public ::testing::Test {
+class OnvifDiscoveryNetns : public OnvifLanTest {
 protected:
-  void SetUp() override {
-    if (!netns::Available())
-      GTEST_SKIP() << "needs root and ip(8) to make network namespaces";
-    ns_ = std::make_unique<netns::Namespace>("onvifdisc");
-    // A cable whose far end is up, so that the near end carries the cameras' addresses and multicast.
-    ASSERT_TRUE(ns_->Ip({"link", "add", "lan0", "type", "veth", "peer", "name", "lan1"}));
-    ASSERT_TRUE(ns_->Ip({"link", "set", "lan1", "up"}));
-    ASSERT_TRUE(ns_->Ip({"link", "set", "lan0", "up"}));
-    for (const char *address : {"192.168.1.2/24", "192.168.1.3/24", "192.168.1.4/24", "192.168.1.63/24",
-                                "192.168.1.64/24", "192.168.1.65/24"})
-      ASSERT_TRUE(ns_->Ip({"address", "add", address, "dev", "lan0"}));
-  }
-  void TearDown() override {
-    if (ns_)
-      ns_->Within([&] {
-        simulator_.reset();
-        store_.reset();
-      });
-  }
-  // A native camera at .63 and two ONVIF ones at .64 and .65.
   void StartCameras() {
-    std::vector<Camera> cameras;
-    for (std::size_t i = 0; i < 3; ++i) {
-      cameras.push_back(MakeCamera(i, "192.168.1." + std::to_string(63 + i), 8000, "pw", {}));
-      cameras.back().ipv4.mask = "255.255.255.0";
-      if (i > 0) {
-        cameras.back().protocol = Protocol::kOnvif;
-        cameras.back().onvif.endpointReference = NewEndpointReference();
-      }
-    }
-    store_ = std::make_unique<CameraStore>(temp_.Path() + "/cameras.json", cameras);
     SimulatorOptions options;
     options.onvifDiscovery.answerDelay = kAnswerDelay;
     options.onvifDiscovery.probesPerSource = 8;
-    simulator_ = std::make_unique<Simulator>(*store_, options);
-    std::string error;
-    ASSERT_TRUE(simulator_->Start(error)) << error;
+    OnvifLanTest::StartCameras(options);
   }
-  std::string Endpoint(std::size_t index) { return store_->Get(index).onvif.endpointReference; }
-
-  testsupport::TempDir temp_;
-  std::unique_ptr<netns::Namespace> ns_;
-  std::unique_ptr<CameraStore> store_;
-  std::unique_ptr<Simulator> simulator_;
 };
 
 std::set<std::string> Endpoints(const std::vector<onvif::ProbeMatches> &answers, const std::string &probeId) {

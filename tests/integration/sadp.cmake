@@ -33,6 +33,21 @@ set_target_properties(sadp_process_test PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CM
 add_test(NAME sadp_process COMMAND sadp_process_test $<TARGET_FILE:launara-camsim>)
 set_tests_properties(sadp_process PROPERTIES LABELS integration TIMEOUT 60)
 
+# The MAC behind a sender's address, from the neighbour table of namespaces the test makes.
+add_executable(sadp_neighbour_test ${CMAKE_CURRENT_LIST_DIR}/sadp_neighbour_test.cpp)
+target_link_libraries(sadp_neighbour_test PRIVATE launara_sadp_core launara_test_netns GTest::gtest_main)
+set_target_properties(sadp_neighbour_test PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+add_test(NAME sadp_neighbour COMMAND sadp_neighbour_test)
+set_tests_properties(sadp_neighbour PROPERTIES LABELS "integration;netns" TIMEOUT 60)
+
+# The WS-Discovery backend against the simulator's ONVIF cameras, in a namespace of its own.
+add_executable(sadp_ws_discovery_test ${CMAKE_CURRENT_LIST_DIR}/sadp_ws_discovery_test.cpp)
+target_link_libraries(sadp_ws_discovery_test PRIVATE launara_sadp_core launara_camsim_core launara_test_netns
+                                                     launara_test_fakes GTest::gtest_main)
+set_target_properties(sadp_ws_discovery_test PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+add_test(NAME sadp_ws_discovery COMMAND sadp_ws_discovery_test)
+set_tests_properties(sadp_ws_discovery PROPERTIES LABELS "integration;netns" TIMEOUT 60)
+
 # A camera that moves, with its login server and discovery side as the simulator runs them, logged into at
 # its new address the moment it announces it; in network namespaces that the test makes.
 add_executable(camsim_move_test ${CMAKE_CURRENT_LIST_DIR}/camsim_move_test.cpp)
