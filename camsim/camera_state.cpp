@@ -77,6 +77,10 @@ json ToJson(const Camera &camera) {
       entry["salt"] = ToHex(account.verifier->salt);
       entry["verifier"] = ToHex(account.verifier->verifier);
     }
+    if (camera.protocol == Protocol::kOnvif) {
+      entry["passwordHex"] = ToHex(account.password);
+      entry["level"] = AccountLevelName(account.level);
+    }
     accounts.push_back(entry);
   }
   json networks = json::array();
@@ -116,7 +120,13 @@ json ToJson(const Camera &camera) {
                     {"httpsPort", camera.onvif.httpsPort},
                     {"http", camera.onvif.http},
                     {"https", camera.onvif.https},
-                    {"clockOffsetSeconds", camera.onvif.clockOffsetSeconds}};
+                    {"clockOffsetSeconds", camera.onvif.clockOffsetSeconds},
+                    {"ntp", camera.onvif.ntp},
+                    {"timeZone", camera.onvif.timeZone},
+                    {"daylightSavings", camera.onvif.daylightSavings},
+                    {"dnsFromDhcp", camera.onvif.dnsFromDhcp},
+                    {"certificatePem", camera.onvif.certificatePem},
+                    {"privateKeyPem", camera.onvif.privateKeyPem}};
   return out;
 }
 
@@ -156,6 +166,17 @@ Camera FromJson(const json &j) {
     Require(camera.onvif.clockOffsetSeconds >= -kMaxClockOffsetSeconds &&
                 camera.onvif.clockOffsetSeconds <= kMaxClockOffsetSeconds,
             "clock offset out of range");
+    // Files from before the device service lack what it added: a camera then comes as out of the box,
+    // and its face makes its certificate when it starts.
+    camera.onvif.ntp = o.value("ntp", false);
+    camera.onvif.timeZone = o.value("timeZone", camera.onvif.timeZone);
+    Require(!camera.onvif.timeZone.empty() && camera.onvif.timeZone.size() <= 64, "bad time zone");
+    camera.onvif.daylightSavings = o.value("daylightSavings", false);
+    camera.onvif.dnsFromDhcp = o.value("dnsFromDhcp", false);
+    camera.onvif.certificatePem = o.value("certificatePem", "");
+    camera.onvif.privateKeyPem = o.value("privateKeyPem", "");
+    Require(camera.onvif.certificatePem.empty() == camera.onvif.privateKeyPem.empty(),
+            "a certificate without its key");
   }
   camera.serial = j.at("serial").get<std::string>();
   camera.label = j.at("label").get<std::string>();
@@ -182,6 +203,13 @@ Camera FromJson(const json &j) {
     if (entry.contains("verifier"))
       account.verifier =
           sdk::protocol::SrpVerifier{BytesFromHex(entry.at("salt")), BytesFromHex(entry.at("verifier"))};
+    if (camera.protocol == Protocol::kOnvif) {
+      // An account from before the device service has no password it could check: it logs in nowhere.
+      account.password = FromHex(entry.value("passwordHex", ""));
+      auto level = ParseAccountLevel(entry.value("level", "Administrator"));
+      Require(level.has_value(), "unknown account level");
+      account.level = *level;
+    }
   }
   for (const auto &n : j.at("networks")) {
     camera.networks.push_back({FromHex(n.at("ssidHex")), U32(n.at("mode")), U32(n.at("security")),
@@ -225,6 +253,25 @@ std::string Reason(const std::string &what) {
 
 std::string_view ProtocolName(Protocol protocol) {
   return protocol == Protocol::kOnvif ? "onvif" : "native";
+}
+
+std::string_view AccountLevelName(AccountLevel level) {
+  switch (level) {
+  case AccountLevel::kAdministrator:
+    return "Administrator";
+  case AccountLevel::kOperator:
+    return "Operator";
+  case AccountLevel::kUser:
+    return "User";
+  }
+  return "User";
+}
+
+std::optional<AccountLevel> ParseAccountLevel(std::string_view name) {
+  for (auto level : {AccountLevel::kAdministrator, AccountLevel::kOperator, AccountLevel::kUser})
+    if (name == AccountLevelName(level))
+      return level;
+  return std::nullopt;
 }
 
 std::optional<Protocol> ParseProtocol(std::string_view name) {

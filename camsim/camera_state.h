@@ -35,10 +35,17 @@ struct Ipv4Settings {
   bool operator==(const Ipv4Settings &) const = default;
 };
 
+// What an ONVIF account may do, as ONVIF's user levels name them.
+enum class AccountLevel { kAdministrator, kOperator, kUser };
+
 // An account slot; a slot with an empty name is unused and has no verifier.
 struct Account {
   std::string name;
   std::optional<sdk::protocol::SrpVerifier> verifier;
+  // ONVIF cameras only: the password itself, which PasswordDigest and HTTP Digest need to check a proof.
+  // Secret: kept in the owner-only state file, never printed or logged.
+  std::string password;
+  AccountLevel level = AccountLevel::kAdministrator;
   bool operator==(const Account &) const = default;
 };
 
@@ -71,12 +78,19 @@ constexpr std::uint16_t kDefaultHttpsPort = 443;
 
 // What only an ONVIF camera has.
 struct OnvifSettings {
-  std::string endpointReference; // "urn:uuid:…", made with the camera and kept for good
+  std::string endpointReference{}; // "urn:uuid:…", made with the camera and kept for good
   std::uint16_t httpPort = kDefaultHttpPort;
   std::uint16_t httpsPort = kDefaultHttpsPort;
   bool http = true; // at least one of the two is on
   bool https = true;
   std::int64_t clockOffsetSeconds = 0; // the camera's clock minus the host's
+  bool ntp = false;                    // the date and time setting: NTP or manual (the offset above)
+  std::string timeZone = "UTC0";       // POSIX TZ text, as the camera was told
+  bool daylightSavings = false;
+  bool dnsFromDhcp = false; // DNS servers from DHCP (the pool gives none) rather than ipv4's dns1, dns2
+  // The HTTPS face's self-signed certificate and its key (PEM), made with the camera; the key is secret.
+  std::string certificatePem{};
+  std::string privateKeyPem{};
   bool operator==(const OnvifSettings &) const = default;
 };
 
@@ -93,6 +107,10 @@ struct Camera {
   OnvifSettings onvif; // for Protocol::kOnvif only
   bool operator==(const Camera &) const = default;
 };
+
+// "Administrator", "Operator" or "User", as ONVIF and the state file name them.
+std::string_view AccountLevelName(AccountLevel level);
+std::optional<AccountLevel> ParseAccountLevel(std::string_view name);
 
 // "native" or "onvif", as the command line, the state file and status name them.
 std::string_view ProtocolName(Protocol protocol);

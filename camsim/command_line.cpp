@@ -78,17 +78,24 @@ yet (or with --fresh) it makes new cameras first, from these options:
   --protocol P          the protocol of one new camera, in order (repeat for more): native (our own
                         discovery and login) or onvif (WS-Discovery and the ONVIF device service); the
                         cameras after the last one given take its protocol (default native)
-  --http-port N         the device service's HTTP port of the new ONVIF cameras (default 80)
-  --https-port N        the device service's HTTPS port of the new ONVIF cameras (default 443)
-  --no-http             new ONVIF cameras serve HTTPS only
-  --no-https            new ONVIF cameras serve HTTP only
+  The ONVIF options below apply from the camera of the last --protocol before them on (from the first
+  camera when none came yet), until the same option is given again:
+  --http-port N         the device service's HTTP port (default 80; 0: a free port each)
+  --https-port N        the device service's HTTPS port (default 443; 0: a free port each)
+  --no-http             HTTPS only
+  --no-https            HTTP only
   --clock-offset SECONDS
-                        the clock of the new ONVIF cameras runs SECONDS ahead of the host's (negative:
-                        behind; default 0)
+                        the camera's clock runs SECONDS ahead of the host's (negative: behind;
+                        default 0)
+  For example, a camera two hours ahead serving both, an HTTP-only one and an HTTPS-only one:
+    --protocol onvif --clock-offset 7200 --protocol onvif --clock-offset 0 --no-https
+    --protocol onvif --no-http
   --wifi NETWORK        a network the cameras see, as SSID,MODE,SECURITY,CHANNEL,SIGNAL,SPEED
                         (repeat for more; default: three sample networks). SECURITY: 0 open, 1 WEP,
                         2 WPA-PSK, 3 WPA-Enterprise, 4 WPA2-PSK
 There is no built-in password, and none is taken from the command line, where other users can read it.
+An ONVIF camera keeps its passwords themselves (its digest logins need them), its certificate and key in
+the state file, which only its owner may read; status never shows them.
 The DHCP pool is LAUNARA_CAMSIM_DHCP_POOL, as FIRST-LAST/PREFIX[,GATEWAY]
 (default 127.0.1.100-127.0.1.199/8,127.0.0.1).
 
@@ -148,6 +155,12 @@ Protocol NewCameraProtocol(const CommandLine &line, std::size_t index) {
   return line.protocols[std::min(index, line.protocols.size() - 1)];
 }
 
+OnvifSettings NewCameraOnvif(const CommandLine &line, std::size_t index) {
+  if (line.onvifAt.empty())
+    return line.onvif;
+  return line.onvifAt[std::min(index, line.onvifAt.size() - 1)];
+}
+
 std::vector<VisibleNetwork> SampleNetworks() {
   return {{"Kestrova-Office", 0, 4, 6, 82, 300},
           {"Kestrova-Guest", 0, 2, 11, 64, 54},
@@ -160,10 +173,24 @@ namespace {
 struct Parsing {
   CommandLine line;
   bool addressGiven = false;
+  // --no-http and --no-https since the last --protocol: both for one camera leave it no service.
+  bool noHttp = false;
+  bool noHttps = false;
+  bool bothOff = false;
 };
 
 // Why a value was refused, as the text after "bad value for OPTION: "; nullopt when it was taken.
 using Refusal = std::optional<std::string>;
+
+// Applies an ONVIF option from the camera of the last --protocol on.
+template <typename Change> Refusal ChangeOnvif(Parsing &p, Change change) {
+  p.line.onvifOptionsGiven = true;
+  if (auto refusal = change(p.line.onvif))
+    return refusal;
+  if (!p.line.onvifAt.empty())
+    p.line.onvifAt.back() = p.line.onvif;
+  return std::nullopt;
+}
 
 enum class Scope { kAnyAction, kRun, kCheckWifiKey };
 
@@ -284,35 +311,46 @@ const Option kOptions[] = {
        if (!protocol)
          return v + " (native or onvif)";
        p.line.protocols.push_back(*protocol);
+       p.line.onvifAt.push_back(p.line.onvif);
+       p.noHttp = p.noHttps = false;
        return std::nullopt;
      }},
     {"--http-port", Scope::kRun, true, true,
      [](Parsing &p, const std::string &v) {
-       p.line.onvifOptionsGiven = true;
-       return Store<std::uint16_t>(p.line.onvif.httpPort, v, 0, 65535);
+       return ChangeOnvif(p, [&](OnvifSettings &o) { return Store<std::uint16_t>(o.httpPort, v, 0, 65535); });
      }},
     {"--https-port", Scope::kRun, true, true,
      [](Parsing &p, const std::string &v) {
-       p.line.onvifOptionsGiven = true;
-       return Store<std::uint16_t>(p.line.onvif.httpsPort, v, 0, 65535);
+       return ChangeOnvif(p,
+                          [&](OnvifSettings &o) { return Store<std::uint16_t>(o.httpsPort, v, 0, 65535); });
      }},
+    // Each of the two leaves the other service on, so that later cameras can serve the other one only.
     {"--no-http", Scope::kRun, false, true,
-     [](Parsing &p, const std::string &) -> Refusal {
-       p.line.onvifOptionsGiven = true;
-       p.line.onvif.http = false;
-       return std::nullopt;
+     [](Parsing &p, const std::string &) {
+       p.noHttp = true;
+       p.bothOff |= p.noHttps;
+       return ChangeOnvif(p, [](OnvifSettings &o) -> Refusal {
+         o.http = false;
+         o.https = true;
+         return std::nullopt;
+       });
      }},
     {"--no-https", Scope::kRun, false, true,
-     [](Parsing &p, const std::string &) -> Refusal {
-       p.line.onvifOptionsGiven = true;
-       p.line.onvif.https = false;
-       return std::nullopt;
+     [](Parsing &p, const std::string &) {
+       p.noHttps = true;
+       p.bothOff |= p.noHttp;
+       return ChangeOnvif(p, [](OnvifSettings &o) -> Refusal {
+         o.https = false;
+         o.http = true;
+         return std::nullopt;
+       });
      }},
     {"--clock-offset", Scope::kRun, true, true,
      [](Parsing &p, const std::string &v) {
-       p.line.onvifOptionsGiven = true;
-       return Store<std::int64_t>(p.line.onvif.clockOffsetSeconds, v, -kMaxClockOffsetSeconds,
-                                  kMaxClockOffsetSeconds, " (at most ten years either way)");
+       return ChangeOnvif(p, [&](OnvifSettings &o) {
+         return Store<std::int64_t>(o.clockOffsetSeconds, v, -kMaxClockOffsetSeconds, kMaxClockOffsetSeconds,
+                                    " (at most ten years either way)");
+       });
      }},
     {"--idle-timeout", Scope::kRun, true, false,
      [](Parsing &p, const std::string &v) { return StoreMilliseconds(p.line.simulator.idleTimeout, v, 1); }},
@@ -355,7 +393,7 @@ std::string CheckTogether(Parsing &parsing) {
   }
   if (line.protocols.size() > line.cameras)
     return "more --protocol options than new cameras";
-  if (!line.onvif.http && !line.onvif.https)
+  if (parsing.bothOff)
     return "an ONVIF camera needs HTTP or HTTPS: give at most one of --no-http and --no-https";
   if (line.onvifOptionsGiven &&
       std::find(line.protocols.begin(), line.protocols.end(), Protocol::kOnvif) == line.protocols.end())
@@ -484,12 +522,17 @@ std::string FormatStatus(const std::vector<Camera> &cameras) {
       out << "  HTTPS       " << (c.onvif.https ? "port " + std::to_string(c.onvif.httpsPort) : "off")
           << "\n";
       out << "  clock       " << (c.onvif.clockOffsetSeconds >= 0 ? "+" : "") << c.onvif.clockOffsetSeconds
-          << " s from the host's\n";
+          << " s from the host's, " << (c.onvif.ntp ? "NTP" : "manual") << ", time zone "
+          << Printable(c.onvif.timeZone) << (c.onvif.daylightSavings ? ", daylight saving" : "") << "\n";
+      if (c.onvif.dnsFromDhcp)
+        out << "  DNS from    DHCP\n";
     }
     out << "  accounts   ";
     for (const auto &account : c.accounts)
       if (!account.name.empty())
-        out << " " << Printable(account.name) << (account.verifier ? " (password set)" : " (no password)");
+        out << " " << Printable(account.name) << " ("
+            << (c.protocol == Protocol::kOnvif ? std::string(AccountLevelName(account.level)) + ", " : "")
+            << (account.verifier ? "password set)" : "no password)");
     out << "\n";
     out << "  networks   ";
     if (c.networks.empty())

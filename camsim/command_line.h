@@ -36,7 +36,10 @@ struct CommandLine {
   std::vector<VisibleNetwork> networks;
   std::vector<std::string> labels; // of the first new cameras, in order
   std::vector<Protocol> protocols; // of the first new cameras, in order; the last one holds for the rest
-  OnvifSettings onvif;             // of every new ONVIF camera, without its endpoint reference
+  // The ONVIF settings in force at each --protocol, without endpoint references: an ONVIF option applies
+  // from the camera of the last --protocol before it on. onvif is the settings after the last option.
+  std::vector<OnvifSettings> onvifAt;
+  OnvifSettings onvif;
   bool onvifOptionsGiven = false;
   SimulatorOptions simulator;
   std::size_t camera = 0; // check-wifi-key: 1-based camera number
@@ -57,6 +60,8 @@ std::optional<std::vector<Ipv4Settings>> NewCameraSettings(const CommandLine &li
                                                            std::string &error);
 // The protocol of new camera index (0-based): its --protocol, the last one given, or native.
 Protocol NewCameraProtocol(const CommandLine &line, std::size_t index);
+// The ONVIF settings of new camera index (0-based), without its endpoint reference.
+OnvifSettings NewCameraOnvif(const CommandLine &line, std::size_t index);
 // The networks new cameras see when no --wifi is given.
 std::vector<VisibleNetwork> SampleNetworks();
 

@@ -63,18 +63,6 @@ std::optional<std::size_t> AccountSlot(const Camera &camera, const std::string &
   return std::nullopt;
 }
 
-// The throttle's schedule for a name: its account's own (a second one of its own for an address that has
-// proved that account's password before), or one of those shared by the names the camera doesn't have,
-// chosen by a keyed hash so that nobody can aim many names at one schedule on purpose.
-std::size_t ScheduleOf(const std::string &user, std::optional<std::size_t> slot, bool provenBefore) {
-  constexpr std::size_t kKind = LoginThrottle::kSchedulesPerKind;
-  static_assert(kKind == kAccountCount && LoginThrottle::kSchedules == 3 * kKind);
-  if (slot)
-    return provenBefore ? 2 * kKind + *slot : *slot;
-  const Bytes hash = proto::Sha256({CameraSecret(), proto::AsBytes("throttle"), proto::AsBytes(user)});
-  return kKind + hash[0] % kKind;
-}
-
 // A refusal for load, sent without waiting on a connection that the camera closes next: the library then
 // reports the camera busy (code 15), not a lost connection.
 void RefuseBusyAtOnce(int fd) {

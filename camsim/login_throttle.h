@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <mutex>
 #include <optional>
+#include <string_view>
 
 namespace camsim {
 
@@ -35,8 +36,10 @@ public:
   // when that is too far ahead and the proof must go unchecked. A claim counts as a failure until
   // RecordSuccess says otherwise.
   std::optional<Clock::time_point> Claim(std::size_t schedule, Clock::time_point now);
-  // A proven password clears its schedule's failures in a row.
-  void RecordSuccess(std::size_t schedule);
+  // A proven password clears its schedule's failures in a row. Given the turn its claim got, it also gives
+  // that turn back when no later claim came, so that a client that proves its password with every request
+  // (as ONVIF's do) is not pushed ever further ahead by its own successes.
+  void RecordSuccess(std::size_t schedule, std::optional<Clock::time_point> claimed = std::nullopt);
 
   // The delay after n failures in a row: first, doubled for each further failure, capped.
   static std::chrono::milliseconds DelayAfter(const ThrottlePolicy &policy, unsigned failures);
@@ -45,10 +48,17 @@ private:
   struct Schedule {
     unsigned failures = 0;
     Clock::time_point lastTurn{};
+    Clock::duration lastDelay{}; // what the last claim added to lastTurn
   };
   ThrottlePolicy policy_;
   std::mutex mutex_;
   std::array<Schedule, kSchedules> schedules_{};
 };
+
+// The throttle's schedule for a name: its account's own (slot; a second one of its own for an address that
+// has proved that account's password before), or one of those shared by the names the camera doesn't have,
+// chosen by a keyed hash so that nobody can aim many names at one schedule on purpose. Every face that
+// checks a password takes its schedule from here.
+std::size_t ScheduleOf(std::string_view user, std::optional<std::size_t> slot, bool provenBefore);
 
 } // namespace camsim

@@ -3,6 +3,9 @@
 #include "camsim/command_line.h"
 #include "camsim/discovery_address.h"
 #include "camsim/discovery_responder.h"
+#include "camsim/onvif/certificate.h"
+#include "camsim/onvif/device_service.h"
+#include "camsim/onvif/onvif_face.h"
 #include "camsim/simulator.h"
 #include "sdk/sadp/discovery_net.h"
 
@@ -96,12 +99,18 @@ std::optional<std::vector<Camera>> NewCameras(const CommandLine &line, int &exit
       cameras.back().label = line.labels[i];
     if (NewCameraProtocol(line, i) == Protocol::kOnvif) {
       cameras.back().protocol = Protocol::kOnvif;
-      cameras.back().onvif = line.onvif;
+      cameras.back().onvif = NewCameraOnvif(line, i);
       cameras.back().onvif.endpointReference = NewEndpointReference();
-      if (cameras.back().onvif.endpointReference.empty()) {
+      // Digest logins need the password itself: an ONVIF camera keeps it, in the owner-only state file.
+      cameras.back().accounts[0].password = password;
+      cameras.back().accounts[0].level = AccountLevel::kAdministrator;
+      auto certificate = MakeSelfSignedCertificate(cameras.back().serial);
+      if (cameras.back().onvif.endpointReference.empty() || !certificate) {
         exitCode = Fail(kExitFailure, "the random generator failed");
         return std::nullopt;
       }
+      cameras.back().onvif.certificatePem = std::move(certificate->certificatePem);
+      cameras.back().onvif.privateKeyPem = std::move(certificate->privateKeyPem);
     }
     macs.push_back(cameras.back().mac);
   }
@@ -176,14 +185,18 @@ int Run(const CommandLine &line) {
 
   for (std::size_t i = 0; i < store.Count(); ++i) {
     const Camera camera = store.Get(i);
-    if (camera.protocol == Protocol::kOnvif)
-      std::printf("camera %zu: %s %s %s ONVIF on %s, %s\n", i + 1, camera.serial.c_str(),
+    if (camera.protocol == Protocol::kOnvif) {
+      const DeviceService &device = simulator.Onvif(i)->Device();
+      const auto port = [](std::uint16_t p) { return p ? std::to_string(p) : std::string("off"); };
+      std::printf("camera %zu: %s %s %s ONVIF on %s, %s, HTTP %s, HTTPS %s\n", i + 1, camera.serial.c_str(),
                   FormatMac(camera.mac).c_str(), camera.label.c_str(), camera.ipv4.address.c_str(),
-                  camera.onvif.endpointReference.c_str());
-    else
+                  camera.onvif.endpointReference.c_str(), port(device.HttpPort()).c_str(),
+                  port(device.HttpsPort()).c_str());
+    } else {
       std::printf("camera %zu: %s %s %s listening on %s:%u\n", i + 1, camera.serial.c_str(),
                   FormatMac(camera.mac).c_str(), camera.label.c_str(), camera.ipv4.address.c_str(),
                   simulator.ListeningPort(i));
+    }
   }
   std::printf("ready; state in %s\n", line.statePath.c_str());
   std::fflush(stdout);

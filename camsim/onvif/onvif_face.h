@@ -7,10 +7,12 @@
 #include "camsim/login_throttle.h"
 
 #include <cstddef>
+#include <memory>
 #include <string>
 
 namespace camsim {
 
+class DeviceService;
 class OnvifDiscovery;
 
 class OnvifFace {
@@ -31,13 +33,16 @@ public:
   void AddressChanged(const Camera &before, const Camera &after);
 
   std::size_t Index() const { return index_; }
+  // The device service, for its ports.
+  DeviceService &Device();
   // The simulator's WS-Discovery, through which the face says Hello and Bye; set before Start.
   void SetDiscovery(OnvifDiscovery *discovery) { discovery_ = discovery; }
 
 private:
-  [[maybe_unused]] CameraStore &store_; // for the services to come
+  [[maybe_unused]] CameraStore &store_;
   std::size_t index_;
   [[maybe_unused]] LoginThrottle &throttle_;
+  std::unique_ptr<DeviceService> deviceService_; // moves with the camera's address (AddressChanged)
   OnvifDiscovery *discovery_ = nullptr;
 };
 

@@ -19,31 +19,8 @@ onvif | node-onvif) [ -d "$here/node_modules/$judge" ] || skip "needs npm's $jud
 *) echo "unknown judge $judge" >&2; exit 2 ;;
 esac
 
-cameras=launara-probe-$$-cameras
-client=launara-probe-$$-client
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  # Stopped as a person stops them, so that each camera says Bye.
-  for pid in "${pids[@]}"; do
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-  done
-  ip netns del "$cameras" 2>/dev/null || true
-  ip netns del "$client" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-ip netns add "$cameras"
-ip netns add "$client"
-ip link add lan0 netns "$cameras" type veth peer name eth0 netns "$client"
-ip -n "$cameras" link set lo up
-ip -n "$cameras" address add 192.168.1.2/24 dev lan0
-ip -n "$cameras" link set lan0 up
-ip -n "$client" link set lo up
-ip -n "$client" address add 192.168.1.10/24 dev eth0
-ip -n "$client" link set eth0 up
-ip -n "$client" route add default via 192.168.1.1
+# shellcheck source=tests/onvif/cable_lan.sh
+. "$here/cable_lan.sh" probe
 
 # Two simulators on the same LAN: a native camera (192.168.1.64) and an ONVIF one serving HTTP only, then
 # two ONVIF ones serving HTTPS only on another port.

@@ -187,7 +187,8 @@ TEST(CameraRecords, PasswordMarkerCannotBeATypedPassword) {
 TEST(CameraRecords, AccountWritesChangeOnlyWhatTheSessionMay) {
   namespace a = records::accounts;
   Camera camera = SampleCamera();
-  camera.accounts[1] = {"operator", MakeSrpVerifier(DefaultSrpParameters(), "operator", "op")};
+  camera.accounts[1].name = "operator";
+  camera.accounts[1].verifier = MakeSrpVerifier(DefaultSrpParameters(), "operator", "op");
   const auto marker = MakePasswordMarker();
   const Bytes read = BuildUserAccounts(camera, marker);
   auto with = [&](std::initializer_list<std::pair<std::size_t, std::string>> changes) {

@@ -1,6 +1,8 @@
 #include "camsim/camera_state.h"
 #include "camsim/command_line.h"
 #include "camsim/login_throttle.h"
+#include "camsim/onvif/certificate.h"
+#include "camsim/onvif/device_service.h"
 #include "camsim/onvif/onvif_face.h"
 #include "camsim/simulator.h"
 
@@ -36,7 +38,23 @@ Camera SampleCamera() {
 Camera SampleOnvifCamera() {
   Camera camera = MakeCamera(2, "127.0.0.4", 8000, "pw", {});
   camera.protocol = Protocol::kOnvif;
-  camera.onvif = {"urn:uuid:0a6dc791-2be6-4991-9af1-454778a1917a", 8080, 0, false, true, -7200};
+  camera.onvif = {.endpointReference = "urn:uuid:0a6dc791-2be6-4991-9af1-454778a1917a",
+                  .httpPort = 8080,
+                  .httpsPort = 0,
+                  .http = false,
+                  .https = true,
+                  .clockOffsetSeconds = -7200,
+                  .ntp = true,
+                  .timeZone = "CET-1CEST,M3.5.0,M10.5.0/3",
+                  .daylightSavings = true,
+                  .dnsFromDhcp = true,
+                  .certificatePem = {},
+                  .privateKeyPem = {}};
+  static const auto certificate = MakeSelfSignedCertificate(camera.serial);
+  camera.onvif.certificatePem = certificate->certificatePem;
+  camera.onvif.privateKeyPem = certificate->privateKeyPem;
+  camera.accounts[0].password = "pw";
+  camera.accounts[1] = {.name = "viewer", .verifier = {}, .password = "p\x01w", .level = AccountLevel::kUser};
   return camera;
 }
 
@@ -88,6 +106,8 @@ TEST(CameraState, LoadRefusesBrokenFiles) {
       replaced("\"httpPort\": 8080", "\"httpPort\": 65536"),
       replaced("\"https\": true", "\"https\": false"),
       replaced("\"clockOffsetSeconds\": -7200", "\"clockOffsetSeconds\": -999999999999"),
+      replaced("\"level\": \"User\"", "\"level\": \"Anonymous\""),
+      replaced("\"timeZone\": \"CET", "\"timeZone\": \"\", \"x\": \""),
   };
   for (const auto &text : cases) {
     std::ofstream(path, std::ios::trunc) << text;
@@ -228,6 +248,22 @@ TEST(LoginThrottle, ParallelAttemptsQueueOnTheAccountsSchedule) {
   EXPECT_EQ(throttle.Claim(0, t + 3s), t + 3s + 100ms);
 }
 
+TEST(LoginThrottle, AProvenClaimGivesItsTurnBack) {
+  // A client that proves its password with every request, many a second, is never pushed out of turn.
+  LoginThrottle throttle(ThrottlePolicy{100ms, 1000ms});
+  const LoginThrottle::Clock::time_point t{std::chrono::hours(1)};
+  for (int i = 0; i < 50; ++i) {
+    const auto turn = throttle.Claim(0, t + std::chrono::milliseconds(i));
+    ASSERT_EQ(turn, t + std::chrono::milliseconds(i) + 100ms) << "request " << i;
+    throttle.RecordSuccess(0, turn);
+  }
+  // A later claim keeps its turn: a success only gives back its own.
+  const auto proven = throttle.Claim(0, t + 1s);
+  const auto guess = throttle.Claim(0, t + 1s);
+  throttle.RecordSuccess(0, proven);
+  EXPECT_EQ(throttle.Claim(0, t + 1s), *guess + 100ms);
+}
+
 TEST(CommandLine, ReadsOptionsForNewCameras) {
   std::string error;
   auto line = ParseCommandLine({"--cameras", "2", "--address", "127.0.0.10", "--port", "0",
@@ -283,9 +319,34 @@ TEST(CommandLine, ProtocolsGoInOrderAndTheLastHoldsForTheRest) {
                                error);
   ASSERT_TRUE(line) << error;
   EXPECT_TRUE(line->creationOptionsGiven);
-  EXPECT_EQ(line->onvif, (OnvifSettings{"", 8080, 0, false, true, -7200}));
+  EXPECT_EQ(
+      line->onvif,
+      (OnvifSettings{
+          .httpPort = 8080, .httpsPort = 0, .http = false, .https = true, .clockOffsetSeconds = -7200}));
   line = ParseCommandLine({"--protocol", "onvif"}, error);
-  EXPECT_EQ(line->onvif, (OnvifSettings{"", kDefaultHttpPort, kDefaultHttpsPort, true, true, 0}));
+  EXPECT_EQ(line->onvif, OnvifSettings{});
+}
+
+TEST(CommandLine, OnvifOptionsApplyFromTheCameraOfTheLastProtocolOn) {
+  // A camera two hours ahead serving both, an HTTP-only one, an HTTPS-only one, and the rest like the last.
+  std::string error;
+  auto line = ParseCommandLine({"--cameras", "4", "--protocol", "onvif", "--clock-offset", "7200",
+                                "--protocol", "onvif", "--clock-offset", "0", "--no-https", "--protocol",
+                                "onvif", "--no-http", "--https-port", "8443"},
+                               error);
+  ASSERT_TRUE(line) << error;
+  const OnvifSettings expected[] = {
+      {.clockOffsetSeconds = 7200},
+      {.https = false},
+      {.httpsPort = 8443, .http = false},
+      {.httpsPort = 8443, .http = false},
+  };
+  for (std::size_t i = 0; i < 4; ++i)
+    EXPECT_EQ(NewCameraOnvif(*line, i), expected[i]) << "camera " << i + 1;
+  // Options before the first --protocol apply from the first camera on.
+  line = ParseCommandLine({"--cameras", "2", "--no-https", "--protocol", "onvif"}, error);
+  ASSERT_TRUE(line) << error;
+  EXPECT_EQ(NewCameraOnvif(*line, 1), (OnvifSettings{.https = false}));
 }
 
 TEST(CommandLine, RefusesBadInputWithAReason) {
@@ -382,17 +443,27 @@ TEST(CommandLine, StatusIsReadableAndHoldsNoSecret) {
   EXPECT_EQ(text.find("\\xff"), std::string::npos);
 
   const std::string onvif = FormatStatus({SampleOnvifCamera()});
-  EXPECT_NE(onvif.find("  protocol    onvif\n  endpoint    urn:uuid:0a6dc791-2be6-4991-9af1-454778a1917a\n"
-                       "  HTTP        off\n  HTTPS       port 0\n  clock       -7200 s from the host's\n"),
-            std::string::npos)
+  EXPECT_NE(
+      onvif.find(
+          "  protocol    onvif\n  endpoint    urn:uuid:0a6dc791-2be6-4991-9af1-454778a1917a\n"
+          "  HTTP        off\n  HTTPS       port 0\n  clock       -7200 s from the host's, NTP, time zone "
+          "CET-1CEST,M3.5.0,M10.5.0/3, daylight saving\n  DNS from    DHCP\n"),
+      std::string::npos)
       << onvif;
+  EXPECT_NE(onvif.find("admin (Administrator, password set) viewer (User, no password)"), std::string::npos);
+  for (const char *secret : {"p\\x01w", "PRIVATE KEY", "passwordHex"})
+    EXPECT_EQ(onvif.find(secret), std::string::npos) << secret;
   EXPECT_EQ(onvif.find("login port"), std::string::npos);
   EXPECT_NE(text.find("  protocol    native\n  login port  8000\n"), std::string::npos) << text;
 }
 
 TEST(Simulator, AnOnvifCameraGetsItsFaceInPlaceOfTheLoginServer) {
   TempDir dir;
-  CameraStore store(dir.path / "state.json", {MakeCamera(0, "127.0.0.2", 0, "pw", {}), SampleOnvifCamera()});
+  // A camera from a state file older than its HTTPS face gets its certificate when it starts.
+  Camera onvif = SampleOnvifCamera();
+  onvif.onvif.certificatePem.clear();
+  onvif.onvif.privateKeyPem.clear();
+  CameraStore store(dir.path / "state.json", {MakeCamera(0, "127.0.0.2", 0, "pw", {}), onvif});
   SimulatorOptions options;
   options.moveInterfaceAddresses = false;
   Simulator simulator(store, options);
@@ -403,6 +474,9 @@ TEST(Simulator, AnOnvifCameraGetsItsFaceInPlaceOfTheLoginServer) {
   EXPECT_EQ(simulator.ListeningPort(1), 0);
   ASSERT_NE(simulator.Onvif(1), nullptr);
   EXPECT_EQ(simulator.Onvif(1)->Index(), 1u);
+  EXPECT_EQ(simulator.Onvif(1)->Device().HttpPort(), 0) << "HTTP is off";
+  EXPECT_NE(simulator.Onvif(1)->Device().HttpsPort(), 0) << "a free port was chosen";
+  EXPECT_NE(store.Get(1).onvif.certificatePem.find("BEGIN CERTIFICATE"), std::string::npos);
   // An address change of the ONVIF camera reaches its face, not a login server it doesn't have.
   EXPECT_EQ(store.Update(1, [](Camera &c) { return c.ipv4.address = "127.0.0.9", sdk::protocol::kNoError; }),
             sdk::protocol::kNoError);
