@@ -378,7 +378,8 @@ std::vector<Camera> CameraStore::GetAll() const {
   return cameras_;
 }
 
-std::uint32_t CameraStore::Update(std::size_t index, const std::function<std::uint32_t(Camera &)> &change) {
+std::uint32_t CameraStore::Update(std::size_t index, const std::function<std::uint32_t(Camera &)> &change,
+                                  const std::function<void()> &committed) {
   std::lock_guard order(updateMutex_);
   std::vector<Camera> next = GetAll();
   const Camera before = next.at(index);
@@ -396,6 +397,8 @@ std::uint32_t CameraStore::Update(std::size_t index, const std::function<std::ui
     cameras_[index] = after;
     observers = observers_;
   }
+  if (committed)
+    committed();
   for (const auto &observer : observers)
     observer(index, before, after);
   return sdk::protocol::kNoError;

@@ -157,8 +157,11 @@ public:
   std::vector<Camera> GetAll() const;
 
   // Runs change on a copy of camera index; if it returns kNoError, saves every camera and commits the
-  // copy, then tells the observers. Returns change's code, or kStorageFailed when the save failed.
-  std::uint32_t Update(std::size_t index, const std::function<std::uint32_t(Camera &)> &change);
+  // copy, runs committed, then tells the observers. Returns change's code, or kStorageFailed when the save
+  // failed. Whoever asked for the change answers in committed: the observers may move the camera's address
+  // away from the one that the request came in on.
+  std::uint32_t Update(std::size_t index, const std::function<std::uint32_t(Camera &)> &change,
+                       const std::function<void()> &committed = {});
 
   // Called after every committed change, outside the store's lock, with the camera before and after, in
   // the order they were added.

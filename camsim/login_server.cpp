@@ -434,13 +434,18 @@ void LoginServer::RunSession(int fd, std::uint32_t peer, const ProvenLogin &logi
     if (!plaintext)
       return;
     auto request = proto::DecodeRequest(*plaintext);
-    const proto::Response response =
-        request ? Handle(*request, login.slot, marker, peer) : proto::Response{proto::kProtocolError, {}};
-    const Bytes body = proto::Encode(response);
-    auto sealed =
-        cipher.Seal(body, proto::FrameHeader(FrameType::kSealed, body.size() + proto::kSealOverhead));
-    if (!sealed || !Send(fd, FrameType::kSealed, *sealed) || !request ||
-        request->kind == proto::RequestKind::kLogout)
+    bool sent = false;
+    const Answer answer = [&](const proto::Response &response) {
+      const Bytes body = proto::Encode(response);
+      auto sealed =
+          cipher.Seal(body, proto::FrameHeader(FrameType::kSealed, body.size() + proto::kSealOverhead));
+      sent = sealed && Send(fd, FrameType::kSealed, *sealed);
+    };
+    if (request)
+      Handle(*request, login.slot, marker, peer, answer);
+    else
+      answer({proto::kProtocolError, {}});
+    if (!sent || !request || request->kind == proto::RequestKind::kLogout)
       return;
   }
 }
@@ -466,43 +471,46 @@ void LoginServer::Serve(Session &session) {
   session.done = true;
 }
 
-proto::Response LoginServer::Handle(const proto::Request &request, std::size_t slot,
-                                    const PasswordMarker &marker, std::uint32_t peer) {
+void LoginServer::Handle(const proto::Request &request, std::size_t slot, const PasswordMarker &marker,
+                         std::uint32_t peer, const Answer &answer) {
   const auto info = records::FindCommand(request.command);
   const bool read = request.kind == proto::RequestKind::kGetConfig;
   if (request.kind == proto::RequestKind::kLogout)
-    return {proto::kNoError, {}};
+    return answer({proto::kNoError, {}});
   if (!info || (info->direction == records::Direction::kRead) != read)
-    return {proto::kUnknownCommand, {}};
+    return answer({proto::kUnknownCommand, {}});
   if (read) {
     const Camera camera = store_.Get(index_);
     switch (request.command) {
     case records::kGetNetworkConfig:
-      return {proto::kNoError, BuildNetworkConfig(camera)};
+      return answer({proto::kNoError, BuildNetworkConfig(camera)});
     case records::kGetUserAccounts:
-      return {proto::kNoError, BuildUserAccounts(camera, marker)};
+      return answer({proto::kNoError, BuildUserAccounts(camera, marker)});
     default:
-      return {proto::kNoError, BuildWirelessList(camera)};
+      return answer({proto::kNoError, BuildWirelessList(camera)});
     }
   }
   if (request.record.size() != info->size)
-    return {proto::kWrongSize, {}};
+    return answer({proto::kWrongSize, {}});
+  // Only account 0 changes the camera's settings.
+  if (request.command != records::kSetUserAccounts && slot != 0)
+    return answer({proto::kNotPermitted, {}});
   const auto &record = request.record;
-  std::uint32_t code = proto::kNoError;
-  switch (request.command) {
-  case records::kSetUserAccounts:
-    code = store_.Update(index_, [&](Camera &c) { return ApplyUserAccounts(c, record, marker, slot); });
-    break;
-  case records::kSetNetworkConfig:
-    code = slot != 0 ? proto::kNotPermitted
-                     : store_.Update(index_, [&](Camera &c) { return ApplyNetworkConfig(c, record, peer); });
-    break;
-  default:
-    code = slot != 0 ? proto::kNotPermitted
-                     : store_.Update(index_, [&](Camera &c) { return ApplyWirelessConfig(c, record, peer); });
-    break;
-  }
-  return {code, {}};
+  const auto change = [&](Camera &c) {
+    switch (request.command) {
+    case records::kSetUserAccounts:
+      return ApplyUserAccounts(c, record, marker, slot);
+    case records::kSetNetworkConfig:
+      return ApplyNetworkConfig(c, record, peer);
+    default:
+      return ApplyWirelessConfig(c, record, peer);
+    }
+  };
+  // The success goes out once the change is committed but before the camera follows it: a change that
+  // moves the camera takes away the address that this session's connection is on.
+  const auto code = store_.Update(index_, change, [&] { answer({proto::kNoError, {}}); });
+  if (code != proto::kNoError)
+    answer({code, {}});
 }
 
 } // namespace camsim

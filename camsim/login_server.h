@@ -12,6 +12,7 @@
 #include <bitset>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>
@@ -83,9 +84,12 @@ private:
   bool Send(int fd, sdk::protocol::FrameType type, const sdk::protocol::Bytes &body);
   // Sends the refusal and ends the camera's side of the connection.
   void Refuse(int fd, std::uint32_t code);
-  // peer: the session's peer address, which the camera never takes as its own.
-  sdk::protocol::Response Handle(const sdk::protocol::Request &request, std::size_t slot,
-                                 const PasswordMarker &marker, std::uint32_t peer);
+  // Sends one response to the session's peer.
+  using Answer = std::function<void(const sdk::protocol::Response &)>;
+  // Answers request once, through answer; peer: the session's peer address, which the camera never takes
+  // as its own.
+  void Handle(const sdk::protocol::Request &request, std::size_t slot, const PasswordMarker &marker,
+              std::uint32_t peer, const Answer &answer);
   // A listening socket at the camera's address and login port, or -1 with a reason; with bindMutex_ held.
   int Bind(const Camera &camera, std::string &error);
   void ReapFinished();

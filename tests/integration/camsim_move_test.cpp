@@ -1,6 +1,7 @@
-// A simulated camera that moves its address, in network namespaces that the tests make: it listens at the
-// new address before it announces the move, and announces the port it listens on there, so that a login
-// sent the moment the announcement arrives gets in, however the move was asked for.
+// A simulated camera that moves its address, in network namespaces that the tests make: it answers the
+// request that moves it where it was asked, listens at the new address before it announces the move, and
+// announces the port it listens on there, so that a login sent the moment the announcement arrives gets in,
+// however the move was asked for.
 #include "tests/integration/netsdk_harness.h"
 #include "tests/integration/sadp_harness.h"
 
@@ -15,6 +16,7 @@ namespace {
 using namespace sadp_test;
 using sdk::sadp::kDeviceAppeared;
 using sdk::sadp::kDeviceChanged;
+namespace records = sdk::layout::records;
 
 constexpr const char *kOldAddress = "10.1.0.20";
 constexpr const char *kNewAddress = "10.1.0.50";
@@ -78,13 +80,43 @@ bool MoveByMac(CameraHost &camera) {
   return moved;
 }
 
-// As a login's network record or the ONVIF device service moves it: a change of the camera's own, made
-// inside its namespace. (A session at the old address loses its answer when that address goes.)
+// As the ONVIF device service moves it: a change of the camera's own, made inside its namespace.
 bool MoveByItsOwnChange(CameraHost &camera) {
   return camera.Update([](camsim::Camera &changed) {
     changed.ipv4.address = kNewAddress;
     return sdk::protocol::kNoError;
   }) == sdk::protocol::kNoError;
+}
+
+// Writes a record that moves the camera through a login at its old address: the answer must come from
+// there, before the address goes. The session's address is gone then; NET_DVR_Cleanup closes it.
+bool MoveByRecord(std::uint32_t command,
+                  const std::function<netsdk_test::Bytes(std::int32_t handle)> &record) {
+  const auto handle = LoginAt(kOldAddress, camsim::kDefaultLoginPort);
+  EXPECT_GE(handle, 0) << "login at " << kOldAddress << ": " << NET_DVR_GetLastError();
+  if (handle < 0)
+    return false;
+  const bool written = netsdk_test::Write(handle, command, record(handle));
+  EXPECT_TRUE(written) << "write of " << command << ": error " << NET_DVR_GetLastError();
+  return written;
+}
+
+bool MoveByNetworkRecord(CameraHost &) {
+  return MoveByRecord(records::kSetNetworkConfig, [](std::int32_t handle) {
+    auto record = netsdk_test::Read(handle, records::kGetNetworkConfig, records::kNetworkConfigSize);
+    record_bytes::WriteText(record, records::network::kAddress, records::kAddressTextSize, kNewAddress);
+    return record;
+  });
+}
+
+bool MoveByWirelessRecord(CameraHost &) {
+  return MoveByRecord(records::kSetWirelessConfig, [](std::int32_t) {
+    namespace wc = records::wificonfig;
+    auto record = netsdk_test::WirelessRecord(kNewAddress, "lab", "a-wpa2-key-123");
+    record_bytes::WriteText(record, wc::kMask, records::kAddressTextSize, "255.255.255.0");
+    record_bytes::WriteText(record, wc::kGateway, records::kAddressTextSize, "10.1.0.1");
+    return record;
+  });
 }
 
 struct MoveCase {
@@ -95,6 +127,8 @@ struct MoveCase {
 const MoveCase kMoves[] = {
     {"by its MAC address", MoveByMac},
     {"by a change of its own", MoveByItsOwnChange},
+    {"by its network record, through a login at its old address", MoveByNetworkRecord},
+    {"by its wireless record, through a login at its old address", MoveByWirelessRecord},
 };
 
 TEST(CamsimMove, ALoginRightAfterTheAnnouncementOfTheNewAddressGetsIn) {

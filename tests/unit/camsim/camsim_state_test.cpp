@@ -147,7 +147,7 @@ TEST(CameraState, EndpointReferencesAreFreshVersion4Uuids) {
     EXPECT_FALSE(IsEndpointReference(bad)) << bad;
 }
 
-TEST(CameraStore, UpdateSavesBeforeItCommitsAndTellsObservers) {
+TEST(CameraStore, UpdateSavesBeforeItCommitsAndAnswersBeforeItTellsObservers) {
   TempDir dir;
   const auto path = dir.path / "state.json";
   CameraStore store(path, {SampleCamera()});
@@ -155,26 +155,37 @@ TEST(CameraStore, UpdateSavesBeforeItCommitsAndTellsObservers) {
   store.AddObserver([&](std::size_t, const Camera &before, const Camera &after) {
     seen.emplace_back(before.label, after.label);
   });
-  EXPECT_EQ(store.Update(0, [](Camera &c) { return c.label = "Hall", sdk::protocol::kNoError; }),
+  // The one who asked hears of the change once it is committed, before any observer follows it.
+  std::vector<std::string> answered;
+  const auto answer = [&] {
+    answered.push_back(store.Get(0).label + " after " + std::to_string(seen.size()));
+  };
+  EXPECT_EQ(store.Update(
+                0, [](Camera &c) { return c.label = "Hall", sdk::protocol::kNoError; }, answer),
             sdk::protocol::kNoError);
   std::string error;
   EXPECT_EQ(LoadCameras(path, error)->at(0).label, "Hall");
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_EQ(seen[0].second, "Hall");
+  EXPECT_EQ(answered, std::vector<std::string>{"Hall after 0"});
 
   // A refused change and a change that can't be saved both leave everything as it was.
-  EXPECT_EQ(store.Update(0,
-                         [](Camera &c) {
-                           c.label = "Yard";
-                           return std::uint32_t{sdk::protocol::kMalformedField};
-                         }),
+  EXPECT_EQ(store.Update(
+                0,
+                [](Camera &c) {
+                  c.label = "Yard";
+                  return std::uint32_t{sdk::protocol::kMalformedField};
+                },
+                answer),
             sdk::protocol::kMalformedField);
   CameraStore unsaveable(dir.path / "no-such-folder" / "state.json", {SampleCamera()});
-  EXPECT_EQ(unsaveable.Update(0, [](Camera &c) { return c.label = "Yard", sdk::protocol::kNoError; }),
+  EXPECT_EQ(unsaveable.Update(
+                0, [](Camera &c) { return c.label = "Yard", sdk::protocol::kNoError; }, answer),
             sdk::protocol::kStorageFailed);
   EXPECT_EQ(unsaveable.Get(0).label, SampleCamera().label);
   EXPECT_EQ(store.Get(0).label, "Hall");
   EXPECT_EQ(seen.size(), 1u);
+  EXPECT_EQ(answered.size(), 1u);
 }
 
 TEST(CameraState, DottedAddressesAndMasks) {
