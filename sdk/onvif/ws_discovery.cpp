@@ -445,6 +445,31 @@ std::optional<std::string> OnvifScopeValue(const std::vector<std::string> &scope
   return std::nullopt;
 }
 
+std::optional<XAddr> ParseXAddr(std::string_view xaddr) {
+  XAddr service;
+  if (xaddr.starts_with("https://")) {
+    service.https = true;
+    xaddr.remove_prefix(8);
+  } else if (xaddr.starts_with("http://")) {
+    xaddr.remove_prefix(7);
+  } else {
+    return std::nullopt;
+  }
+  auto authority = xaddr.substr(0, std::min(xaddr.find('/'), xaddr.size()));
+  service.port = service.https ? 443 : 80;
+  if (const auto colon = authority.find(':'); colon != std::string_view::npos) {
+    const auto digits = authority.substr(colon + 1);
+    unsigned port = 0;
+    auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), port);
+    if (ec != std::errc() || ptr != digits.data() + digits.size() || port == 0 || port > 65535)
+      return std::nullopt;
+    service.port = static_cast<std::uint16_t>(port);
+    authority = authority.substr(0, colon);
+  }
+  service.host = authority;
+  return service;
+}
+
 std::string NewUuidUrn() {
   std::array<unsigned char, 16> random{};
   if (RAND_bytes(random.data(), static_cast<int>(random.size())) != 1)

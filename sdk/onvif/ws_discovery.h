@@ -118,6 +118,15 @@ std::string OnvifScope(std::string_view category, std::string_view value);
 // matched without regard to case), or nullopt.
 std::optional<std::string> OnvifScopeValue(const std::vector<std::string> &scopes, std::string_view category);
 
+// Where a device service answers, from one XAddr "http(s)://host[:port]/…": the port that the scheme
+// implies when none is written. Nullopt for another scheme or a port that is not 1 to 65535.
+struct XAddr {
+  bool https = false;
+  std::string host;
+  std::uint16_t port = 0;
+};
+std::optional<XAddr> ParseXAddr(std::string_view xaddr);
+
 // A fresh "urn:uuid:" with a random version 4 UUID, for a MessageID; empty when the random generator fails.
 std::string NewUuidUrn();
 

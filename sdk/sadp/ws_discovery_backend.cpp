@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <charconv>
 
 namespace sdk::sadp {
 namespace {
@@ -39,34 +38,11 @@ std::string Cut(std::optional<std::string> text, std::size_t size) {
 } // namespace
 
 std::optional<ServiceAddress> ParseServiceAddress(std::string_view xaddr) {
-  ServiceAddress service;
-  std::uint16_t usualPort = 80;
-  if (xaddr.starts_with("https://")) {
-    service.https = true;
-    usualPort = 443;
-    xaddr.remove_prefix(8);
-  } else if (xaddr.starts_with("http://")) {
-    xaddr.remove_prefix(7);
-  } else {
-    return std::nullopt;
-  }
-  const auto end = std::min(xaddr.find('/'), xaddr.size());
-  auto authority = xaddr.substr(0, end);
-  service.port = usualPort;
-  if (const auto colon = authority.find(':'); colon != std::string_view::npos) {
-    const auto digits = authority.substr(colon + 1);
-    unsigned port = 0;
-    auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), port);
-    if (ec != std::errc() || ptr != digits.data() + digits.size() || port == 0 || port > 65535)
-      return std::nullopt;
-    service.port = static_cast<std::uint16_t>(port);
-    authority = authority.substr(0, colon);
-  }
-  const auto address = ParseAddress(authority);
+  const auto service = onvif::ParseXAddr(xaddr);
+  const auto address = service ? ParseAddress(service->host) : std::nullopt;
   if (!address)
     return std::nullopt;
-  service.address = *address;
-  return service;
+  return ServiceAddress{*address, service->port, service->https};
 }
 
 std::optional<CameraDescription> DescribeTarget(const onvif::TargetService &service,

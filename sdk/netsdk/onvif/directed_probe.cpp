@@ -8,7 +8,6 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <charconv>
 #include <variant>
 
 namespace sdk::netsdk::onvif {
@@ -28,40 +27,7 @@ struct Socket {
   }
 };
 
-struct ServiceAddress {
-  bool https = false;
-  std::string host;
-  std::uint16_t port = 0;
-};
-
-// http(s)://host[:port]/path; nullopt for anything else.
-std::optional<ServiceAddress> ParseXAddr(std::string_view xaddr) {
-  ServiceAddress service;
-  if (xaddr.starts_with("https://")) {
-    service.https = true;
-    xaddr.remove_prefix(8);
-  } else if (xaddr.starts_with("http://")) {
-    xaddr.remove_prefix(7);
-  } else {
-    return std::nullopt;
-  }
-  const auto slash = std::min(xaddr.find('/'), xaddr.size());
-  auto authority = xaddr.substr(0, slash);
-  service.port = service.https ? 443 : 80;
-  if (const auto colon = authority.find(':'); colon != std::string_view::npos) {
-    const auto digits = authority.substr(colon + 1);
-    unsigned port = 0;
-    auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), port);
-    if (ec != std::errc() || ptr != digits.data() + digits.size() || port == 0 || port > 65535)
-      return std::nullopt;
-    service.port = static_cast<std::uint16_t>(port);
-    authority = authority.substr(0, colon);
-  }
-  service.host = authority;
-  return service;
-}
-
-std::string ServiceUrl(const ServiceAddress &service) {
+std::string ServiceUrl(const wsd::XAddr &service) {
   return std::string(service.https ? "https://" : "http://") + service.host + ":" +
          std::to_string(service.port) + "/onvif/device_service";
 }
@@ -79,7 +45,7 @@ std::optional<OnvifCamera> ReadProbeAnswer(std::string_view datagram, const std:
     OnvifCamera camera{target.endpointReference, {}, {}};
     bool onPort = false;
     for (const auto &xaddr : target.xaddrs) {
-      auto service = ParseXAddr(xaddr);
+      auto service = wsd::ParseXAddr(xaddr);
       // Only the probed address: a camera's answer never sends the login elsewhere.
       if (!service || service->host != address)
         continue;
