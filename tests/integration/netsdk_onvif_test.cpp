@@ -219,6 +219,17 @@ TEST_F(NetsdkOnvifTest, DnsServersAreWrittenAndReadBack) {
   }
 }
 
+TEST_F(NetsdkOnvifTest, AnAddressChangeIsReadBackWhereTheCameraMoved) {
+  const auto handle = Login(kHttpsOnly);
+  ASSERT_GE(handle, 0);
+  auto record = Read(handle, records::kGetNetworkConfig, records::kNetworkConfigSize);
+  record_bytes::WriteText(record, records::network::kAddress, 16, "192.168.1.67");
+  EXPECT_EQ(Write(handle, records::kSetNetworkConfig, record), proto::kNoError) << NET_DVR_GetLastError();
+  EXPECT_EQ(store_->Get(kHttpsOnly).ipv4.address, "192.168.1.67");
+  // The login follows the camera, with its pinned certificate.
+  EXPECT_EQ(Read(handle, records::kGetNetworkConfig, records::kNetworkConfigSize), record);
+}
+
 TEST_F(NetsdkOnvifTest, ReadOnlyAndMalformedNetworkFieldsAreRefusedBeforeAnythingIsSent) {
   const auto handle = Login(kHttpsOnly);
   ASSERT_GE(handle, 0);

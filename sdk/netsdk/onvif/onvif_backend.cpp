@@ -32,8 +32,9 @@ using Clock = std::chrono::system_clock;
 using Record = std::span<const std::uint8_t>;
 using Marker = std::array<std::uint8_t, records::accounts::kPasswordSize>;
 
-// Between two read-backs of a camera that is moving to its new address.
+// Between two questions to a camera that is moving to its new address, and the bound of each.
 constexpr std::chrono::milliseconds kReadBackPause{50};
+constexpr std::chrono::milliseconds kPollBound{250};
 
 bool IsDotted(const std::string &text) {
   in_addr address{};
@@ -409,8 +410,10 @@ private:
     NetworkState after;
     if (moves) {
       address_ = wanted.address;
-      if (auto code = ReadBackMoved(after); code != proto::kNoError)
+      if (auto code = ReadBackMoved(after); code != proto::kNoError) {
+        address_ = current.address; // a camera that stayed is still reached where it was
         return code;
+      }
       if (auto code = setGateway(); code != proto::kNoError)
         return code;
     }
@@ -419,17 +422,26 @@ private:
     return Shows(after, wanted) ? proto::kNoError : proto::kNotApplied;
   }
 
-  // The camera answers at its new address once its service has moved there; a camera that never comes
-  // there kept its old address.
+  // The camera answers at its new address once its service has moved there, which an unauthenticated
+  // question with a short bound of its own finds out; a camera that never comes there kept its old address.
   std::uint32_t ReadBackMoved(NetworkState &after) {
+    wire::HttpClient poll(camera_.identity, pins_, wire::HttpOptions{kPollBound});
+    EnvelopeBuilder builder;
+    wire::AddOperationBody(builder, Operation::kGetSystemDateAndTime, false);
+    const std::string question = builder.Serialize();
     const auto deadline = std::chrono::steady_clock::now() + readBackBound_;
     for (;;) {
-      const auto code = ReadNetwork(after);
-      if (code == proto::kNoError)
-        return code;
-      if (code != proto::kConnectFailed || std::chrono::steady_clock::now() >= deadline)
-        return code == proto::kConnectFailed || code == proto::kTimedOut ? proto::kNotApplied : code;
-      std::this_thread::sleep_for(kReadBackPause);
+      wire::HttpAnswer answer;
+      const auto status = poll.Post(Url(), question, answer);
+      if (status == wire::HttpStatus::kAnswered)
+        return ReadNetwork(after);
+      const bool absent = status == wire::HttpStatus::kConnectFailed || status == wire::HttpStatus::kTimedOut;
+      if (!absent)
+        return HttpCodeOf(status);
+      if (std::chrono::steady_clock::now() >= deadline)
+        return proto::kNotApplied;
+      if (status == wire::HttpStatus::kConnectFailed)
+        std::this_thread::sleep_for(kReadBackPause);
     }
   }
 
