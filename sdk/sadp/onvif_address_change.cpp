@@ -63,40 +63,28 @@ public:
     default:
       return kSadpProtocolError;
     }
-    if (answer.code == 401)
-      return kSadpWrongPassword;
-    std::string error;
-    envelope = onvif::Envelope::Parse(answer.body, error);
-    if (!envelope)
-      return kSadpProtocolError;
-    if (const auto fault = onvif::ParseFault(*envelope))
-      return FaultCode(*fault);
-    const auto &info = onvif::Info(operation);
-    if (!envelope->BodyIs(info.service.uri, onvif::ResponseName(info)))
-      return kSadpProtocolError;
-    response = envelope->BodyElement();
-    return kSadpNoError;
+    return ReadOnvifAnswer(operation, answer.code, answer.body, envelope, response);
   }
 
 private:
-  static std::int32_t FaultCode(const onvif::Fault &fault) {
-    auto has = [&](std::string_view name) {
-      return std::find(fault.subcodes.begin(), fault.subcodes.end(), onvif::ErrorSubcode(name)) !=
-             fault.subcodes.end();
-    };
-    if (has("NotAuthorized"))
-      return kSadpWrongPassword;
-    if (has("InvalidArgVal") || has("InvalidArgs"))
-      return kSadpInvalidSettings;
-    return kSadpProtocolError;
-  }
-
   std::string url_;
   std::string password_;
   onvif::DigestLogin login_;
   onvif::HttpClient http_;
   SystemClock::duration offset_{};
 };
+
+std::int32_t FaultCode(const onvif::Fault &fault) {
+  auto has = [&](std::string_view name) {
+    return std::find(fault.subcodes.begin(), fault.subcodes.end(), onvif::ErrorSubcode(name)) !=
+           fault.subcodes.end();
+  };
+  if (has("NotAuthorized"))
+    return kSadpWrongPassword;
+  if (has("InvalidArgVal") || has("InvalidArgs"))
+    return kSadpInvalidSettings;
+  return kSadpProtocolError;
+}
 
 std::string MacOf(std::string text) {
   std::string out;
@@ -107,6 +95,43 @@ std::string MacOf(std::string text) {
 }
 
 } // namespace
+
+std::int32_t ReadOnvifAnswer(onvif::Operation operation, long httpCode, std::string_view body,
+                             std::optional<onvif::Envelope> &envelope, const xmlNode *&response) {
+  response = nullptr;
+  if (httpCode == 401)
+    return kSadpWrongPassword;
+  std::string error;
+  envelope = onvif::Envelope::Parse(body, error);
+  if (!envelope)
+    return kSadpProtocolError;
+  if (const auto fault = onvif::ParseFault(*envelope))
+    return FaultCode(*fault);
+  const auto &info = onvif::Info(operation);
+  if (!envelope->BodyIs(info.service.uri, onvif::ResponseName(info)))
+    return kSadpProtocolError;
+  response = envelope->BodyElement();
+  return kSadpNoError;
+}
+
+std::string InterfaceToChange(const xmlNode *response, const MacAddress &mac) {
+  const auto wanted = MacOf(sdk::protocol::FormatMac(mac));
+  std::string token;
+  for (const xmlNode *node : onvif::FindChildren(response, "NetworkInterfaces")) {
+    const auto interface = onvif::ReadNetworkInterface(node);
+    if (!interface || interface->wireless)
+      continue;
+    if (MacOf(interface->hwAddress) == wanted)
+      return interface->token;
+    if (token.empty())
+      token = interface->token;
+  }
+  return token;
+}
+
+bool RebootNeeded(const xmlNode *response) {
+  return onvif::ParseBoolean(onvif::ChildText(response, "RebootNeeded").value_or("")).value_or(false);
+}
 
 std::string PreferredXaddr(const std::vector<std::string> &xaddrs) {
   std::string http;
@@ -159,18 +184,7 @@ std::int32_t SendOnvifAddressChange(const OnvifTarget &target, const MacAddress 
             exchange.Call(builder, onvif::Operation::kGetNetworkInterfaces, true, envelope, response);
         code != kSadpNoError)
       return code;
-    const auto wanted = MacOf(sdk::protocol::FormatMac(mac));
-    for (const xmlNode *node : onvif::FindChildren(response, "NetworkInterfaces")) {
-      const auto interface = onvif::ReadNetworkInterface(node);
-      if (!interface || interface->wireless)
-        continue;
-      if (MacOf(interface->hwAddress) == wanted) {
-        token = interface->token;
-        break;
-      }
-      if (token.empty())
-        token = interface->token;
-    }
+    token = InterfaceToChange(response, mac);
     if (token.empty())
       return kSadpProtocolError;
   }

@@ -7,10 +7,12 @@
 #pragma once
 
 #include "sdk/onvif/certificate_pins.h"
+#include "sdk/onvif/device_messages.h"
 #include "sdk/sadp/discovery_wire.h"
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,17 @@ struct OnvifTarget {
   std::string identity;            // the endpoint reference, under which its certificate is pinned
   std::vector<std::string> xaddrs; // the device service's addresses, as the camera announced them
 };
+
+// A camera's answer to operation: kSadpNoError with response its answer element (envelope keeps it), or the
+// cause: a 401 or ter:NotAuthorized is a wrong password, ter:InvalidArgVal or InvalidArgs unusable
+// settings, anything else that is not the operation's answer a protocol error.
+std::int32_t ReadOnvifAnswer(onvif::Operation operation, long httpCode, std::string_view body,
+                             std::optional<onvif::Envelope> &envelope, const xmlNode *&response);
+// The token of GetNetworkInterfaces' wired interface whose hardware address is mac, else of its first
+// wired one; empty when it has none.
+std::string InterfaceToChange(const xmlNode *response, const MacAddress &mac);
+// SetNetworkInterfaces' answer: whether the camera needs SystemReboot to apply it.
+bool RebootNeeded(const xmlNode *response);
 
 // The device service's address to use: the first https XAddr at an IPv4 address, else the first http one;
 // empty when there is neither.
