@@ -123,26 +123,10 @@ AddressSettings Fixed(const std::string &address, const std::string &gateway = "
 
 class SadpOnvif : public OnvifLanTest {
 protected:
-  void StartCameras(std::function<void(std::vector<camsim::Camera> &)> adjust = {}) {
-    std::vector<camsim::Camera> cameras;
-    for (std::size_t i = 0; i < 3; ++i) {
-      cameras.push_back(camsim::MakeCamera(i, "192.168.1." + std::to_string(63 + i), 8000, "pw", {}));
-      cameras.back().ipv4.mask = "255.255.255.0";
-      if (i > 0) {
-        cameras.back().protocol = camsim::Protocol::kOnvif;
-        cameras.back().onvif.endpointReference = camsim::NewEndpointReference();
-        // An ONVIF login proves the password itself.
-        cameras.back().accounts[0].password = "pw";
-      }
-    }
-    if (adjust)
-      adjust(cameras);
-    store_ = std::make_unique<camsim::CameraStore>(temp_.Path() + "/cameras.json", cameras);
+  void StartCameras(const std::function<void(std::vector<camsim::Camera> &)> &adjust = {}) {
     camsim::SimulatorOptions options;
     options.onvifDiscovery.answerDelay = 50ms;
-    simulator_ = std::make_unique<camsim::Simulator>(*store_, options);
-    std::string error;
-    ASSERT_TRUE(simulator_->Start(error)) << error;
+    OnvifLanTest::StartCameras(options, adjust);
   }
   std::string Pins() { return temp_.Path() + "/pins"; }
   static std::function<bool(const Event &)> Is(int kind, const std::string &identity) {
