@@ -228,6 +228,26 @@ TEST_F(SadpOnvif, AnAddressChangeByMacIsDoneOnceTheCameraAnswersAtItsNewAddress)
   });
 }
 
+TEST_F(SadpOnvif, AnHttpOnlyCameraHoursOffTakesTheChangeTooSinceItsClockIsReadFirst) {
+  ns_->Within([&] {
+    StartCameras([](auto &cameras) {
+      cameras[2].onvif.https = false;
+      cameras[2].onvif.clockOffsetSeconds = 7200;
+    });
+    Recorder recorder;
+    RunningLibrary library(recorder, Pins());
+    ASSERT_TRUE(library.Opened());
+    library->RequestInquiry();
+    ASSERT_TRUE(recorder.WaitFor(Is(1, Endpoint(2))));
+    EXPECT_EQ(library->ChangeAddress(store_->Get(2).mac, "pw", Fixed("192.168.1.81")),
+              sdk::sadp::kSadpNoError);
+    EXPECT_EQ(store_->Get(2).ipv4.address, "192.168.1.81");
+    onvif::Fingerprint pin{};
+    EXPECT_EQ(onvif::CertificatePins(Pins()).Find(Endpoint(2), pin),
+              onvif::CertificatePins::Lookup::kNotPinned);
+  });
+}
+
 // A computer and a camera host in two namespaces joined by a cable, for announcements made by hand: a
 // camera that names no MAC, or sits in a subnet of its own.
 class SadpOnvifTwoHosts : public ::testing::Test {
