@@ -225,6 +225,11 @@ void WsDiscovery::Sighted(const onvif::TargetService &service, const onvif::AppS
   if (!camera)
     return;
   if (camera->mac == MacAddress{} && !exchanged && pending_.size() < kMaxPending) {
+    // A repeat while the camera is held back adds nothing: its answer is on its way.
+    if (std::any_of(pending_.begin(), pending_.end(), [&](const auto &held) {
+          return held.second.service.endpointReference == service.endpointReference;
+        }))
+      return;
     // A multicast leaves no neighbour entry: a unicast Probe to the sender makes the kernel resolve it.
     const auto probe = NewProbe();
     if (probe && SendDatagram(fd_, TextBytes(probe->text), from.address, port_, 0, 0)) {
