@@ -17,7 +17,8 @@ DeviceRecordBytes MakeDeviceRecord(const CameraDescription &camera, DeviceEventK
   text(device_layout::kIdentity, device_layout::kIdentityWidth, camera.identity);
   text(device_layout::kMac, device_layout::kMacWidth, FormatMac(camera.mac));
   text(device_layout::kAddress, device_layout::kAddressWidth, AddressText(camera.address));
-  text(device_layout::kMask, device_layout::kMaskWidth, AddressText(camera.mask));
+  if (camera.networkKnown)
+    text(device_layout::kMask, device_layout::kMaskWidth, AddressText(camera.mask));
   WriteU16(record, device_layout::kLoginPort, camera.loginPort);
   WriteU16(record, device_layout::kHttpPort, camera.httpPort);
   WriteU8(record, device_layout::kDhcp, camera.dhcp ? 1 : 0);
@@ -26,7 +27,8 @@ DeviceRecordBytes MakeDeviceRecord(const CameraDescription &camera, DeviceEventK
   text(device_layout::kAddressing, device_layout::kAddressingWidth, camera.dhcp ? "DHCP" : "static");
   WriteU32(record, device_layout::kResultKind, static_cast<std::uint32_t>(kind));
   text(device_layout::kLabel, device_layout::kLabelWidth, camera.label);
-  text(device_layout::kGateway, device_layout::kGatewayWidth, AddressText(camera.gateway));
+  if (camera.networkKnown)
+    text(device_layout::kGateway, device_layout::kGatewayWidth, AddressText(camera.gateway));
   return record;
 }
 

@@ -67,7 +67,8 @@ public:
   virtual void StartInquiry(Clock::time_point now, DiscoveryEvents &events) = 0;
   // When Due should next run; nullopt while nothing is planned.
   virtual std::optional<Clock::time_point> NextDue() const = 0;
-  virtual void Due(Clock::time_point now) = 0;
+  // What falls due by now: an inquiry's repeats, a held-back report.
+  virtual void Due(Clock::time_point now, DiscoveryEvents &events) = 0;
 
   // Whether a camera with this MAC was seen. Any thread.
   virtual bool KnowsMac(const MacAddress &mac) const = 0;

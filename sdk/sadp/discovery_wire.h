@@ -51,6 +51,8 @@ struct CameraDescription {
   // camera's changes since. A copy that arrives late (a repeat, or the packet tap's) is older.
   std::uint32_t boot = 0;
   std::uint32_t revision = 0;
+  // False where the protocol doesn't tell mask and gateway: the record leaves them empty, not 0.0.0.0.
+  bool networkKnown = true;
   bool operator==(const CameraDescription &) const = default;
 };
 

@@ -62,7 +62,7 @@ std::optional<DiscoveryBackend::Clock::time_point> NativeDiscovery::NextDue() co
   return repeats_.Next();
 }
 
-void NativeDiscovery::Due(Clock::time_point now) {
+void NativeDiscovery::Due(Clock::time_point now, DiscoveryEvents &) {
   const auto datagram = Encode(Inquiry{inquiryId_});
   for (auto count = repeats_.TakeDue(now); count > 0; --count)
     Broadcast(datagram);

@@ -24,7 +24,7 @@ public:
   void Readable(int fd, DiscoveryEvents &events) override;
   void StartInquiry(Clock::time_point now, DiscoveryEvents &events) override;
   std::optional<Clock::time_point> NextDue() const override;
-  void Due(Clock::time_point now) override;
+  void Due(Clock::time_point now, DiscoveryEvents &events) override;
   bool KnowsMac(const MacAddress &mac) const override;
   std::int32_t ChangeAddress(const MacAddress &mac, const std::string &password,
                              const AddressSettings &settings) override;

@@ -21,7 +21,11 @@ enum SadpError : std::int32_t {
   kSadpStorageFailed = 8,   // the camera could not save the change
   kSadpProtocolError = 9,   // a malformed or unexpected message within a proven exchange
   // The answer could not be trusted.
-  kSadpCameraNotAuthentic = 10, // the camera could not prove that it holds the admin verifier
+  kSadpCameraNotAuthentic = 10, // the camera could not prove that it holds the admin verifier, or its
+                                // certificate is not the one pinned for it
+  // ONVIF only.
+  kSadpOnvifUnreachable = 11, // the camera, or its new address, lies in no subnet of this computer's
+  kSadpNotApplied = 12,       // the camera acknowledged the change but did not answer at its new address
 };
 
 } // namespace sdk::sadp

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,8 +35,10 @@ protected:
         store_.reset();
       });
   }
-  // A native camera at .63 and two ONVIF ones at .64 and .65; call within the namespace.
-  void StartCameras(const camsim::SimulatorOptions &options) {
+  // A native camera at .63 and two ONVIF ones at .64 and .65, all with the password "pw", as adjust leaves
+  // them; call within the namespace.
+  void StartCameras(const camsim::SimulatorOptions &options,
+                    const std::function<void(std::vector<camsim::Camera> &)> &adjust = {}) {
     std::vector<camsim::Camera> cameras;
     for (std::size_t i = 0; i < 3; ++i) {
       cameras.push_back(camsim::MakeCamera(i, "192.168.1." + std::to_string(63 + i), 8000, "pw", {}));
@@ -43,8 +46,12 @@ protected:
       if (i > 0) {
         cameras.back().protocol = camsim::Protocol::kOnvif;
         cameras.back().onvif.endpointReference = camsim::NewEndpointReference();
+        // An ONVIF login proves the password itself.
+        cameras.back().accounts[0].password = "pw";
       }
     }
+    if (adjust)
+      adjust(cameras);
     store_ = std::make_unique<camsim::CameraStore>(temp_.Path() + "/cameras.json", cameras);
     simulator_ = std::make_unique<camsim::Simulator>(*store_, options);
     std::string error;

@@ -56,3 +56,12 @@ target_link_libraries(camsim_move_test PRIVATE Sadp HCNetSDK launara_camsim_core
 set_target_properties(camsim_move_test PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 add_test(NAME camsim_move COMMAND camsim_move_test)
 set_tests_properties(camsim_move PROPERTIES LABELS "integration;netns" TIMEOUT 60)
+
+# The library with its WS-Discovery backend registered beside our own: Hello and Bye, a camera that speaks
+# both, a MAC from the neighbour table, and the address change by MAC over ONVIF; in namespaces of its own.
+add_executable(sadp_onvif_test ${CMAKE_CURRENT_LIST_DIR}/sadp_onvif_test.cpp)
+target_link_libraries(sadp_onvif_test PRIVATE launara_sadp_core launara_camsim_core launara_test_netns
+                                              launara_test_fakes launara_sdk_headers GTest::gtest_main)
+set_target_properties(sadp_onvif_test PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+add_test(NAME sadp_onvif COMMAND sadp_onvif_test)
+set_tests_properties(sadp_onvif PROPERTIES LABELS "integration;netns" TIMEOUT 60)

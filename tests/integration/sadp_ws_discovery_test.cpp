@@ -47,7 +47,7 @@ protected:
     const auto until = Clock::now() + kAnswerDelay + 1s;
     while (Clock::now() < until && recorded.events.size() < want) {
       if (auto due = backend.NextDue(); due && *due <= Clock::now())
-        backend.Due(Clock::now());
+        backend.Due(Clock::now(), recorded);
       pollfd p{backend.Descriptors().front(), POLLIN, 0};
       if (poll(&p, 1, 20) > 0)
         backend.Readable(p.fd, recorded);

@@ -64,6 +64,7 @@ TEST(WsDiscoveryBackend, AProbeMatchDescribesTheCamera) {
   expected.deviceType = "ONVIF";
   expected.boot = 7;
   expected.revision = 3;
+  expected.networkKnown = false; // mask and gateway are left empty, not 0.0.0.0
   EXPECT_EQ(*camera, expected);
 }
 

@@ -1,0 +1,240 @@
+#include "sdk/sadp/onvif_address_change.h"
+
+#include "sdk/onvif/device_messages.h"
+#include "sdk/onvif/http_client.h"
+#include "sdk/onvif/username_token.h"
+#include "sdk/protocol/mac_text.h"
+#include "sdk/sadp/discovery_net.h"
+#include "sdk/sadp/sadp_errors.h"
+#include "sdk/sadp/ws_discovery_backend.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace sdk::sadp {
+namespace {
+
+namespace onvif = sdk::onvif;
+using SystemClock = std::chrono::system_clock;
+
+// One camera's SOAP exchange: the clock's offset, and each request with a fresh token.
+class Exchange {
+public:
+  Exchange(const OnvifTarget &target, std::string url, const std::string &password,
+           onvif::CertificatePins &pins, std::chrono::milliseconds timeout)
+      : url_(std::move(url)), password_(password), login_{std::string(kOnvifAdminUser), password},
+        http_(target.identity, pins, {timeout}) {}
+
+  // The camera's clock against ours; without an answer the token goes with our own.
+  std::int32_t ReadClock() {
+    onvif::EnvelopeBuilder builder;
+    onvif::AddOperationBody(builder, onvif::Operation::kGetSystemDateAndTime, false);
+    const xmlNode *response = nullptr;
+    std::optional<onvif::Envelope> envelope;
+    const auto code = Call(builder, onvif::Operation::kGetSystemDateAndTime, false, envelope, response);
+    if (code != kSadpNoError)
+      return code;
+    if (auto time = onvif::ReadSystemDateTime(response); time && time->utc)
+      offset_ = *time->utc - SystemClock::now();
+    return kSadpNoError;
+  }
+
+  // Posts operation's request that builder holds; the answer's element in response.
+  std::int32_t Call(onvif::EnvelopeBuilder &builder, onvif::Operation operation, bool signed_,
+                    std::optional<onvif::Envelope> &envelope, const xmlNode *&response) {
+    if (signed_) {
+      // Every request a fresh nonce and creation time, on the camera's clock.
+      auto token = onvif::MakeUsernameToken(kOnvifAdminUser, password_, SystemClock::now() + offset_);
+      if (!token)
+        return kSadpNetworkFailure;
+      onvif::AddSecurityHeader(builder, *token);
+    }
+    onvif::HttpAnswer answer;
+    switch (http_.Post(url_, builder.Serialize(), answer, signed_ ? &login_ : nullptr)) {
+    case onvif::HttpStatus::kAnswered:
+      break;
+    case onvif::HttpStatus::kConnectFailed:
+    case onvif::HttpStatus::kTimedOut:
+      return kSadpNoAnswer;
+    case onvif::HttpStatus::kCertificateChanged:
+    case onvif::HttpStatus::kPinUnavailable:
+    case onvif::HttpStatus::kTlsFailed:
+      return kSadpCameraNotAuthentic;
+    default:
+      return kSadpProtocolError;
+    }
+    return ReadOnvifAnswer(operation, answer.code, answer.body, envelope, response);
+  }
+
+private:
+  std::string url_;
+  std::string password_;
+  onvif::DigestLogin login_;
+  onvif::HttpClient http_;
+  SystemClock::duration offset_{};
+};
+
+std::int32_t FaultCode(const onvif::Fault &fault) {
+  auto has = [&](std::string_view name) {
+    return std::find(fault.subcodes.begin(), fault.subcodes.end(), onvif::ErrorSubcode(name)) !=
+           fault.subcodes.end();
+  };
+  if (has("NotAuthorized"))
+    return kSadpWrongPassword;
+  if (has("InvalidArgVal") || has("InvalidArgs"))
+    return kSadpInvalidSettings;
+  return kSadpProtocolError;
+}
+
+std::string MacOf(std::string text) {
+  std::string out;
+  for (char c : text)
+    if (std::isxdigit(static_cast<unsigned char>(c)))
+      out += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
+} // namespace
+
+std::int32_t ReadOnvifAnswer(onvif::Operation operation, long httpCode, std::string_view body,
+                             std::optional<onvif::Envelope> &envelope, const xmlNode *&response) {
+  response = nullptr;
+  if (httpCode == 401)
+    return kSadpWrongPassword;
+  std::string error;
+  envelope = onvif::Envelope::Parse(body, error);
+  if (!envelope)
+    return kSadpProtocolError;
+  if (const auto fault = onvif::ParseFault(*envelope))
+    return FaultCode(*fault);
+  const auto &info = onvif::Info(operation);
+  if (!envelope->BodyIs(info.service.uri, onvif::ResponseName(info)))
+    return kSadpProtocolError;
+  response = envelope->BodyElement();
+  return kSadpNoError;
+}
+
+std::string InterfaceToChange(const xmlNode *response, const MacAddress &mac) {
+  const auto wanted = MacOf(sdk::protocol::FormatMac(mac));
+  std::string token;
+  for (const xmlNode *node : onvif::FindChildren(response, "NetworkInterfaces")) {
+    const auto interface = onvif::ReadNetworkInterface(node);
+    if (!interface || interface->wireless)
+      continue;
+    if (MacOf(interface->hwAddress) == wanted)
+      return interface->token;
+    if (token.empty())
+      token = interface->token;
+  }
+  return token;
+}
+
+bool RebootNeeded(const xmlNode *response) {
+  return onvif::ParseBoolean(onvif::ChildText(response, "RebootNeeded").value_or("")).value_or(false);
+}
+
+std::string PreferredXaddr(const std::vector<std::string> &xaddrs) {
+  std::string http;
+  for (const auto &xaddr : xaddrs) {
+    const auto service = ParseServiceAddress(xaddr);
+    if (!service)
+      continue;
+    if (service->https)
+      return xaddr;
+    if (http.empty())
+      http = xaddr;
+  }
+  return http;
+}
+
+std::string XaddrAt(const std::string &xaddr, std::uint32_t address) {
+  const auto scheme = xaddr.find("://");
+  if (scheme == std::string::npos)
+    return {};
+  const auto start = scheme + 3;
+  const auto end = xaddr.find_first_of(":/", start);
+  return xaddr.substr(0, start) + AddressText(address) + (end == std::string::npos ? "" : xaddr.substr(end));
+}
+
+std::int32_t SendOnvifAddressChange(const OnvifTarget &target, const MacAddress &mac,
+                                    const std::string &password, const AddressSettings &settings,
+                                    onvif::CertificatePins &pins, std::chrono::milliseconds timeout) {
+  onvif::Ipv4Address manual;
+  if (!settings.dhcp) {
+    const auto prefix = onvif::PrefixLength(settings.mask);
+    if (!ParseAddress(settings.address) || !prefix || *prefix == 0 || *prefix == 32)
+      return kSadpInvalidSettings;
+    manual = {settings.address, *prefix};
+  }
+  const auto url = PreferredXaddr(target.xaddrs);
+  if (url.empty())
+    return kSadpNoSuchCamera;
+  Exchange exchange(target, url, password, pins, timeout);
+  if (const auto code = exchange.ReadClock(); code != kSadpNoError)
+    return code;
+
+  // The interface to change: the one with the camera's MAC, else its first wired one.
+  std::string token;
+  {
+    onvif::EnvelopeBuilder builder;
+    onvif::AddOperationBody(builder, onvif::Operation::kGetNetworkInterfaces, false);
+    std::optional<onvif::Envelope> envelope;
+    const xmlNode *response = nullptr;
+    if (const auto code =
+            exchange.Call(builder, onvif::Operation::kGetNetworkInterfaces, true, envelope, response);
+        code != kSadpNoError)
+      return code;
+    token = InterfaceToChange(response, mac);
+    if (token.empty())
+      return kSadpProtocolError;
+  }
+
+  bool rebootNeeded = false;
+  {
+    onvif::EnvelopeBuilder builder;
+    xmlNode *request = onvif::AddOperationBody(builder, onvif::Operation::kSetNetworkInterfaces, false);
+    onvif::NetworkInterfaceChange change;
+    change.token = token;
+    change.enabled = true;
+    if (settings.dhcp)
+      change.dhcp = true;
+    else
+      change.manual = manual, change.dhcp = false;
+    onvif::WriteNetworkInterfaceChange(builder, request, change);
+    std::optional<onvif::Envelope> envelope;
+    const xmlNode *response = nullptr;
+    if (const auto code =
+            exchange.Call(builder, onvif::Operation::kSetNetworkInterfaces, true, envelope, response);
+        code != kSadpNoError)
+      return code;
+    rebootNeeded =
+        onvif::ParseBoolean(onvif::ChildText(response, "RebootNeeded").value_or("")).value_or(false);
+  }
+  if (rebootNeeded) {
+    onvif::EnvelopeBuilder builder;
+    onvif::AddOperationBody(builder, onvif::Operation::kSystemReboot, false);
+    std::optional<onvif::Envelope> envelope;
+    const xmlNode *response = nullptr;
+    // A camera that reboots may drop the connection before its answer: the new address will tell.
+    const auto code = exchange.Call(builder, onvif::Operation::kSystemReboot, true, envelope, response);
+    if (code == kSadpWrongPassword || code == kSadpCameraNotAuthentic)
+      return code;
+  }
+  return kSadpNoError;
+}
+
+std::int32_t SendOnvifGateway(const OnvifTarget &target, const std::string &xaddr,
+                              const std::string &password, const std::string &gateway,
+                              onvif::CertificatePins &pins, std::chrono::milliseconds timeout) {
+  Exchange exchange(target, xaddr, password, pins, timeout);
+  if (const auto code = exchange.ReadClock(); code != kSadpNoError)
+    return code;
+  onvif::EnvelopeBuilder builder;
+  xmlNode *request = onvif::AddOperationBody(builder, onvif::Operation::kSetNetworkDefaultGateway, false);
+  onvif::WriteGateways(builder, request, onvif::kDevice, {gateway});
+  std::optional<onvif::Envelope> envelope;
+  const xmlNode *response = nullptr;
+  return exchange.Call(builder, onvif::Operation::kSetNetworkDefaultGateway, true, envelope, response);
+}
+
+} // namespace sdk::sadp

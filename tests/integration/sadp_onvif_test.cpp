@@ -1,0 +1,321 @@
+// The discovery library with its WS-Discovery backend registered beside our own protocol, as the library
+// builds them, against the simulator's ONVIF cameras and hand-made announcements, in network namespaces that
+// the tests make: Hello and Bye as device events, one listing for a camera that speaks both, the MAC of a
+// camera that names none, and the address change by MAC over ONVIF.
+#include "camsim/discovery_responder.h"
+#include "sdk/layout/device_record.h"
+#include "sdk/layout/record_bytes.h"
+#include "sdk/protocol/mac_text.h"
+#include "sdk/sadp/discovery_library.h"
+#include "sdk/sadp/native_discovery.h"
+#include "sdk/sadp/sadp_errors.h"
+#include "sdk/sadp/ws_discovery_backend.h"
+#include "tests/integration/onvif_lan.h"
+
+#include <net/if.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+
+namespace {
+
+using namespace std::chrono_literals;
+namespace onvif = sdk::onvif;
+namespace layout = sdk::layout::device_record;
+using sdk::sadp::AddressSettings;
+
+struct Event {
+  int kind;
+  std::string identity, mac, address, mask, gateway, label, deviceType;
+  std::uint16_t loginPort;
+};
+
+// Every record the library hands to its callback, for the test to wait on.
+class Recorder {
+public:
+  static void Callback(const void *record, void *user) {
+    std::span<const std::uint8_t> bytes(static_cast<const std::uint8_t *>(record), layout::kSize);
+    auto text = [&](std::size_t offset, std::size_t width) {
+      return record_bytes::ReadText(bytes, offset, width);
+    };
+    Event event{static_cast<int>(record_bytes::ReadU32(bytes, layout::kResultKind)),
+                text(layout::kIdentity, layout::kIdentityWidth),
+                text(layout::kMac, layout::kMacWidth),
+                text(layout::kAddress, layout::kAddressWidth),
+                text(layout::kMask, layout::kMaskWidth),
+                text(layout::kGateway, layout::kGatewayWidth),
+                text(layout::kLabel, layout::kLabelWidth),
+                text(layout::kDeviceType, layout::kDeviceTypeWidth),
+                record_bytes::ReadU16(bytes, layout::kLoginPort)};
+    auto &self = *static_cast<Recorder *>(user);
+    std::lock_guard lock(self.mutex_);
+    self.events_.push_back(event);
+    self.changed_.notify_all();
+  }
+  // The first event since from that satisfies want; nullopt after the time is up.
+  std::optional<Event> WaitFor(const std::function<bool(const Event &)> &want, std::size_t from = 0,
+                               std::chrono::milliseconds timeout = 5s) {
+    std::unique_lock lock(mutex_);
+    std::optional<Event> found;
+    changed_.wait_for(lock, timeout, [&] {
+      for (std::size_t i = from; i < events_.size(); ++i)
+        if (want(events_[i]))
+          return found = events_[i], true;
+      return false;
+    });
+    return found;
+  }
+  std::vector<Event> Events() {
+    std::lock_guard lock(mutex_);
+    return events_;
+  }
+
+private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::vector<Event> events_;
+};
+
+// The library with both backends, as it builds them, on a thread of the calling namespace.
+class RunningLibrary {
+public:
+  RunningLibrary(Recorder &recorder, const std::string &pinFile) : library_(&Recorder::Callback, &recorder) {
+    std::vector<std::unique_ptr<sdk::sadp::DiscoveryBackend>> backends;
+    backends.push_back(std::make_unique<sdk::sadp::NativeDiscovery>());
+    sdk::sadp::WsDiscoveryTiming timing;
+    timing.settle = 5s;
+    timing.request = 3s;
+    backends.push_back(std::make_unique<sdk::sadp::WsDiscovery>(onvif::kDiscoveryPort, timing,
+                                                                onvif::CertificatePins(pinFile)));
+    opened_ = library_.Open(std::move(backends));
+    if (opened_)
+      library_.thread = std::thread([this] { library_.Run(); });
+  }
+  ~RunningLibrary() {
+    if (opened_) {
+      library_.RequestStop();
+      library_.thread.join();
+    }
+  }
+  bool Opened() const { return opened_; }
+  sdk::sadp::DiscoveryLibrary &operator*() { return library_; }
+  sdk::sadp::DiscoveryLibrary *operator->() { return &library_; }
+
+private:
+  sdk::sadp::DiscoveryLibrary library_;
+  bool opened_ = false;
+};
+
+AddressSettings Fixed(const std::string &address, const std::string &gateway = "") {
+  AddressSettings settings;
+  settings.address = address;
+  settings.mask = "255.255.255.0";
+  settings.gateway = gateway;
+  settings.loginPort = 8000;
+  settings.httpPort = 80;
+  return settings;
+}
+
+class SadpOnvif : public OnvifLanTest {
+protected:
+  void StartCameras(const std::function<void(std::vector<camsim::Camera> &)> &adjust = {}) {
+    camsim::SimulatorOptions options;
+    options.onvifDiscovery.answerDelay = 50ms;
+    OnvifLanTest::StartCameras(options, adjust);
+  }
+  std::string Pins() { return temp_.Path() + "/pins"; }
+  static std::function<bool(const Event &)> Is(int kind, const std::string &identity) {
+    return [=](const Event &event) { return event.kind == kind && event.identity == identity; };
+  }
+};
+
+TEST_F(SadpOnvif, HelloAndByeAreDeviceEventsWithTheWholeRecord) {
+  ns_->Within([&] {
+    Recorder recorder;
+    RunningLibrary library(recorder, Pins());
+    ASSERT_TRUE(library.Opened());
+    // No inquiry: the cameras' own Hellos as they start.
+    StartCameras();
+    for (std::size_t i : {1u, 2u}) {
+      const auto camera = store_->Get(i);
+      const auto hello = recorder.WaitFor(Is(1, camera.onvif.endpointReference));
+      ASSERT_TRUE(hello) << i;
+      EXPECT_EQ(hello->address, camera.ipv4.address);
+      EXPECT_EQ(hello->loginPort, 80);
+      EXPECT_EQ(hello->mac, sdk::protocol::FormatMac(camera.mac));
+      EXPECT_EQ(hello->label, camera.label);
+      EXPECT_EQ(hello->deviceType, "ONVIF");
+      EXPECT_EQ(hello->mask, "");
+      EXPECT_EQ(hello->gateway, "");
+    }
+    const auto before = recorder.Events().size();
+    simulator_->Stop();
+    for (std::size_t i : {1u, 2u})
+      EXPECT_TRUE(recorder.WaitFor(Is(3, Endpoint(i)), before)) << i;
+  });
+}
+
+TEST_F(SadpOnvif, ACameraThatSpeaksBothIsListedOnceAsNative) {
+  ns_->Within([&] {
+    // The native camera's MAC also answers over ONVIF.
+    StartCameras([](auto &cameras) { cameras[1].mac = cameras[0].mac; });
+    std::string error;
+    const auto native = camsim::StartDiscovery(*simulator_, error);
+    ASSERT_TRUE(native) << error;
+    Recorder recorder;
+    RunningLibrary library(recorder, Pins());
+    ASSERT_TRUE(library.Opened());
+    library->RequestInquiry();
+    const auto serial = store_->Get(0).serial;
+    ASSERT_TRUE(recorder.WaitFor(Is(1, serial)));
+    ASSERT_TRUE(recorder.WaitFor(Is(1, Endpoint(2))));
+    // A second inquiry: whichever protocol answers first, the list the program keeps from the events holds
+    // the camera once, as native.
+    library->RequestInquiry();
+    recorder.WaitFor([](const Event &) { return false; }, 0, 700ms);
+    const auto mac = sdk::protocol::FormatMac(store_->Get(0).mac);
+    std::vector<Event> listed;
+    for (const auto &event : recorder.Events()) {
+      auto same = [&](const Event &other) {
+        return other.identity == event.identity && other.mac == event.mac;
+      };
+      if (event.kind == 1)
+        listed.push_back(event);
+      else if (event.kind == 3)
+        std::erase_if(listed, same);
+    }
+    std::vector<std::string> withMac;
+    for (const auto &event : listed)
+      if (event.mac == mac)
+        withMac.push_back(event.identity);
+    EXPECT_EQ(withMac, std::vector<std::string>{serial});
+  });
+}
+
+TEST_F(SadpOnvif, AnAddressChangeByMacIsDoneOnceTheCameraAnswersAtItsNewAddress) {
+  ns_->Within([&] {
+    StartCameras();
+    Recorder recorder;
+    RunningLibrary library(recorder, Pins());
+    ASSERT_TRUE(library.Opened());
+    library->RequestInquiry();
+    ASSERT_TRUE(recorder.WaitFor(Is(1, Endpoint(1))));
+    const auto mac = store_->Get(1).mac;
+
+    // A wrong password: the native refusal's code, and nothing changes.
+    EXPECT_EQ(library->ChangeAddress(mac, "wrong", Fixed("192.168.1.80")), sdk::sadp::kSadpWrongPassword);
+    EXPECT_EQ(store_->Get(1).ipv4.address, "192.168.1.64");
+    // A new address that no interface of the computer reaches is refused before anything is sent.
+    EXPECT_EQ(library->ChangeAddress(mac, "pw", Fixed("10.1.2.3")), sdk::sadp::kSadpOnvifUnreachable);
+
+    const auto before = recorder.Events().size();
+    EXPECT_EQ(library->ChangeAddress(mac, "pw", Fixed("192.168.1.80", "192.168.1.1")),
+              sdk::sadp::kSadpNoError);
+    EXPECT_EQ(store_->Get(1).ipv4.address, "192.168.1.80");
+    EXPECT_EQ(store_->Get(1).ipv4.gateway, "192.168.1.1");
+    // It went over HTTPS, which the camera offers: its certificate is pinned now.
+    onvif::Fingerprint pin{};
+    EXPECT_EQ(onvif::CertificatePins(Pins()).Find(Endpoint(1), pin), onvif::CertificatePins::Lookup::kPinned);
+    // The program's search after the change finds it there.
+    const auto moved = recorder.WaitFor(Is(2, Endpoint(1)), before);
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(moved->address, "192.168.1.80");
+  });
+}
+
+TEST_F(SadpOnvif, AnHttpOnlyCameraHoursOffTakesTheChangeTooSinceItsClockIsReadFirst) {
+  ns_->Within([&] {
+    StartCameras([](auto &cameras) {
+      cameras[2].onvif.https = false;
+      cameras[2].onvif.clockOffsetSeconds = 7200;
+    });
+    Recorder recorder;
+    RunningLibrary library(recorder, Pins());
+    ASSERT_TRUE(library.Opened());
+    library->RequestInquiry();
+    ASSERT_TRUE(recorder.WaitFor(Is(1, Endpoint(2))));
+    EXPECT_EQ(library->ChangeAddress(store_->Get(2).mac, "pw", Fixed("192.168.1.81")),
+              sdk::sadp::kSadpNoError);
+    EXPECT_EQ(store_->Get(2).ipv4.address, "192.168.1.81");
+    onvif::Fingerprint pin{};
+    EXPECT_EQ(onvif::CertificatePins(Pins()).Find(Endpoint(2), pin),
+              onvif::CertificatePins::Lookup::kNotPinned);
+  });
+}
+
+// A computer and a camera host in two namespaces joined by a cable, for announcements made by hand: a
+// camera that names no MAC, or sits in a subnet of its own.
+class SadpOnvifTwoHosts : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (!netns::Available())
+      GTEST_SKIP() << "needs root and ip(8) to make network namespaces";
+    computer_ = std::make_unique<netns::Namespace>("onvifpc");
+    camera_ = std::make_unique<netns::Namespace>("onvifcam");
+    ASSERT_TRUE(computer_->Ip(
+        {"link", "add", "pc0", "type", "veth", "peer", "name", "cam0", "netns", camera_->Name()}));
+    ASSERT_TRUE(camera_->Ip({"link", "set", "cam0", "address", kCameraMac}));
+    ASSERT_TRUE(computer_->Ip({"address", "add", "192.0.2.1/24", "dev", "pc0"}));
+    ASSERT_TRUE(camera_->Ip({"address", "add", "192.0.2.9/24", "dev", "cam0"}));
+    ASSERT_TRUE(camera_->Ip({"address", "add", "198.51.100.9/24", "dev", "cam0"}));
+    ASSERT_TRUE(computer_->Ip({"link", "set", "pc0", "up"}));
+    ASSERT_TRUE(camera_->Ip({"link", "set", "cam0", "up"}));
+  }
+  // A Hello from the camera host's address source for a device service at xaddr, with scopes.
+  void SendHello(const std::string &identity, const char *source, const std::string &xaddr,
+                 std::vector<std::string> scopes) {
+    camera_->Within([&] {
+      onvif::Hello hello{onvif::NewUuidUrn(), {1, "", 1}, {identity, {}, scopes, {xaddr}, 1}};
+      const auto text = onvif::WriteHello(hello);
+      const int fd = sdk::sadp::OpenUdpSocket(0, false);
+      ASSERT_GE(fd, 0);
+      ASSERT_TRUE(sdk::sadp::SendDatagram(
+          fd, {reinterpret_cast<const std::uint8_t *>(text.data()), text.size()},
+          *sdk::sadp::ParseAddress(onvif::kDiscoveryMulticastAddress), onvif::kDiscoveryPort,
+          if_nametoindex("cam0"), *sdk::sadp::ParseAddress(source)));
+      close(fd);
+    });
+  }
+  static constexpr const char *kCameraMac = "02:4c:51:00:77:01";
+  testsupport::TempDir temp_;
+  std::unique_ptr<netns::Namespace> computer_, camera_;
+};
+
+TEST_F(SadpOnvifTwoHosts, ACameraThatNamesNoMacIsListedWithItsNeighbourEntry) {
+  computer_->Within([&] {
+    Recorder recorder;
+    RunningLibrary library(recorder, temp_.Path() + "/pins");
+    ASSERT_TRUE(library.Opened());
+    const std::string identity = "urn:uuid:7e0f1c3a-0000-4000-8000-000000000001";
+    SendHello(identity, "192.0.2.9", "http://192.0.2.9/onvif/device_service",
+              {onvif::OnvifScope("name", "Porch")});
+    const auto hello = recorder.WaitFor([&](const Event &e) { return e.identity == identity; });
+    ASSERT_TRUE(hello);
+    EXPECT_EQ(hello->kind, 1);
+    EXPECT_EQ(hello->mac, "02-4C-51-00-77-01");
+    EXPECT_EQ(hello->label, "Porch");
+  });
+}
+
+TEST_F(SadpOnvifTwoHosts, ACameraInASubnetOfItsOwnHasACodeOfItsOwn) {
+  computer_->Within([&] {
+    Recorder recorder;
+    RunningLibrary library(recorder, temp_.Path() + "/pins");
+    ASSERT_TRUE(library.Opened());
+    // On the same cable, but in a subnet the computer has no address in: its Hello arrives, its device
+    // service is out of reach.
+    const std::string identity = "urn:uuid:7e0f1c3a-0000-4000-8000-000000000002";
+    SendHello(identity, "198.51.100.9", "http://198.51.100.9/onvif/device_service",
+              {onvif::OnvifScope("MacAddress", "02-4C-51-00-77-02")});
+    ASSERT_TRUE(recorder.WaitFor([&](const Event &e) { return e.identity == identity && e.kind == 1; }));
+    const auto mac = *sdk::protocol::ParseMac("02-4C-51-00-77-02");
+    EXPECT_EQ(library->ChangeAddress(mac, "pw", Fixed("192.0.2.50")), sdk::sadp::kSadpOnvifUnreachable);
+  });
+}
+
+} // namespace
