@@ -386,7 +386,7 @@ int DeviceService::Handle(MHD_Connection *connection, Request &request, bool htt
   if (operation->access != onvif::AccessClass::kPreAuth) {
     std::optional<std::size_t> slot;
     const xmlNode *security = envelope->FindHeader(onvif::kSecurity.uri, "Security");
-    if (security) {
+    if (security && !digestOnly_) {
       auto token = onvif::ParseUsernameToken(*envelope);
       if (!token)
         return send(NotAuthorized("the security header holds no usable UsernameToken"));

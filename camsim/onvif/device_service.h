@@ -45,6 +45,8 @@ public:
   // For tests of clients: every change is answered as made and none is made, as some cameras in the field
   // acknowledge what they never apply.
   void AcknowledgeWithoutApplying(bool on) { acknowledgeOnly_ = on; }
+  // For tests of clients: UsernameTokens are ignored and every caller must answer a Digest challenge.
+  void RequireHttpDigest(bool on) { digestOnly_ = on; }
   // For tests of clients: every request body that parses as an envelope goes to sink, for a schema check.
   void CollectRequests(std::function<void(const std::string &)> sink);
 
@@ -89,6 +91,7 @@ private:
   std::atomic<std::uint16_t> httpsPort_{0};
   bool started_ = false;
   std::atomic<bool> acknowledgeOnly_{false};
+  std::atomic<bool> digestOnly_{false};
   std::mutex sinkMutex_;
   std::function<void(const std::string &)> requestSink_;
 

@@ -204,6 +204,20 @@ TEST_F(NetsdkOnvifTest, AWrongPasswordIsCodeOne) {
   }
 }
 
+TEST_F(NetsdkOnvifTest, ACameraThatInsistsOnHttpDigestLogsInAndReadsOverDigest) {
+  for (std::size_t camera : {kHttpsOnly, kHttpOnly, kClockOff}) {
+    SCOPED_TRACE(kPlans[camera].address);
+    simulator_->Onvif(camera)->Device().RequireHttpDigest(true);
+    EXPECT_LT(Login(camera, "wrong-Pass-99"), 0);
+    EXPECT_EQ(NET_DVR_GetLastError(), proto::kWrongUserOrPassword);
+    const auto handle = Login(camera);
+    ASSERT_GE(handle, 0) << "code " << NET_DVR_GetLastError();
+    const auto record = Read(handle, records::kGetNetworkConfig, records::kNetworkConfigSize);
+    EXPECT_EQ(record_bytes::ReadText(record, records::network::kAddress, 16), kPlans[camera].address);
+    EXPECT_TRUE(NET_DVR_Logout_V30(handle));
+  }
+}
+
 TEST_F(NetsdkOnvifTest, DnsServersAreWrittenAndReadBack) {
   for (std::size_t camera : {kHttpsOnly, kHttpOnly, kClockOff}) {
     SCOPED_TRACE(kPlans[camera].address);

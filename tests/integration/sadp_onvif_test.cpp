@@ -3,6 +3,8 @@
 // the tests make: Hello and Bye as device events, one listing for a camera that speaks both, the MAC of a
 // camera that names none, and the address change by MAC over ONVIF.
 #include "camsim/discovery_responder.h"
+#include "camsim/onvif/device_service.h"
+#include "camsim/onvif/onvif_face.h"
 #include "sdk/layout/device_record.h"
 #include "sdk/layout/record_bytes.h"
 #include "sdk/protocol/mac_text.h"
@@ -84,11 +86,13 @@ private:
 // The library with both backends, as it builds them, on a thread of the calling namespace.
 class RunningLibrary {
 public:
-  RunningLibrary(Recorder &recorder, const std::string &pinFile) : library_(&Recorder::Callback, &recorder) {
+  // settle: how long a changed camera has to answer at its new address.
+  RunningLibrary(Recorder &recorder, const std::string &pinFile, std::chrono::milliseconds settle = 5s)
+      : library_(&Recorder::Callback, &recorder) {
     std::vector<std::unique_ptr<sdk::sadp::DiscoveryBackend>> backends;
     backends.push_back(std::make_unique<sdk::sadp::NativeDiscovery>());
     sdk::sadp::WsDiscoveryTiming timing;
-    timing.settle = 5s;
+    timing.settle = settle;
     timing.request = 3s;
     backends.push_back(std::make_unique<sdk::sadp::WsDiscovery>(onvif::kDiscoveryPort, timing,
                                                                 onvif::CertificatePins(pinFile)));
@@ -245,6 +249,51 @@ TEST_F(SadpOnvif, AnHttpOnlyCameraHoursOffTakesTheChangeTooSinceItsClockIsReadFi
     onvif::Fingerprint pin{};
     EXPECT_EQ(onvif::CertificatePins(Pins()).Find(Endpoint(2), pin),
               onvif::CertificatePins::Lookup::kNotPinned);
+  });
+}
+
+TEST_F(SadpOnvif, AChangeTheCameraAcknowledgesAndNeverAppliesIsNotApplied) {
+  ns_->Within([&] {
+    StartCameras();
+    simulator_->Onvif(1)->Device().AcknowledgeWithoutApplying(true);
+    // The camera stays where it was, so the whole wait for it at its new address passes: keep it short.
+    Recorder recorder;
+    RunningLibrary library(recorder, Pins(), 1s);
+    ASSERT_TRUE(library.Opened());
+    library->RequestInquiry();
+    ASSERT_TRUE(recorder.WaitFor(Is(1, Endpoint(1))));
+    const auto before = store_->Get(1).ipv4;
+    EXPECT_EQ(library->ChangeAddress(store_->Get(1).mac, "pw", Fixed("192.168.1.80", "192.168.1.1")),
+              sdk::sadp::kSadpNotApplied);
+    EXPECT_EQ(store_->Get(1).ipv4.address, before.address);
+    EXPECT_EQ(store_->Get(1).ipv4.gateway, before.gateway);
+  });
+}
+
+TEST_F(SadpOnvif, ACameraThatInsistsOnHttpDigestTakesTheChangeOverDigest) {
+  ns_->Within([&] {
+    StartCameras([](auto &cameras) { cameras[2].onvif.https = false; });
+    for (std::size_t i : {1u, 2u})
+      simulator_->Onvif(i)->Device().RequireHttpDigest(true);
+    Recorder recorder;
+    RunningLibrary library(recorder, Pins());
+    ASSERT_TRUE(library.Opened());
+    library->RequestInquiry();
+    // Over HTTPS and over plain HTTP; the gateway goes in a second call, at the camera's new address.
+    const struct {
+      std::size_t camera;
+      const char *address;
+    } cases[] = {{1, "192.168.1.80"}, {2, "192.168.1.81"}};
+    for (const auto &c : cases) {
+      SCOPED_TRACE(c.address);
+      ASSERT_TRUE(recorder.WaitFor(Is(1, Endpoint(c.camera))));
+      EXPECT_EQ(library->ChangeAddress(store_->Get(c.camera).mac, "wrong", Fixed(c.address)),
+                sdk::sadp::kSadpWrongPassword);
+      EXPECT_EQ(library->ChangeAddress(store_->Get(c.camera).mac, "pw", Fixed(c.address, "192.168.1.1")),
+                sdk::sadp::kSadpNoError);
+      EXPECT_EQ(store_->Get(c.camera).ipv4.address, c.address);
+      EXPECT_EQ(store_->Get(c.camera).ipv4.gateway, "192.168.1.1");
+    }
   });
 }
 
