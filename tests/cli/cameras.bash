@@ -2,7 +2,7 @@
 # own, on one bridge with the test's own namespace (scripts/camera-net), where the command runs: cameras that
 # share an address then behave as on a LAN. Needs root, as ip netns does.
 #   make_templates: once per file, the cameras' state files (two passwords)
-#   start_cameras SPEC...: one camera per SPEC "ADDRESS[:other][:slow]", from fresh copies of the templates
+#   start_cameras CAMERA...: one camera per "ADDRESS[:other][:slow]", from fresh copies of the templates
 #   stop_cameras: ends the simulators; the namespaces stay for the next test
 #   camera_field N FIELD: what the camera's state file holds now (jq path below .cameras[0])
 
@@ -58,12 +58,12 @@ remove_namespaces() {
 }
 
 start_cameras() {
-  local i=0 spec
+  local i=0 camera
   : > "$BATS_TEST_TMPDIR/pids"
-  for spec in "$@"; do
-    local address=${spec%%:*} kind=password delay=0
-    [[ $spec == *:other* ]] && kind=other-password
-    [[ $spec == *:slow* ]] && delay=1500
+  for camera in "$@"; do
+    local address=${camera%%:*} kind=password delay=0
+    [[ $camera == *:other* ]] && kind=other-password
+    [[ $camera == *:slow* ]] && delay=1500
     local ns=$TAG-$i state=$BATS_TEST_TMPDIR/camera-$i.json
     ip link set "${TAG}p$i" up
     ip -n "$ns" addr flush dev eth0
