@@ -6,6 +6,7 @@
 // backends (our own protocol, then WS-Discovery) and our own protocol alone, which is today's search.
 // Prints, per round, how many cameras were found and when the last one came. Needs root.
 // Usage: mixed_search_bench [cameras of each kind] [rounds of each]   (default 200, 5)
+#include "bench/simulator_host.h"
 #include "camsim/camera_state.h"
 #include "camsim/onvif/certificate.h"
 #include "sdk/layout/device_record.h"
@@ -36,6 +37,9 @@
 
 namespace {
 
+using benchhosts::SegmentAddress;
+using benchhosts::SimulatorHost;
+
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 namespace layout = sdk::layout::device_record;
@@ -50,36 +54,6 @@ const std::string kPassword = "bench password 1";
 double Ms(Clock::duration d) {
   return std::chrono::duration<double, std::milli>(d).count();
 }
-
-// ONVIF cameras from 192.168.1.21, native ones from 192.168.3.20; the client is 192.168.1.2, all in a /16.
-std::string OnvifAddress(std::size_t index) {
-  const std::size_t host = 20 + index;
-  return "192.168." + std::to_string(1 + host / 250) + "." + std::to_string(host % 250 + 1);
-}
-
-// A simulator process in a namespace of its own on the segment; stopped before its namespace goes.
-class SimulatorHost {
-public:
-  SimulatorHost(netns::Segment &segment, const std::string &name, const std::string &address,
-                std::vector<std::string> arguments)
-      : ns_(name) {
-    if (!segment.Attach(ns_, "eth0", address + "/16"))
-      throw std::runtime_error("cannot attach " + name);
-    std::vector<std::string> argv = {"ip", "netns", "exec", ns_.Name(), CAMSIM_PATH, "run"};
-    argv.insert(argv.end(), arguments.begin(), arguments.end());
-    pid_ = testsupport::StartQuietly(argv);
-  }
-  ~SimulatorHost() {
-    if (pid_ > 0) {
-      ::kill(pid_, SIGTERM);
-      ::waitpid(pid_, nullptr, 0);
-    }
-  }
-
-private:
-  netns::Namespace ns_;
-  pid_t pid_ = -1;
-};
 
 // One ONVIF camera's state file, as the simulator makes a new one, but with a camera number of its own:
 // the simulator numbers the cameras of one process from 1, and the number gives the MAC, which must differ
@@ -229,10 +203,10 @@ int main(int argc, char **argv) {
       std::vector<std::unique_ptr<SimulatorHost>> cameras;
       for (std::size_t i = 0; i < count; ++i) {
         const auto state = temp.Path() + "/onvif-" + std::to_string(i) + ".json";
-        if (!WriteOnvifState(state, count + i, OnvifAddress(i)))
+        if (!WriteOnvifState(state, count + i, SegmentAddress(i)))
           throw std::runtime_error("cannot make ONVIF camera " + std::to_string(i + 1));
         cameras.push_back(std::make_unique<SimulatorHost>(segment, "mixedonvif" + std::to_string(i),
-                                                          OnvifAddress(i),
+                                                          SegmentAddress(i),
                                                           std::vector<std::string>{"--state", state}));
       }
       cameras.push_back(std::make_unique<SimulatorHost>(

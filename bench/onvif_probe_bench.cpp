@@ -4,6 +4,7 @@
 // answered, and when the last answer came, against the answer window (a camera waits up to
 // APP_MAX_DELAY before it answers). Needs root for the namespaces.
 // Usage: onvif_probe_bench [cameras] [rounds]   (default 200 cameras, 5 rounds)
+#include "bench/simulator_host.h"
 #include "sdk/onvif/ws_discovery.h"
 #include "tests/support/child_process.h"
 #include "tests/support/netns/netns.h"
@@ -30,6 +31,9 @@
 
 namespace {
 
+using benchhosts::SegmentAddress;
+using benchhosts::SimulatorHost;
+
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 namespace onvif = sdk::onvif;
@@ -41,36 +45,6 @@ constexpr auto kHelloWait = 60s;
 double Ms(Clock::duration d) {
   return std::chrono::duration<double, std::milli>(d).count();
 }
-
-std::string CameraAddress(std::size_t index) {
-  // 192.168.1.20 onwards, then into 192.168.2.x: a /16 holds any count the kernel allows.
-  const std::size_t host = 20 + index;
-  return "192.168." + std::to_string(1 + host / 250) + "." + std::to_string(host % 250 + 1);
-}
-
-class CameraHost {
-public:
-  CameraHost(netns::Segment &segment, std::size_t index, const std::string &dir)
-      : ns_("onvifprobe" + std::to_string(index)) {
-    const std::string address = CameraAddress(index);
-    if (!segment.Attach(ns_, "eth0", address + "/16"))
-      throw std::runtime_error("cannot attach camera " + std::to_string(index + 1));
-    pid_ = testsupport::StartQuietly({"ip", "netns", "exec", ns_.Name(), CAMSIM_PATH, "run", "--fresh",
-                                      "--state", dir + "/camera-" + std::to_string(index) + ".json",
-                                      "--cameras", "1", "--address", address, "--mask", "255.255.0.0",
-                                      "--protocol", "onvif", "--generate-password"});
-  }
-  ~CameraHost() {
-    if (pid_ > 0) {
-      ::kill(pid_, SIGTERM);
-      ::waitpid(pid_, nullptr, 0);
-    }
-  }
-
-private:
-  netns::Namespace ns_;
-  pid_t pid_ = -1;
-};
 
 int UdpSocket(std::uint16_t port, const char *interfaceAddress) {
   const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
@@ -132,9 +106,14 @@ int main(int argc, char **argv) {
     // Listening before the cameras start, so that every Hello is heard.
     const int hellos = UdpSocket(onvif::kDiscoveryPort, "192.168.1.2");
     const auto started = Clock::now();
-    std::vector<std::unique_ptr<CameraHost>> cameras;
+    std::vector<std::unique_ptr<SimulatorHost>> cameras;
     for (std::size_t i = 0; i < count; ++i)
-      cameras.push_back(std::make_unique<CameraHost>(segment, i, temp.Path()));
+      cameras.push_back(std::make_unique<SimulatorHost>(
+          segment, "onvifprobe" + std::to_string(i), SegmentAddress(i),
+          std::vector<std::string>{"--fresh", "--state",
+                                   temp.Path() + "/camera-" + std::to_string(i) + ".json", "--cameras", "1",
+                                   "--address", SegmentAddress(i), "--mask", "255.255.0.0", "--protocol",
+                                   "onvif", "--generate-password"}));
     std::set<std::string> greeted;
     Receive(hellos, Clock::now() + kHelloWait, [&](const onvif::DiscoveryMessage &message) {
       if (const auto *hello = std::get_if<onvif::Hello>(&message))
