@@ -32,6 +32,19 @@ NET_DVR_API uint32_t NET_DVR_GetLastError(void);
    Non-zero: done; 0 with code 3 for a handle that is not open. */
 NET_DVR_API int NET_DVR_AllowUnencryptedSecrets(int32_t user_id, int allow);
 
+/* Beyond the fixed set, looked up by name: the rules a new password must keep on the camera of this login,
+   as the camera states them, so that a person told that a password was refused (code 33) is told why. */
+typedef struct {
+  int32_t minLength;         /* characters at least */
+  int32_t upperCase;         /* upper-case letters at least */
+  int32_t digits;            /* digits at least */
+  int32_t specialCharacters; /* printable characters that are neither letters nor digits, at least */
+  int32_t noUserName;        /* non-zero: the password may not contain the account's name */
+} NET_DVR_PASSWORD_RULES;
+/* Non-zero: rules filled. 0 with code 3 for a handle that is not open, 4 where the camera states no rules
+   (our own protocol's cameras take any password of 1 to 16 bytes). */
+NET_DVR_API int NET_DVR_GetPasswordRules(int32_t user_id, NET_DVR_PASSWORD_RULES *rules);
+
 #ifdef __cplusplus
 }
 #endif

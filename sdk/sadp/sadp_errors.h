@@ -26,6 +26,7 @@ enum SadpError : std::int32_t {
   // ONVIF only.
   kSadpOnvifUnreachable = 11, // the camera, or its new address, lies in no subnet of this computer's
   kSadpNotApplied = 12,       // the camera acknowledged the change but did not answer at its new address
+  kSadpAddressShared = 13,    // another camera has the same address, and ONVIF reaches cameras by address
 };
 
 } // namespace sdk::sadp
