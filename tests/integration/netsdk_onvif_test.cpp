@@ -8,6 +8,7 @@
 #include "sdk/include/hcnetsdk.h"
 #include "sdk/layout/config_records.h"
 #include "sdk/layout/record_bytes.h"
+#include "sdk/onvif/certificate_pins.h"
 #include "sdk/protocol/error_codes.h"
 #include "tests/support/netns/netns.h"
 
@@ -28,6 +29,7 @@ namespace {
 
 namespace records = sdk::layout::records;
 namespace proto = sdk::protocol;
+namespace onvif = sdk::onvif;
 using Bytes = std::vector<std::uint8_t>;
 
 const std::string kPassword = "initial-Pass-41";
@@ -49,7 +51,8 @@ constexpr std::size_t kNative = 0, kHttpsOnly = 1, kHttpOnly = 2, kClockOff = 3;
 
 struct CameraPlan {
   const char *address;
-  std::uint16_t loginPort; // as discovery reports it: the first XAddr's port, or 8000 for the native one
+  std::uint16_t
+      loginPort; // as discovery reports it: HTTPS's port whenever offered, or 8000 for the native one
   bool onvif, http, https;
   std::int64_t clockOffset;
   bool wifi;
@@ -58,7 +61,7 @@ constexpr CameraPlan kPlans[] = {
     {"192.168.1.63", 8000, false, false, false, 0, true},
     {"192.168.1.64", 443, true, false, true, 0, true},
     {"192.168.1.65", 80, true, true, false, 0, true},
-    {"192.168.1.66", 80, true, true, true, 7200, false},
+    {"192.168.1.66", 443, true, true, true, 7200, false},
 };
 
 class NetsdkOnvifTest : public ::testing::Test {
@@ -421,6 +424,20 @@ TEST_F(NetsdkOnvifTest, TheFirstCertificateIsPinnedForTheCamerasIdentity) {
   std::string identity;
   pins >> identity;
   EXPECT_EQ(identity, store_->Get(kHttpsOnly).onvif.endpointReference);
+}
+
+// A camera that offers both is listed with its HTTPS port as the login port, and the login takes HTTPS:
+// its certificate is pinned, and a new password needs no consent.
+TEST_F(NetsdkOnvifTest, ACameraOfferingBothLogsInOverHttps) {
+  const auto handle = Login(kClockOff);
+  ASSERT_GE(handle, 0) << "code " << NET_DVR_GetLastError();
+  onvif::Fingerprint pin{};
+  EXPECT_EQ(onvif::CertificatePins(temp_.Path() + "/launara/certificate-pins")
+                .Find(store_->Get(kClockOff).onvif.endpointReference, pin),
+            onvif::CertificatePins::Lookup::kPinned);
+  EXPECT_EQ(Write(handle, records::kSetUserAccounts, PasswordChange(handle, "second-Pass-42")),
+            proto::kNoError);
+  EXPECT_EQ(store_->Get(kClockOff).accounts[0].password, "second-Pass-42");
 }
 
 } // namespace
