@@ -64,6 +64,7 @@ public:
   std::optional<Clock::time_point> NextDue() const override;
   void Due(Clock::time_point now, DiscoveryEvents &events) override;
   bool KnowsMac(const MacAddress &mac) const override;
+  bool ReachesByAddress() const override { return true; } // HTTP to the camera's address
   std::int32_t ChangeAddress(const MacAddress &mac, const std::string &password,
                              const AddressSettings &settings) override;
 

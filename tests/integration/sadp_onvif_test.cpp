@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -264,6 +265,35 @@ TEST_F(SadpOnvif, AnAddressChangeByMacIsDoneOnceTheCameraAnswersAtItsNewAddress)
     const auto moved = recorder.WaitFor(Is(2, Endpoint(1)), before);
     ASSERT_TRUE(moved);
     EXPECT_EQ(moved->address, "192.168.1.80");
+  });
+}
+
+// ONVIF reaches a camera by its address: while another listed camera has the same one, the request could
+// land there, so nothing is sent. A camera at an address of its own still takes its change.
+TEST_F(SadpOnvif, ACameraWhoseAddressAnotherListedCameraHasIsRefusedWithoutAWord) {
+  ns_->Within([&] {
+    // The ONVIF camera 1 on the native camera's address.
+    StartCameras([](auto &cameras) { cameras[1].ipv4.address = cameras[0].ipv4.address; });
+    std::string error;
+    const auto native = camsim::StartDiscovery(*simulator_, error);
+    ASSERT_TRUE(native) << error;
+    std::atomic<int> requests{0};
+    simulator_->Onvif(1)->Device().CollectRequests([&](const std::string &) { ++requests; });
+    Recorder recorder;
+    RunningLibrary library(recorder, Pins());
+    ASSERT_TRUE(library.Opened());
+    library->RequestInquiry();
+    ASSERT_TRUE(recorder.WaitFor(Is(1, store_->Get(0).serial)));
+    ASSERT_TRUE(recorder.WaitFor(Is(1, Endpoint(1))));
+    ASSERT_TRUE(recorder.WaitFor(Is(1, Endpoint(2))));
+    for (const auto &settings : {Fixed("192.168.1.80"), Fixed("192.168.1.80", "192.168.1.1")}) {
+      EXPECT_EQ(library->ChangeAddress(store_->Get(1).mac, "pw", settings), sdk::sadp::kSadpAddressShared);
+      EXPECT_EQ(store_->Get(1).ipv4.address, "192.168.1.63");
+    }
+    EXPECT_EQ(requests, 0);
+    EXPECT_EQ(library->ChangeAddress(store_->Get(2).mac, "pw", Fixed("192.168.1.81")),
+              sdk::sadp::kSadpNoError);
+    EXPECT_EQ(store_->Get(2).ipv4.address, "192.168.1.81");
   });
 }
 
