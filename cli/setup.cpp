@@ -16,8 +16,10 @@ constexpr auto kInquiryWait = 2s;
 
 std::optional<Camera> WaitForMoved(Discovery &discovery, const Camera &camera, const Target &target,
                                    std::uint64_t before) {
+  // An ONVIF camera's description says nothing of DHCP: any new one after the change is its new address.
+  const auto leased = [](const Camera &c) { return c.dhcp || c.Onvif(); };
   const auto moved = [&](const Camera &c) {
-    return target.dhcp ? c.revision > before && c.dhcp : c.ip == target.settings.ip;
+    return target.dhcp ? c.revision > before && leased(c) : c.ip == target.settings.ip;
   };
   if (auto found = discovery.WaitFor(camera.mac, Clock::now() + kAnnouncementWait, moved))
     return found;
@@ -26,7 +28,7 @@ std::optional<Camera> WaitForMoved(Discovery &discovery, const Camera &camera, c
     return found;
   // A DHCP camera that kept its lease describes itself as before.
   if (target.dhcp)
-    return discovery.WaitFor(camera.mac, Clock::now(), [](const Camera &c) { return c.dhcp; });
+    return discovery.WaitFor(camera.mac, Clock::now(), leased);
   return std::nullopt;
 }
 
@@ -209,7 +211,7 @@ ResultRow SetUpCamera(const Libraries &l, Discovery &discovery, const SetupItem 
       }
       const auto code = session.Error();
       problems.Add(
-          DeviceFailure("The login after the address change", code,
+          DeviceFailure("Login after the address change", code,
                         "The camera was not found again after the address change (login error code " +
                             std::to_string(code) + ")") +
               (DeviceCodeText(code).empty() ? "; its" : " Its") + " settings were not written.",
@@ -218,14 +220,14 @@ ResultRow SetUpCamera(const Libraries &l, Discovery &discovery, const SetupItem 
       if (!target.dhcp)
         if (const auto code = session.WriteDns(target.settings.dns1, target.settings.dns2); code != 0)
           problems.Add(
-              DeviceFailure("The DNS servers", code,
+              DeviceFailure("DNS servers", code,
                             "The camera refused the DNS servers (error code " + std::to_string(code) + ")."),
               Library::kDevice, code);
       if (const auto code = session.WriteWireless(target, camera.mac, wifi); code == 0) {
         row.wifi = wifi ? "joined" : "none";
       } else {
         row.wifi = "failed";
-        problems.Add(DeviceFailure("The settings record", code,
+        problems.Add(DeviceFailure("Settings record", code,
                                    "The camera refused the settings record (error code " +
                                        std::to_string(code) + ")."),
                      Library::kDevice, code);
@@ -242,7 +244,7 @@ ResultRow SetUpCamera(const Libraries &l, Discovery &discovery, const SetupItem 
       problems.Add("The camera refused the user name or password; the password is unchanged.",
                    Library::kDevice, session.Error());
     } else if (!session.Ok()) {
-      problems.Add(DeviceFailure("The login for the new password", session.Error(),
+      problems.Add(DeviceFailure("Login for the new password", session.Error(),
                                  "The camera did not answer at its new address (login error code " +
                                      std::to_string(session.Error()) + "); the password is unchanged."),
                    Library::kDevice, session.Error());
@@ -253,7 +255,7 @@ ResultRow SetUpCamera(const Libraries &l, Discovery &discovery, const SetupItem 
     } else {
       const auto rules = code == kPasswordTooWeak ? session.PasswordRules() : std::nullopt;
       problems.Add(
-          DeviceFailure("The new password", code,
+          DeviceFailure("Password change", code,
                         "The camera did not take the new password (error code " + std::to_string(code) + ").",
                         rules),
           Library::kDevice, code);
