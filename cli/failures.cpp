@@ -63,7 +63,7 @@ std::string DiscoveryFailureText(int code) {
   default:
     if (code >= 1 && code <= 10)
       return "Address change refused: " + std::string(kReasons[code]) + Code(code) + ".";
-    return "Address change refused:" + Code(code).substr(1) + ".";
+    return "Address change refused: error code " + std::to_string(code) + ".";
   }
 }
 
