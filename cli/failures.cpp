@@ -111,8 +111,8 @@ std::string DeviceCodeText(std::uint32_t code, const std::optional<NET_DVR_PASSW
     return "the camera\u2019s channel is not encrypted (HTTP), so the new password or Wi-Fi key would go in "
            "the clear; nothing secret was sent" +
            Code(code) +
-           ". To send it anyway, set this camera up on its own with launara-setup set "
-           "--allow-unencrypted-secrets; or turn HTTPS on in the camera.";
+           ". To send it anyway, run launara-setup set for this camera with --allow-unencrypted-secrets; or "
+           "turn HTTPS on in the camera.";
   default:
     return "";
   }
