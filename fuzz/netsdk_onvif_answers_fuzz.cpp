@@ -38,5 +38,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     (void)wire::ReadUser(node);
   for (const xmlNode *node : wire::FindChildren(body, "Networks"))
     (void)wire::ReadDot11Network(node);
+  (void)wire::ReadPasswordComplexity(body);
   return 0;
 }

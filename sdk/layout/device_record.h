@@ -1,5 +1,11 @@
 // DeviceRecord: the 500-byte record in which the discovery library describes one camera to the event
 // callback. Texts are zero-terminated inside fixed fields; numbers are little-endian.
+//
+// The record says how the camera is reached. Device type "ONVIF" is a camera found over ONVIF; any other
+// speaks our own protocol, always encrypted. An ONVIF camera's login port is its device service's HTTPS
+// port whenever it offers HTTPS, else its HTTP port, and its HTTP port is the plain HTTP one, 0 when it
+// offers none; the device network library logs in over HTTPS whenever the camera offers it. So an ONVIF
+// camera's login is unencrypted exactly when its HTTP port is not 0 and equals its login port.
 #pragma once
 
 #include <array>
@@ -9,13 +15,13 @@ namespace sdk::layout::device_record {
 
 constexpr std::size_t kSize = 500;
 
-constexpr std::size_t kDeviceType = 0;   // text 12
+constexpr std::size_t kDeviceType = 0;   // text 12: "ONVIF", or our own protocol's model name
 constexpr std::size_t kIdentity = 12;    // text 48: first half of the device key
 constexpr std::size_t kMac = 60;         // text 20: second half of the device key
 constexpr std::size_t kAddress = 80;     // text 16: dotted IPv4 address, the login address
 constexpr std::size_t kMask = 96;        // text 16: networkDetail1
-constexpr std::size_t kLoginPort = 116;  // u16
-constexpr std::size_t kHttpPort = 118;   // u16
+constexpr std::size_t kLoginPort = 116;  // u16: the login's port (ONVIF: HTTPS when offered)
+constexpr std::size_t kHttpPort = 118;   // u16: the plain HTTP port, 0 for none
 constexpr std::size_t kDhcp = 120;       // u8: 1 when the address came from DHCP
 constexpr std::size_t kModel = 128;      // text 48
 constexpr std::size_t kFirmware = 176;   // text 48

@@ -3,6 +3,8 @@
 // behind them.
 #pragma once
 
+#include "sdk/protocol/error_codes.h"
+
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -24,6 +26,15 @@ struct LoginTarget {
   std::uint16_t port = 0;
 };
 
+// The rules a new password must keep, as the camera states them.
+struct PasswordRules {
+  std::int32_t minLength = 0;
+  std::int32_t upperCase = 0;
+  std::int32_t digits = 0;
+  std::int32_t specialCharacters = 0;
+  bool noUserName = false; // the password may not contain the account's name
+};
+
 // One open login. Every call returns an ErrorCode; the caller holds the login's own lock around each.
 class DeviceSession {
 public:
@@ -36,7 +47,9 @@ public:
   virtual void Logout() = 0;
   // Whether a new password or a Wi-Fi key may go to the camera unencrypted in this login. A protocol
   // that never sends a secret in the clear has nothing to allow.
-  virtual std::uint32_t AllowPlainSecrets(bool) { return 0; }
+  virtual std::uint32_t AllowPlainSecrets(bool) { return protocol::kNoError; }
+  // The camera's password rules. A protocol whose cameras state none has no such call.
+  virtual std::uint32_t GetPasswordRules(PasswordRules &) { return protocol::kUnknownCommand; }
 };
 
 class DeviceBackend {

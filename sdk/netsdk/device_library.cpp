@@ -113,14 +113,22 @@ std::uint32_t DeviceLibrary::Set(std::int32_t handle, std::uint32_t command, con
   });
 }
 
-std::uint32_t DeviceLibrary::AllowPlainSecrets(std::int32_t handle, bool allow) {
+template <typename Call> std::uint32_t DeviceLibrary::OnSession(std::int32_t handle, Call call) {
   auto open = Find(handle);
   if (!open)
     return proto::kInvalidHandle;
   std::lock_guard lock(open->mutex);
   if (!open->session)
     return proto::kInvalidHandle;
-  return open->session->AllowPlainSecrets(allow);
+  return call(*open->session);
+}
+
+std::uint32_t DeviceLibrary::AllowPlainSecrets(std::int32_t handle, bool allow) {
+  return OnSession(handle, [&](DeviceSession &session) { return session.AllowPlainSecrets(allow); });
+}
+
+std::uint32_t DeviceLibrary::GetPasswordRules(std::int32_t handle, PasswordRules &rules) {
+  return OnSession(handle, [&](DeviceSession &session) { return session.GetPasswordRules(rules); });
 }
 
 void DeviceLibrary::CloseAll() {

@@ -29,6 +29,8 @@ public:
   std::uint32_t Set(std::int32_t handle, std::uint32_t command, const void *buffer, std::uint32_t size);
   // The consent of handle's login to send secrets unencrypted, for that login only.
   std::uint32_t AllowPlainSecrets(std::int32_t handle, bool allow);
+  // The password rules of handle's camera.
+  std::uint32_t GetPasswordRules(std::int32_t handle, PasswordRules &rules);
   // Ends the logins in progress, and closes every open login at once: the connection's end tells the
   // camera, no goodbye is waited for.
   void CloseAll();
@@ -40,6 +42,8 @@ private:
     std::unique_ptr<DeviceSession> session;
   };
   std::shared_ptr<OpenLogin> Find(std::int32_t handle);
+  // Runs call on the handle's open session, under its lock.
+  template <typename Call> std::uint32_t OnSession(std::int32_t handle, Call call);
   // Runs call on the handle's session, under its lock, once the record call passed the command table.
   template <typename Call>
   std::uint32_t OnRecord(std::int32_t handle, std::uint32_t command, layout::records::Direction direction,

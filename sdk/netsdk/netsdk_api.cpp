@@ -1,5 +1,5 @@
-// The seven C functions of the device network library over one DeviceLibrary; the error code is kept per
-// thread. No exception leaves these functions.
+// The seven C functions of the device network library, and the two beyond them, over one DeviceLibrary;
+// the error code is kept per thread. No exception leaves these functions.
 #include "sdk/include/hcnetsdk.h"
 
 #include "sdk/netsdk/client_session.h"
@@ -114,6 +114,18 @@ int NET_DVR_SetDVRConfig(int32_t user_id, uint32_t command, int32_t channel, con
 
 int NET_DVR_AllowUnencryptedSecrets(int32_t user_id, int allow) {
   return Guarded([&] { return Result(Library().AllowPlainSecrets(user_id, allow != 0)); });
+}
+
+int NET_DVR_GetPasswordRules(int32_t user_id, NET_DVR_PASSWORD_RULES *rules) {
+  return Guarded([&] {
+    if (rules == nullptr)
+      return Result(proto::kInvalidArgument);
+    sdk::netsdk::PasswordRules read;
+    const auto code = Library().GetPasswordRules(user_id, read);
+    if (code == proto::kNoError)
+      *rules = {read.minLength, read.upperCase, read.digits, read.specialCharacters, read.noUserName ? 1 : 0};
+    return Result(code);
+  });
 }
 
 uint32_t NET_DVR_GetLastError(void) {

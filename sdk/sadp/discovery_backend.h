@@ -72,6 +72,9 @@ public:
 
   // Whether a camera with this MAC was seen. Any thread.
   virtual bool KnowsMac(const MacAddress &mac) const = 0;
+  // Whether an address change reaches the camera by its address rather than by its MAC: then another
+  // camera at the same address could take the request in its place.
+  virtual bool ReachesByAddress() const { return false; }
   // Changes the settings of the camera with this MAC; blocks for the whole exchange, while the receive
   // thread goes on. Returns a SadpError.
   virtual std::int32_t ChangeAddress(const MacAddress &mac, const std::string &password,

@@ -1,6 +1,7 @@
 #include "sdk/sadp/discovery_library.h"
 
 #include "sdk/sadp/device_record.h"
+#include "sdk/sadp/sadp_errors.h"
 
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -58,8 +59,26 @@ void DiscoveryLibrary::RequestInquiry() {
 }
 
 void DiscoveryLibrary::Report(const CameraDescription &camera, DeviceEventKind kind) {
+  {
+    std::lock_guard lock(listedMutex_);
+    const std::pair key{camera.identity, camera.mac};
+    if (kind == kDeviceGone)
+      listed_.erase(key);
+    else
+      listed_[key] = camera.address;
+  }
   const auto record = MakeDeviceRecord(camera, kind);
   callback_(record.data(), user_);
+}
+
+bool DiscoveryLibrary::SharesAddress(const MacAddress &mac) {
+  std::lock_guard lock(listedMutex_);
+  for (const auto &[key, address] : listed_)
+    if (key.second == mac)
+      for (const auto &[other, otherAddress] : listed_)
+        if (other.second != mac && otherAddress == address)
+          return true;
+  return false;
 }
 
 void DiscoveryLibrary::Run() {
@@ -109,8 +128,12 @@ std::int32_t DiscoveryLibrary::ChangeAddress(const MacAddress &mac, const std::s
                                              const AddressSettings &settings) {
   // For a camera none has seen, our own protocol tries, since its broadcast reaches every segment.
   for (const auto &backend : backends_)
-    if (backend->KnowsMac(mac))
+    if (backend->KnowsMac(mac)) {
+      // The request could land on the other camera: nothing is sent.
+      if (backend->ReachesByAddress() && SharesAddress(mac))
+        return kSadpAddressShared;
       return backend->ChangeAddress(mac, password, settings);
+    }
   return backends_.front()->ChangeAddress(mac, password, settings);
 }
 

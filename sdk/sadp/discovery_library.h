@@ -8,7 +8,9 @@
 #include "sdk/sadp/preferred_cameras.h"
 
 #include <atomic>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -28,7 +30,8 @@ public:
   void RequestStop();
   void RequestInquiry();
   // The first backend that has seen the MAC changes the camera; our own protocol (the first) one that
-  // none has seen. Returns a SadpError.
+  // none has seen. A backend that reaches cameras by address is not asked while another listed camera
+  // (another MAC) has the camera's address (kSadpAddressShared). Returns a SadpError.
   std::int32_t ChangeAddress(const MacAddress &mac, const std::string &password,
                              const AddressSettings &settings);
 
@@ -48,6 +51,8 @@ private:
   };
 
   void Report(const CameraDescription &camera, DeviceEventKind kind);
+  // Whether a listed camera with another MAC has an address of a listed camera with mac.
+  bool SharesAddress(const MacAddress &mac);
 
   SadpDeviceCallback callback_;
   void *user_;
@@ -55,6 +60,10 @@ private:
   std::vector<std::unique_ptr<DiscoveryBackend>> backends_;
   std::vector<Events> events_; // one per backend, by the same index
   PreferredCameras preferred_;
+  // The cameras the program was told of, by device key, with their addresses; the receive thread writes
+  // it, an address change reads it.
+  std::mutex listedMutex_;
+  std::map<std::pair<std::string, MacAddress>, std::uint32_t> listed_;
 
   std::atomic<bool> stopping_{false};
   std::atomic<unsigned> inquiriesRequested_{0};

@@ -8,6 +8,7 @@
 #include "sdk/sadp/discovery_library.h"
 #include "sdk/sadp/native_discovery.h"
 #include "sdk/sadp/sadp_errors.h"
+#include "sdk/sadp/ws_discovery_backend.h"
 
 #include <memory>
 #include <mutex>
@@ -37,6 +38,7 @@ int Fail(std::int32_t code) {
 std::vector<std::unique_ptr<DiscoveryBackend>> MakeBackends() {
   std::vector<std::unique_ptr<DiscoveryBackend>> backends;
   backends.push_back(std::make_unique<NativeDiscovery>());
+  backends.push_back(std::make_unique<WsDiscovery>());
   return backends;
 }
 

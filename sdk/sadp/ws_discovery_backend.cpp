@@ -74,21 +74,18 @@ std::optional<CameraDescription> DescribeTarget(const onvif::TargetService &serv
     return std::nullopt;
   CameraDescription camera;
   camera.identity = service.endpointReference;
-  bool found = false;
-  for (const auto &xaddr : service.xaddrs) {
-    const auto address = ParseServiceAddress(xaddr);
-    if (!address)
-      continue;
-    if (!found) {
-      camera.address = address->address;
-      camera.loginPort = address->port;
-      found = true;
-    }
-    if (!address->https && camera.httpPort == 0)
-      camera.httpPort = address->port;
-  }
-  if (!found)
+  // The login goes over HTTPS whenever the camera offers it, so the record's ports say the channel: the
+  // HTTP port equals the login port exactly when the login is unencrypted.
+  const auto login = ParseServiceAddress(PreferredXaddr(service.xaddrs));
+  if (!login)
     return std::nullopt;
+  camera.address = login->address;
+  camera.loginPort = login->port;
+  for (const auto &xaddr : service.xaddrs)
+    if (const auto http = ParseServiceAddress(xaddr); http && !http->https) {
+      camera.httpPort = http->port;
+      break;
+    }
   // A camera that names no MAC of its own has one in the neighbour table once it has sent us unicast.
   camera.mac =
       MacFromScope(service.scopes).value_or(NeighbourMac(sender, interfaceIndex).value_or(MacAddress{}));

@@ -29,10 +29,10 @@ struct ServiceAddress {
 std::optional<ServiceAddress> ParseServiceAddress(std::string_view xaddr);
 
 // The description of a camera from its ProbeMatch or Hello: the endpoint reference as identity; address
-// and login port from its first IPv4 XAddr (the HTTP port from its http one); label and model from the
-// name and hardware scopes; the MAC from the MacAddress scope, else from the kernel's neighbour table for
-// sender on interfaceIndex. Mask and gateway stay empty. nullopt without an IPv4 XAddr or with an identity
-// too long for the record.
+// and login port from its first https XAddr at an IPv4 address, else its first http one; the HTTP port
+// from its first http one, 0 without; label and model from the name and hardware scopes; the MAC from the
+// MacAddress scope, else from the kernel's neighbour table for sender on interfaceIndex. Mask and gateway
+// stay empty. nullopt without an IPv4 XAddr or with an identity too long for the record.
 std::optional<CameraDescription> DescribeTarget(const onvif::TargetService &service,
                                                 const onvif::AppSequence &sequence, std::uint32_t sender,
                                                 unsigned interfaceIndex);
@@ -64,6 +64,7 @@ public:
   std::optional<Clock::time_point> NextDue() const override;
   void Due(Clock::time_point now, DiscoveryEvents &events) override;
   bool KnowsMac(const MacAddress &mac) const override;
+  bool ReachesByAddress() const override { return true; } // HTTP to the camera's address
   std::int32_t ChangeAddress(const MacAddress &mac, const std::string &password,
                              const AddressSettings &settings) override;
 

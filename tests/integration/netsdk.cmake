@@ -14,11 +14,11 @@ add_dependencies(camsim_process_tests launara-camsim)
 add_test(NAME camsim_process_tests COMMAND camsim_process_tests)
 set_tests_properties(camsim_process_tests PROPERTIES LABELS integration TIMEOUT 120)
 
-# The shared object exports the seven functions of the binding, the one beyond them, and nothing else.
+# The shared object exports the seven functions of the binding, the two beyond them, and nothing else.
 add_test(NAME netsdk_exports
   COMMAND sh -c "exported=$(nm -D --defined-only \"$1\" | awk '$2 ~ /^[TDBVWRi]$/ {print $3}' | sort | xargs)
                  echo \"$exported\"
-                 test \"$exported\" = 'NET_DVR_AllowUnencryptedSecrets NET_DVR_Cleanup NET_DVR_GetDVRConfig NET_DVR_GetLastError NET_DVR_Init NET_DVR_Login_V30 NET_DVR_Logout_V30 NET_DVR_SetDVRConfig'"
+                 test \"$exported\" = 'NET_DVR_AllowUnencryptedSecrets NET_DVR_Cleanup NET_DVR_GetDVRConfig NET_DVR_GetLastError NET_DVR_GetPasswordRules NET_DVR_Init NET_DVR_Login_V30 NET_DVR_Logout_V30 NET_DVR_SetDVRConfig'"
           sh $<TARGET_FILE:HCNetSDK>)
 set_tests_properties(netsdk_exports PROPERTIES LABELS unit)
 

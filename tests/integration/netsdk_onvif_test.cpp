@@ -2,12 +2,14 @@
 // test makes: a native camera at .63, an HTTPS-only ONVIF camera at .64, an HTTP-only one at .65 and one with
 // both whose clock runs two hours ahead at .66 (which has no Wi-Fi).
 #include "camsim/camera_state.h"
+#include "camsim/onvif/device_operations.h"
 #include "camsim/onvif/device_service.h"
 #include "camsim/onvif/onvif_face.h"
 #include "camsim/simulator.h"
 #include "sdk/include/hcnetsdk.h"
 #include "sdk/layout/config_records.h"
 #include "sdk/layout/record_bytes.h"
+#include "sdk/onvif/certificate_pins.h"
 #include "sdk/protocol/error_codes.h"
 #include "tests/support/netns/netns.h"
 
@@ -28,6 +30,7 @@ namespace {
 
 namespace records = sdk::layout::records;
 namespace proto = sdk::protocol;
+namespace onvif = sdk::onvif;
 using Bytes = std::vector<std::uint8_t>;
 
 const std::string kPassword = "initial-Pass-41";
@@ -49,7 +52,8 @@ constexpr std::size_t kNative = 0, kHttpsOnly = 1, kHttpOnly = 2, kClockOff = 3;
 
 struct CameraPlan {
   const char *address;
-  std::uint16_t loginPort; // as discovery reports it: the first XAddr's port, or 8000 for the native one
+  std::uint16_t
+      loginPort; // as discovery reports it: HTTPS's port whenever offered, or 8000 for the native one
   bool onvif, http, https;
   std::int64_t clockOffset;
   bool wifi;
@@ -58,7 +62,7 @@ constexpr CameraPlan kPlans[] = {
     {"192.168.1.63", 8000, false, false, false, 0, true},
     {"192.168.1.64", 443, true, false, true, 0, true},
     {"192.168.1.65", 80, true, true, false, 0, true},
-    {"192.168.1.66", 80, true, true, true, 7200, false},
+    {"192.168.1.66", 443, true, true, true, 7200, false},
 };
 
 class NetsdkOnvifTest : public ::testing::Test {
@@ -282,12 +286,47 @@ TEST_F(NetsdkOnvifTest, PasswordChangeOverHttpsTakesEffect) {
   EXPECT_GE(Login(kHttpsOnly, "second-Pass-42"), 0);
 }
 
-TEST_F(NetsdkOnvifTest, AWeakPasswordHasACodeOfItsOwn) {
+// A weak password has a code of its own, and the camera's rules can then be told to the person.
+TEST_F(NetsdkOnvifTest, AWeakPasswordHasACodeOfItsOwnAndTheCamerasRulesSayWhy) {
   const auto handle = Login(kHttpsOnly);
   ASSERT_GE(handle, 0);
   EXPECT_EQ(Write(handle, records::kSetUserAccounts, PasswordChange(handle, "short")),
             proto::kPasswordTooWeak);
   EXPECT_EQ(store_->Get(kHttpsOnly).accounts[0].password, kPassword);
+  NET_DVR_PASSWORD_RULES rules{-1, -1, -1, -1, -1};
+  ASSERT_TRUE(NET_DVR_GetPasswordRules(handle, &rules)) << NET_DVR_GetLastError();
+  const auto &stated = camsim::PasswordRules();
+  EXPECT_EQ(rules.minLength, stated.minLength);
+  EXPECT_EQ(rules.upperCase, stated.uppercase);
+  EXPECT_EQ(rules.digits, stated.numbers);
+  EXPECT_EQ(rules.specialCharacters, stated.specialCharacters);
+  EXPECT_EQ(rules.noUserName, stated.blockUsernameOccurrence ? 1 : 0);
+  EXPECT_GT(rules.minLength, static_cast<std::int32_t>(std::string("short").size()));
+}
+
+TEST_F(NetsdkOnvifTest, PasswordRulesAreOnlyWhereAnOnvifCameraStatesThem) {
+  const auto native = Login(kNative);
+  ASSERT_GE(native, 0) << NET_DVR_GetLastError();
+  const auto onvif = Login(kHttpOnly);
+  ASSERT_GE(onvif, 0) << NET_DVR_GetLastError();
+  ASSERT_TRUE(NET_DVR_Logout_V30(onvif));
+  NET_DVR_PASSWORD_RULES rules{};
+  const struct {
+    const char *what;
+    std::int32_t handle;
+    NET_DVR_PASSWORD_RULES *rules;
+    std::uint32_t code;
+  } cases[] = {
+      {"our own protocol states none", native, &rules, proto::kUnknownCommand},
+      {"logged out", onvif, &rules, proto::kInvalidHandle},
+      {"never issued", 12345, &rules, proto::kInvalidHandle},
+      {"no record to fill", native, nullptr, proto::kInvalidArgument},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_FALSE(NET_DVR_GetPasswordRules(c.handle, c.rules));
+    EXPECT_EQ(NET_DVR_GetLastError(), c.code);
+  }
 }
 
 TEST_F(NetsdkOnvifTest, ASecretGoesOverHttpOnlyWithTheLoginsConsent) {
@@ -364,8 +403,9 @@ TEST_F(NetsdkOnvifTest, AChangeTheCameraAcknowledgedButDidNotMakeIsNotApplied) {
   EXPECT_EQ(store_->Get(kHttpsOnly).accounts[0].password, kPassword);
 }
 
-// Every kind of request the library sends (the login, each record read and write, consent given over HTTP)
-// passes the ONVIF schemas, checked by xmllint as the judges check the simulator's answers.
+// Every kind of request the library sends (the login, each record read and write, consent given over HTTP,
+// the password rules) passes the ONVIF schemas, checked by xmllint as the judges check the simulator's
+// answers.
 TEST_F(NetsdkOnvifTest, EveryRequestValidatesAgainstTheSchemas) {
   const char *node = std::getenv("LAUNARA_NODE");
   const char *script = std::getenv("LAUNARA_VALIDATE_MESSAGES");
@@ -395,6 +435,8 @@ TEST_F(NetsdkOnvifTest, EveryRequestValidatesAgainstTheSchemas) {
               proto::kNoError);
     EXPECT_EQ(Write(handle, records::kSetUserAccounts, PasswordChange(handle, "second-Pass-42")),
               proto::kNoError);
+    NET_DVR_PASSWORD_RULES rules{};
+    EXPECT_TRUE(NET_DVR_GetPasswordRules(handle, &rules));
   }
   for (std::size_t camera : {kHttpsOnly, kHttpOnly})
     simulator_->Onvif(camera)->Device().CollectRequests(nullptr);
@@ -421,6 +463,20 @@ TEST_F(NetsdkOnvifTest, TheFirstCertificateIsPinnedForTheCamerasIdentity) {
   std::string identity;
   pins >> identity;
   EXPECT_EQ(identity, store_->Get(kHttpsOnly).onvif.endpointReference);
+}
+
+// A camera that offers both is listed with its HTTPS port as the login port, and the login takes HTTPS:
+// its certificate is pinned, and a new password needs no consent.
+TEST_F(NetsdkOnvifTest, ACameraOfferingBothLogsInOverHttps) {
+  const auto handle = Login(kClockOff);
+  ASSERT_GE(handle, 0) << "code " << NET_DVR_GetLastError();
+  onvif::Fingerprint pin{};
+  EXPECT_EQ(onvif::CertificatePins(temp_.Path() + "/launara/certificate-pins")
+                .Find(store_->Get(kClockOff).onvif.endpointReference, pin),
+            onvif::CertificatePins::Lookup::kPinned);
+  EXPECT_EQ(Write(handle, records::kSetUserAccounts, PasswordChange(handle, "second-Pass-42")),
+            proto::kNoError);
+  EXPECT_EQ(store_->Get(kClockOff).accounts[0].password, "second-Pass-42");
 }
 
 } // namespace

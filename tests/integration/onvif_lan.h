@@ -1,6 +1,6 @@
 // A LAN for the ONVIF tests, in a network namespace that the test makes: one cable whose near end carries
-// the computer's addresses (192.168.1.2 to .4) and the cameras' (a native one at .63, ONVIF ones at .64
-// and .65), and the simulator that runs them there.
+// the computer's addresses (192.168.1.2 to .4) and the cameras' (a native one at .63, ONVIF ones at .64,
+// .65 and, when asked for, .66), and the simulator that runs them there.
 #pragma once
 
 #include "camsim/simulator.h"
@@ -25,7 +25,7 @@ protected:
     ASSERT_TRUE(ns_->Ip({"link", "set", "lan1", "up"}));
     ASSERT_TRUE(ns_->Ip({"link", "set", "lan0", "up"}));
     for (const char *address : {"192.168.1.2/24", "192.168.1.3/24", "192.168.1.4/24", "192.168.1.63/24",
-                                "192.168.1.64/24", "192.168.1.65/24"})
+                                "192.168.1.64/24", "192.168.1.65/24", "192.168.1.66/24"})
       ASSERT_TRUE(ns_->Ip({"address", "add", address, "dev", "lan0"}));
   }
   void TearDown() override {
@@ -35,12 +35,13 @@ protected:
         store_.reset();
       });
   }
-  // A native camera at .63 and two ONVIF ones at .64 and .65, all with the password "pw", as adjust leaves
-  // them; call within the namespace.
+  // A native camera at .63 and onvifCameras ONVIF ones from .64 on (two, or three), all with the password
+  // "pw", as adjust leaves them; call within the namespace.
   void StartCameras(const camsim::SimulatorOptions &options,
-                    const std::function<void(std::vector<camsim::Camera> &)> &adjust = {}) {
+                    const std::function<void(std::vector<camsim::Camera> &)> &adjust = {},
+                    std::size_t onvifCameras = 2) {
     std::vector<camsim::Camera> cameras;
-    for (std::size_t i = 0; i < 3; ++i) {
+    for (std::size_t i = 0; i <= onvifCameras; ++i) {
       cameras.push_back(camsim::MakeCamera(i, "192.168.1." + std::to_string(63 + i), 8000, "pw", {}));
       cameras.back().ipv4.mask = "255.255.255.0";
       if (i > 0) {

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -34,7 +35,7 @@ using sdk::sadp::AddressSettings;
 struct Event {
   int kind;
   std::string identity, mac, address, mask, gateway, label, deviceType;
-  std::uint16_t loginPort;
+  std::uint16_t loginPort, httpPort;
 };
 
 // Every record the library hands to its callback, for the test to wait on.
@@ -53,7 +54,8 @@ public:
                 text(layout::kGateway, layout::kGatewayWidth),
                 text(layout::kLabel, layout::kLabelWidth),
                 text(layout::kDeviceType, layout::kDeviceTypeWidth),
-                record_bytes::ReadU16(bytes, layout::kLoginPort)};
+                record_bytes::ReadU16(bytes, layout::kLoginPort),
+                record_bytes::ReadU16(bytes, layout::kHttpPort)};
     auto &self = *static_cast<Recorder *>(user);
     std::lock_guard lock(self.mutex_);
     self.events_.push_back(event);
@@ -127,10 +129,11 @@ AddressSettings Fixed(const std::string &address, const std::string &gateway = "
 
 class SadpOnvif : public OnvifLanTest {
 protected:
-  void StartCameras(const std::function<void(std::vector<camsim::Camera> &)> &adjust = {}) {
+  void StartCameras(const std::function<void(std::vector<camsim::Camera> &)> &adjust = {},
+                    std::size_t onvifCameras = 2) {
     camsim::SimulatorOptions options;
     options.onvifDiscovery.answerDelay = 50ms;
-    OnvifLanTest::StartCameras(options, adjust);
+    OnvifLanTest::StartCameras(options, adjust, onvifCameras);
   }
   std::string Pins() { return temp_.Path() + "/pins"; }
   static std::function<bool(const Event &)> Is(int kind, const std::string &identity) {
@@ -150,7 +153,8 @@ TEST_F(SadpOnvif, HelloAndByeAreDeviceEventsWithTheWholeRecord) {
       const auto hello = recorder.WaitFor(Is(1, camera.onvif.endpointReference));
       ASSERT_TRUE(hello) << i;
       EXPECT_EQ(hello->address, camera.ipv4.address);
-      EXPECT_EQ(hello->loginPort, 80);
+      EXPECT_EQ(hello->loginPort, 443); // it offers both: HTTPS
+      EXPECT_EQ(hello->httpPort, 80);
       EXPECT_EQ(hello->mac, sdk::protocol::FormatMac(camera.mac));
       EXPECT_EQ(hello->label, camera.label);
       EXPECT_EQ(hello->deviceType, "ONVIF");
@@ -161,6 +165,38 @@ TEST_F(SadpOnvif, HelloAndByeAreDeviceEventsWithTheWholeRecord) {
     simulator_->Stop();
     for (std::size_t i : {1u, 2u})
       EXPECT_TRUE(recorder.WaitFor(Is(3, Endpoint(i)), before)) << i;
+  });
+}
+
+// The record says the channel: the login port is the HTTPS one whenever the camera offers it, and the
+// HTTP port the plain one, 0 without; equal ports are an unencrypted login.
+TEST_F(SadpOnvif, TheRecordsPortsSayWhetherTheLoginIsEncrypted) {
+  ns_->Within([&] {
+    StartCameras(
+        [](auto &cameras) {
+          cameras[1].onvif.http = false;  // HTTPS only
+          cameras[2].onvif.https = false; // HTTP only
+          cameras[2].onvif.httpPort = 8080;
+          cameras[3].onvif.httpsPort = 8443; // both
+        },
+        3);
+    Recorder recorder;
+    RunningLibrary library(recorder, Pins());
+    ASSERT_TRUE(library.Opened());
+    library->RequestInquiry();
+    const struct {
+      std::size_t camera;
+      std::uint16_t loginPort, httpPort;
+    } cases[] = {{1, 443, 0}, {2, 8080, 8080}, {3, 8443, 80}};
+    for (const auto &c : cases) {
+      SCOPED_TRACE(c.camera);
+      const auto listed = recorder.WaitFor(Is(1, Endpoint(c.camera)));
+      ASSERT_TRUE(listed);
+      EXPECT_EQ(listed->deviceType, "ONVIF");
+      EXPECT_EQ(listed->address, store_->Get(c.camera).ipv4.address);
+      EXPECT_EQ(listed->loginPort, c.loginPort);
+      EXPECT_EQ(listed->httpPort, c.httpPort);
+    }
   });
 }
 
@@ -229,6 +265,35 @@ TEST_F(SadpOnvif, AnAddressChangeByMacIsDoneOnceTheCameraAnswersAtItsNewAddress)
     const auto moved = recorder.WaitFor(Is(2, Endpoint(1)), before);
     ASSERT_TRUE(moved);
     EXPECT_EQ(moved->address, "192.168.1.80");
+  });
+}
+
+// ONVIF reaches a camera by its address: while another listed camera has the same one, the request could
+// land there, so nothing is sent. A camera at an address of its own still takes its change.
+TEST_F(SadpOnvif, ACameraWhoseAddressAnotherListedCameraHasIsRefusedWithoutAWord) {
+  ns_->Within([&] {
+    // The ONVIF camera 1 on the native camera's address.
+    StartCameras([](auto &cameras) { cameras[1].ipv4.address = cameras[0].ipv4.address; });
+    std::string error;
+    const auto native = camsim::StartDiscovery(*simulator_, error);
+    ASSERT_TRUE(native) << error;
+    std::atomic<int> requests{0};
+    simulator_->Onvif(1)->Device().CollectRequests([&](const std::string &) { ++requests; });
+    Recorder recorder;
+    RunningLibrary library(recorder, Pins());
+    ASSERT_TRUE(library.Opened());
+    library->RequestInquiry();
+    ASSERT_TRUE(recorder.WaitFor(Is(1, store_->Get(0).serial)));
+    ASSERT_TRUE(recorder.WaitFor(Is(1, Endpoint(1))));
+    ASSERT_TRUE(recorder.WaitFor(Is(1, Endpoint(2))));
+    for (const auto &settings : {Fixed("192.168.1.80"), Fixed("192.168.1.80", "192.168.1.1")}) {
+      EXPECT_EQ(library->ChangeAddress(store_->Get(1).mac, "pw", settings), sdk::sadp::kSadpAddressShared);
+      EXPECT_EQ(store_->Get(1).ipv4.address, "192.168.1.63");
+    }
+    EXPECT_EQ(requests, 0);
+    EXPECT_EQ(library->ChangeAddress(store_->Get(2).mac, "pw", Fixed("192.168.1.81")),
+              sdk::sadp::kSadpNoError);
+    EXPECT_EQ(store_->Get(2).ipv4.address, "192.168.1.81");
   });
 }
 

@@ -74,7 +74,8 @@ TEST_F(WsDiscoveryNetns, EveryInquiryFindsTheOnvifCamerasOnce) {
       const auto &described = found[camera.onvif.endpointReference];
       EXPECT_EQ(sdk::sadp::AddressText(described.address), camera.ipv4.address);
       EXPECT_EQ(described.mac, camera.mac);
-      EXPECT_EQ(described.loginPort, 80);
+      EXPECT_EQ(described.loginPort, 443); // it offers both: HTTPS
+      EXPECT_EQ(described.httpPort, 80);
       EXPECT_EQ(described.label, camera.label);
       EXPECT_EQ(described.mask, 0u);
     }

@@ -211,6 +211,21 @@ public:
     return proto::kNoError;
   }
 
+  std::uint32_t GetPasswordRules(PasswordRules &rules) override {
+    std::optional<wire::Envelope> answer;
+    if (auto code = Call(Operation::kGetPasswordComplexityConfiguration, nullptr, answer);
+        code != proto::kNoError)
+      return code;
+    const auto read = wire::ReadPasswordComplexity(answer->BodyElement());
+    if (!read)
+      return proto::kProtocolError;
+    // A count the camera got wrong is no rule.
+    const auto count = [](int value) { return std::max(value, 0); };
+    rules = {count(read->minLength), count(read->uppercase), count(read->numbers),
+             count(read->specialCharacters), read->blockUsernameOccurrence};
+    return proto::kNoError;
+  }
+
   std::uint32_t Get(std::uint32_t command, std::span<std::uint8_t> buffer) override {
     std::fill(buffer.begin(), buffer.end(), std::uint8_t{0});
     switch (command) {

@@ -57,7 +57,7 @@ TEST(WsDiscoveryBackend, AProbeMatchDescribesTheCamera) {
   expected.identity = service.endpointReference;
   expected.mac = *ParseMac("02-4B-00-00-00-64");
   expected.address = *ParseAddress("192.0.2.64");
-  expected.loginPort = 8443; // the first XAddr at an IPv4 address
+  expected.loginPort = 8443; // HTTPS, which the camera offers
   expected.httpPort = 80;
   expected.label = "Front door";
   expected.model = "LQ-5810A";
@@ -66,6 +66,28 @@ TEST(WsDiscoveryBackend, AProbeMatchDescribesTheCamera) {
   expected.revision = 3;
   expected.networkKnown = false; // mask and gateway are left empty, not 0.0.0.0
   EXPECT_EQ(*camera, expected);
+}
+
+// The ports say the channel: the login port is the HTTPS one whenever there is one, whatever the order,
+// and the HTTP port the plain one or 0.
+TEST(WsDiscoveryBackend, TheLoginPortIsHttpsWheneverTheCameraOffersIt) {
+  const struct {
+    std::vector<std::string> xaddrs;
+    std::uint16_t loginPort, httpPort;
+  } cases[] = {
+      {{"https://192.0.2.64/onvif/device_service"}, 443, 0},
+      {{"http://192.0.2.64:8080/onvif/device_service"}, 8080, 8080},
+      {{"http://192.0.2.64/onvif/device_service", "https://192.0.2.64:8443/onvif/device_service"}, 8443, 80},
+      {{"https://camera.local/onvif/device_service", "http://192.0.2.64/onvif/device_service"}, 80, 80},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.xaddrs.front());
+    const auto camera = DescribeTarget(Service(c.xaddrs, {}), {}, 0, 0);
+    ASSERT_TRUE(camera);
+    EXPECT_EQ(camera->address, *ParseAddress("192.0.2.64"));
+    EXPECT_EQ(camera->loginPort, c.loginPort);
+    EXPECT_EQ(camera->httpPort, c.httpPort);
+  }
 }
 
 TEST(WsDiscoveryBackend, WhatCannotBeListedIsLeftOut) {
