@@ -69,6 +69,11 @@ remove_namespaces() {
 start_cameras() {
   local i=0 camera
   : > "$BATS_TEST_TMPDIR/pids"
+  # A namespace that an earlier test used keeps its camera's last address, which would answer for a camera
+  # of this test given the same one; and the neighbour table still leads there.
+  for ((i = 0; i < MAX_CAMERAS; i++)); do ip -n "$TAG-$i" addr flush dev eth0; done
+  ip neigh flush all
+  i=0
   for camera in "$@"; do
     local address=${camera%%:*} kind=password delay=0
     [[ $camera == *:other* ]] && kind=other-password
@@ -77,7 +82,6 @@ start_cameras() {
     [[ $camera == *:slow* ]] && delay=1500
     local ns=$TAG-$i state=$BATS_TEST_TMPDIR/camera-$i.json
     ip link set "${TAG}p$i" up
-    ip -n "$ns" addr flush dev eth0
     ip -n "$ns" addr add "$address/24" dev eth0
     jq --argjson n "$i" --arg a "$address" \
       '{version, cameras: [.cameras[$n] | .ipv4 += {address: $a, mask: "255.255.255.0", gateway: ""}]}' \
@@ -125,12 +129,6 @@ login_works() {
   port=$(jq -r '.cameras[0] | if .onvif == null then .loginPort elif .onvif.http then .onvif.httpPort
                 else .onvif.httpsPort end' "$BATS_TEST_TMPDIR/camera-$1.json")
   printf '%s\n' "$2" | "${LAUNARA_LOGIN_CHECK:?}" "$BIN/libHCNetSDK.so" "$(camera_field "$1" ipv4.address)" "$port" admin
-}
-
-# Skips the test while the discovery library lists no ONVIF camera (its ONVIF backend not registered).
-need_onvif_discovery() {
-  "$SETUP" discover --json --timeout 1 2>/dev/null | jq -es 'any(.protocol == "onvif")' >/dev/null ||
-    skip "launara-setup discover lists no ONVIF camera"
 }
 
 # Waits (bounded) until file has at least n lines.

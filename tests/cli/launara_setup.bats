@@ -204,7 +204,6 @@ no_secret_in() { # FILE...: none of the passwords or the key appears
 
 @test "ONVIF cameras: discover and show say each camera's protocol and channel; a changed certificate is refused" {
   start_cameras 192.168.1.70 192.168.1.71:onvif-http 192.168.1.72:onvif-https
-  need_onvif_discovery
   run --separate-stderr "$SETUP" discover --json --timeout 1
   [ "$status" -eq 0 ]
   [ "$(jq -rs 'sort_by(.address) | map("\(.address)=\(.protocol),\(.encrypted),\(.login_port)") | join(" ")' \
@@ -230,7 +229,6 @@ no_secret_in() { # FILE...: none of the passwords or the key appears
 
 @test "ONVIF on plain HTTP: a new password goes only with consent, and a batch never sends it" {
   start_cameras 192.168.1.71:onvif-http 192.168.1.72:onvif-https
-  need_onvif_discovery
   http=$(mac_of 0)
   run --separate-stderr "$SETUP" set --mac "$http" --address 192.168.1.101/24 --password-file "$WORK/password" \
     --new-password-file "$WORK/new-password" --json
@@ -272,7 +270,6 @@ no_secret_in() { # FILE...: none of the passwords or the key appears
 
 @test "ONVIF: a password that the camera's rules refuse is named with the rules" {
   start_cameras 192.168.1.72:onvif-https
-  need_onvif_discovery
   echo 'Short1' > "$BATS_TEST_TMPDIR/weak"
   run --separate-stderr "$SETUP" set --mac "$(mac_of 0)" --dhcp --password-file "$WORK/password" \
     --new-password-file "$BATS_TEST_TMPDIR/weak" --json
