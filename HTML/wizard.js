@@ -487,6 +487,7 @@ function loginAnswered(failure) {
     return $('new-password').focus();
   case '-4':
     if (PT.weakPassword(state.deviceError)) {
+      setText(status, '');
       fieldError('new-password', deviceErrorText());
       return $('new-password').focus();
     }

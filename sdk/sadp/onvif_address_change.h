@@ -31,9 +31,9 @@ struct OnvifTarget {
 // settings, anything else that is not the operation's answer a protocol error.
 std::int32_t ReadOnvifAnswer(onvif::Operation operation, long httpCode, std::string_view body,
                              std::optional<onvif::Envelope> &envelope, const xmlNode *&response);
-// The token of GetNetworkInterfaces' wired interface whose hardware address is mac, else of its first
-// wired one; empty when it has none.
-std::string InterfaceToChange(const xmlNode *response, const MacAddress &mac);
+// GetNetworkInterfaces' wired interface whose hardware address is mac, else its first wired one; nullopt
+// when it has none.
+std::optional<onvif::NetworkInterface> InterfaceToChange(const xmlNode *response, const MacAddress &mac);
 // SetNetworkInterfaces' answer: whether the camera needs SystemReboot to apply it.
 bool RebootNeeded(const xmlNode *response);
 
@@ -44,10 +44,13 @@ std::string PreferredXaddr(const std::vector<std::string> &xaddrs);
 std::string XaddrAt(const std::string &xaddr, std::uint32_t address);
 
 // Runs the change up to the camera's acknowledgement. kSadpNoError when it took the change (and rebooted
-// if it needed to), else the cause.
+// if it needed to), else the cause. A camera on DHCP asked for DHCP keeps its lease, so no answer from
+// another address can show the change: then the change is read back where the camera is, and
+// verifiedInPlace says it was (a read-back that shows otherwise is kSadpNotApplied).
 std::int32_t SendOnvifAddressChange(const OnvifTarget &target, const MacAddress &mac,
                                     const std::string &password, const AddressSettings &settings,
-                                    onvif::CertificatePins &pins, std::chrono::milliseconds timeout);
+                                    onvif::CertificatePins &pins, std::chrono::milliseconds timeout,
+                                    bool &verifiedInPlace);
 // SetNetworkDefaultGateway at xaddr, once the camera answers there; kSadpNoError or the cause.
 std::int32_t SendOnvifGateway(const OnvifTarget &target, const std::string &xaddr,
                               const std::string &password, const std::string &gateway,

@@ -34,9 +34,11 @@ const kLanOptions = [ '--mask', '255.255.255.0', '--gateway', '192.168.1.1' ];
 // Secrets without characters that XML would escape, so that a readable one is found byte for byte.
 function secret(name) { return name + '-' + Math.random().toString(36).slice(2, 9); }
 
-// A capture of every interface of the walk's namespace into file, until stopped.
+// A capture of every interface of the walk's namespace into file, until stopped: the cameras' traffic,
+// on their LAN addresses. WebDriver's, which carries what the walk types, stays on 127.0.0.1 and out.
 async function capture(file) {
-  const child = support.start('tcpdump', [ '-i', 'any', '-U', '-s', '0', '-Z', 'root', '-w', file ]);
+  const child = support.start(
+      'tcpdump', [ '-i', 'any', '-U', '-s', '0', '-Z', 'root', '-w', file, 'not', 'net', '127.0.0.0/8' ]);
   await support.waitFor('tcpdump', () => {
     if (child.exitCode !== null)
       throw new Error('tcpdump ended: ' + child.output);
@@ -116,7 +118,10 @@ test('ONVIF cameras beside our own: each through the wizard, two in a batch', {t
       await page.click('mode-dhcp');
     }
     await page.click('address-next');
-    await page.waitStep('done', 90000);
+    await page.waitStep('done', 90000).catch(async (e) => {
+      await shot(camera.label.replace(/ /g, '-') + '-not-done');
+      throw e;
+    });
     await shot(camera.label.replace(/ /g, '-') + '-done');
     const state = await sim.status(camera);
     assert.equal(state.wifi, network.name, camera.label + ' joined the network');
