@@ -11,18 +11,16 @@
 #include "sdk/layout/record_bytes.h"
 #include "sdk/onvif/certificate_pins.h"
 #include "sdk/protocol/error_codes.h"
+#include "tests/integration/onvif_requests.h"
 #include "tests/support/netns/netns.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/wait.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -80,6 +78,8 @@ protected:
     entered_ = std::make_unique<netns::Entered>(*ns_);
     ::setenv("XDG_STATE_HOME", temp_.Path().c_str(), 1);
     ::setenv("LAUNARA_NETSDK_TIMEOUT_MS", "3000", 1);
+    // The cameras' stand-in for a DHCP server leases on the LAN.
+    ::setenv("LAUNARA_CAMSIM_DHCP_POOL", "192.168.1.100-192.168.1.109/24,192.168.1.1", 1);
 
     std::vector<camsim::Camera> cameras;
     for (std::size_t i = 0; i < std::size(kPlans); ++i) {
@@ -115,6 +115,7 @@ protected:
     store_.reset();
     entered_.reset();
     ::unsetenv("LAUNARA_NETSDK_TIMEOUT_MS");
+    ::unsetenv("LAUNARA_CAMSIM_DHCP_POOL");
   }
 
   std::int32_t Login(std::size_t camera, const std::string &password = kPassword) {
@@ -220,6 +221,43 @@ TEST_F(NetsdkOnvifTest, ACameraThatInsistsOnHttpDigestLogsInAndReadsOverDigest) 
     EXPECT_EQ(record_bytes::ReadText(record, records::network::kAddress, 16), kPlans[camera].address);
     EXPECT_TRUE(NET_DVR_Logout_V30(handle));
   }
+}
+
+// Over HTTP Digest too, a new password goes (with consent over HTTP) and the camera keeps it.
+TEST_F(NetsdkOnvifTest, ACameraThatInsistsOnHttpDigestTakesAPasswordChange) {
+  for (std::size_t camera : {kHttpsOnly, kHttpOnly}) {
+    SCOPED_TRACE(kPlans[camera].address);
+    simulator_->Onvif(camera)->Device().RequireHttpDigest(true);
+    const auto handle = Login(camera);
+    ASSERT_GE(handle, 0) << "code " << NET_DVR_GetLastError();
+    ASSERT_TRUE(NET_DVR_AllowUnencryptedSecrets(handle, 1));
+    EXPECT_EQ(Write(handle, records::kSetUserAccounts, PasswordChange(handle, "second-Pass-42")),
+              proto::kNoError);
+    EXPECT_EQ(store_->Get(camera).accounts[0].password, "second-Pass-42");
+    // The session goes on with the new password.
+    Read(handle, records::kGetNetworkConfig, records::kNetworkConfigSize);
+    EXPECT_LT(Login(camera), 0);
+    EXPECT_GE(Login(camera, "second-Pass-42"), 0);
+  }
+}
+
+// A network record that turns DHCP on: the camera takes its address from the LAN's DHCP server.
+TEST_F(NetsdkOnvifTest, TheNetworkRecordTurnsDhcpOn) {
+  CollectedRequests requests(temp_.Path() + "/requests");
+  requests.From(simulator_->Onvif(kHttpsOnly)->Device());
+  const auto handle = Login(kHttpsOnly);
+  ASSERT_GE(handle, 0);
+  auto record = Read(handle, records::kGetNetworkConfig, records::kNetworkConfigSize);
+  record[records::network::kDhcp] = 1;
+  EXPECT_EQ(Write(handle, records::kSetNetworkConfig, record), proto::kNoError) << NET_DVR_GetLastError();
+  const auto camera = store_->Get(kHttpsOnly);
+  EXPECT_TRUE(camera.ipv4.dhcp);
+  EXPECT_EQ(camera.ipv4.address.rfind("192.168.1.10", 0), 0u) << camera.ipv4.address;
+  // The login found the camera where its server put it, and goes on there.
+  const auto now = Read(handle, records::kGetNetworkConfig, records::kNetworkConfigSize);
+  EXPECT_EQ(now[records::network::kDhcp], 1);
+  EXPECT_EQ(record_bytes::ReadText(now, records::network::kAddress, 16), camera.ipv4.address);
+  ExpectValidRequests(requests);
 }
 
 TEST_F(NetsdkOnvifTest, DnsServersAreWrittenAndReadBack) {
@@ -407,21 +445,11 @@ TEST_F(NetsdkOnvifTest, AChangeTheCameraAcknowledgedButDidNotMakeIsNotApplied) {
 // the password rules) passes the ONVIF schemas, checked by xmllint as the judges check the simulator's
 // answers.
 TEST_F(NetsdkOnvifTest, EveryRequestValidatesAgainstTheSchemas) {
-  const char *node = std::getenv("LAUNARA_NODE");
-  const char *script = std::getenv("LAUNARA_VALIDATE_MESSAGES");
-  if (!node || !script || !*node)
+  if (!CollectedRequests::Available())
     GTEST_SKIP() << "needs node and the schema check's script";
-  const std::string folder = temp_.Path() + "/requests";
-  std::filesystem::create_directories(folder);
-  std::mutex mutex;
-  int count = 0;
+  CollectedRequests requests(temp_.Path() + "/requests");
   for (std::size_t camera : {kHttpsOnly, kHttpOnly})
-    simulator_->Onvif(camera)->Device().CollectRequests([&](const std::string &body) {
-      std::lock_guard lock(mutex);
-      char name[32];
-      std::snprintf(name, sizeof name, "/request-%03d.xml", ++count);
-      std::ofstream(folder + name) << body;
-    });
+    requests.From(simulator_->Onvif(camera)->Device());
   for (std::size_t camera : {kHttpsOnly, kHttpOnly}) {
     const auto handle = Login(camera);
     ASSERT_GE(handle, 0);
@@ -438,14 +466,7 @@ TEST_F(NetsdkOnvifTest, EveryRequestValidatesAgainstTheSchemas) {
     NET_DVR_PASSWORD_RULES rules{};
     EXPECT_TRUE(NET_DVR_GetPasswordRules(handle, &rules));
   }
-  for (std::size_t camera : {kHttpsOnly, kHttpOnly})
-    simulator_->Onvif(camera)->Device().CollectRequests(nullptr);
-  const std::string command = std::string(node) + " " + script + " " + folder;
-  const int status = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(status));
-  if (WEXITSTATUS(status) == 77)
-    GTEST_SKIP() << "the ONVIF schemas are absent";
-  EXPECT_EQ(WEXITSTATUS(status), 0) << count << " requests, checked by " << command;
+  ExpectValidRequests(requests);
 }
 
 TEST_F(NetsdkOnvifTest, AChangedCertificateIsRefused) {
