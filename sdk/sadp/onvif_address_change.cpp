@@ -114,23 +114,24 @@ std::int32_t ReadOnvifAnswer(onvif::Operation operation, long httpCode, std::str
   return kSadpNoError;
 }
 
-std::string InterfaceToChange(const xmlNode *response, const MacAddress &mac) {
+std::optional<onvif::NetworkInterface> InterfaceOf(const xmlNode *response, const MacAddress &mac) {
   const auto wanted = MacOf(sdk::protocol::FormatMac(mac));
-  std::string token;
+  std::optional<onvif::NetworkInterface> first;
   for (const xmlNode *node : onvif::FindChildren(response, "NetworkInterfaces")) {
-    const auto interface = onvif::ReadNetworkInterface(node);
+    auto interface = onvif::ReadNetworkInterface(node);
     if (!interface || interface->wireless)
       continue;
     if (MacOf(interface->hwAddress) == wanted)
-      return interface->token;
-    if (token.empty())
-      token = interface->token;
+      return interface;
+    if (!first)
+      first = std::move(interface);
   }
-  return token;
+  return first;
 }
 
-bool RebootNeeded(const xmlNode *response) {
-  return onvif::ParseBoolean(onvif::ChildText(response, "RebootNeeded").value_or("")).value_or(false);
+std::string InterfaceToChange(const xmlNode *response, const MacAddress &mac) {
+  const auto interface = InterfaceOf(response, mac);
+  return interface ? interface->token : std::string();
 }
 
 std::string PreferredXaddr(const std::vector<std::string> &xaddrs) {
@@ -207,8 +208,7 @@ std::int32_t SendOnvifAddressChange(const OnvifTarget &target, const MacAddress 
             exchange.Call(builder, onvif::Operation::kSetNetworkInterfaces, true, envelope, response);
         code != kSadpNoError)
       return code;
-    rebootNeeded =
-        onvif::ParseBoolean(onvif::ChildText(response, "RebootNeeded").value_or("")).value_or(false);
+    rebootNeeded = onvif::RebootNeeded(response);
   }
   if (rebootNeeded) {
     onvif::EnvelopeBuilder builder;
@@ -221,6 +221,25 @@ std::int32_t SendOnvifAddressChange(const OnvifTarget &target, const MacAddress 
       return code;
   }
   return kSadpNoError;
+}
+
+bool OnvifDhcpOn(const OnvifTarget &target, const MacAddress &mac, const std::string &password,
+                 onvif::CertificatePins &pins, std::chrono::milliseconds timeout) {
+  const auto url = PreferredXaddr(target.xaddrs);
+  if (url.empty())
+    return false;
+  Exchange exchange(target, url, password, pins, timeout);
+  if (exchange.ReadClock() != kSadpNoError)
+    return false;
+  onvif::EnvelopeBuilder builder;
+  onvif::AddOperationBody(builder, onvif::Operation::kGetNetworkInterfaces, false);
+  std::optional<onvif::Envelope> envelope;
+  const xmlNode *response = nullptr;
+  if (exchange.Call(builder, onvif::Operation::kGetNetworkInterfaces, true, envelope, response) !=
+      kSadpNoError)
+    return false;
+  const auto interface = InterfaceOf(response, mac);
+  return interface && interface->dhcp;
 }
 
 std::int32_t SendOnvifGateway(const OnvifTarget &target, const std::string &xaddr,

@@ -31,11 +31,10 @@ struct OnvifTarget {
 // settings, anything else that is not the operation's answer a protocol error.
 std::int32_t ReadOnvifAnswer(onvif::Operation operation, long httpCode, std::string_view body,
                              std::optional<onvif::Envelope> &envelope, const xmlNode *&response);
-// The token of GetNetworkInterfaces' wired interface whose hardware address is mac, else of its first
-// wired one; empty when it has none.
+// GetNetworkInterfaces' wired interface whose hardware address is mac, else its first wired one.
+std::optional<onvif::NetworkInterface> InterfaceOf(const xmlNode *response, const MacAddress &mac);
+// That interface's token; empty when it has none.
 std::string InterfaceToChange(const xmlNode *response, const MacAddress &mac);
-// SetNetworkInterfaces' answer: whether the camera needs SystemReboot to apply it.
-bool RebootNeeded(const xmlNode *response);
 
 // The device service's address to use: the first https XAddr at an IPv4 address, else the first http one;
 // empty when there is neither.
@@ -48,6 +47,9 @@ std::string XaddrAt(const std::string &xaddr, std::uint32_t address);
 std::int32_t SendOnvifAddressChange(const OnvifTarget &target, const MacAddress &mac,
                                     const std::string &password, const AddressSettings &settings,
                                     onvif::CertificatePins &pins, std::chrono::milliseconds timeout);
+// Whether the camera's interface with mac now takes its address from DHCP, as its device service says.
+bool OnvifDhcpOn(const OnvifTarget &target, const MacAddress &mac, const std::string &password,
+                 onvif::CertificatePins &pins, std::chrono::milliseconds timeout);
 // SetNetworkDefaultGateway at xaddr, once the camera answers there; kSadpNoError or the cause.
 std::int32_t SendOnvifGateway(const OnvifTarget &target, const std::string &xaddr,
                               const std::string &password, const std::string &gateway,

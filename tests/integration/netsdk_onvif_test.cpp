@@ -286,6 +286,34 @@ TEST_F(NetsdkOnvifTest, AnAddressChangeIsReadBackWhereTheCameraMoved) {
   EXPECT_EQ(Read(handle, records::kGetNetworkConfig, records::kNetworkConfigSize), record);
 }
 
+// A camera that makes an address change only after a reboot gets one and is read back where it went; one
+// that never comes back from its reboot is not applied, and the login stays where the camera was.
+TEST_F(NetsdkOnvifTest, AnAddressChangeThatNeedsARebootGetsOne) {
+  simulator_->Onvif(kHttpsOnly)->Device().ApplyOnReboot(true);
+  simulator_->Onvif(kHttpOnly)->Device().ApplyOnReboot(true, true);
+  // The wait for a camera that never comes back is the exchange bound: short here.
+  ::setenv("LAUNARA_NETSDK_TIMEOUT_MS", "1000", 1);
+  const struct {
+    std::size_t camera;
+    const char *address;
+    std::uint32_t code;
+    const char *stays;
+  } cases[] = {
+      {kHttpsOnly, "192.168.1.67", proto::kNoError, "192.168.1.67"},
+      {kHttpOnly, "192.168.1.68", proto::kNotApplied, kPlans[kHttpOnly].address},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.address);
+    const auto handle = Login(c.camera);
+    ASSERT_GE(handle, 0) << NET_DVR_GetLastError();
+    auto record = Read(handle, records::kGetNetworkConfig, records::kNetworkConfigSize);
+    record_bytes::WriteText(record, records::network::kAddress, 16, c.address);
+    EXPECT_EQ(Write(handle, records::kSetNetworkConfig, record), c.code);
+    EXPECT_EQ(store_->Get(c.camera).ipv4.address, c.stays);
+  }
+  ::setenv("LAUNARA_NETSDK_TIMEOUT_MS", "3000", 1);
+}
+
 TEST_F(NetsdkOnvifTest, ReadOnlyAndMalformedNetworkFieldsAreRefusedBeforeAnythingIsSent) {
   const auto handle = Login(kHttpsOnly);
   ASSERT_GE(handle, 0);

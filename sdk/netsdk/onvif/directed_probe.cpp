@@ -67,12 +67,10 @@ std::optional<std::string> LocateCamera(const std::string &identity, std::uint16
   Socket socket{sdk::sadp::OpenUdpSocket(0, false)};
   if (socket.fd < 0)
     return std::nullopt;
-  wsd::Probe probe;
-  probe.messageId = wsd::NewUuidUrn();
-  if (probe.messageId.empty())
+  const auto probe = wsd::NewTransmitterProbe();
+  if (!probe)
     return std::nullopt;
-  probe.types = {wsd::NetworkVideoTransmitterType()};
-  const std::string text = wsd::WriteProbe(probe);
+  const std::string text = wsd::WriteProbe(*probe);
   const sdk::sadp::ByteView bytes(reinterpret_cast<const std::uint8_t *>(text.data()), text.size());
   const auto group = sdk::sadp::ParseAddress(wsd::kDiscoveryMulticastAddress).value_or(0);
   for (unsigned interfaceIndex : sdk::sadp::MulticastInterfaces())
@@ -94,7 +92,7 @@ std::optional<std::string> LocateCamera(const std::string &identity, std::uint16
       const std::string sender = sdk::sadp::AddressText(from.address);
       const auto camera =
           ReadProbeAnswer({reinterpret_cast<const char *>(buffer.data()), static_cast<std::size_t>(size)},
-                          probe.messageId, sender, port);
+                          probe->messageId, sender, port);
       if (camera && camera->identity == identity)
         return sender;
     }
@@ -112,12 +110,10 @@ std::optional<OnvifCamera> ProbeCamera(const std::string &address, std::uint16_t
   // Connected: only the probed address's datagrams arrive, and a refusal (nothing listens) comes back.
   if (socket.fd < 0 || ::connect(socket.fd, reinterpret_cast<const sockaddr *>(&to), sizeof to) != 0)
     return std::nullopt;
-  wsd::Probe probe;
-  probe.messageId = wsd::NewUuidUrn();
-  if (probe.messageId.empty())
+  const auto probe = wsd::NewTransmitterProbe();
+  if (!probe)
     return std::nullopt;
-  probe.types = {wsd::NetworkVideoTransmitterType()};
-  const std::string bytes = wsd::WriteProbe(probe);
+  const std::string bytes = wsd::WriteProbe(*probe);
 
   using Clock = std::chrono::steady_clock;
   const auto start = Clock::now();
@@ -154,7 +150,7 @@ std::optional<OnvifCamera> ProbeCamera(const std::string &address, std::uint16_t
     if (static_cast<std::size_t>(size) > wsd::kMaxDiscoveryMessageSize)
       continue;
     if (auto camera =
-            ReadProbeAnswer({buffer.data(), static_cast<std::size_t>(size)}, probe.messageId, address, port))
+            ReadProbeAnswer({buffer.data(), static_cast<std::size_t>(size)}, probe->messageId, address, port))
       return camera;
   }
 }

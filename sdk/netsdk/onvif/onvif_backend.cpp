@@ -425,6 +425,12 @@ private:
           answer);
       if (code != proto::kNoError)
         return code;
+      // A camera that makes the change only after a reboot answers again once it has; a reboot's answer
+      // may be lost as it goes down, so only a refusal of the login counts.
+      if (wire::RebootNeeded(answer->BodyElement()))
+        if (auto reboot = Call(Operation::kSystemReboot, nullptr, answer);
+            reboot == proto::kNotPermitted || reboot == proto::kCertificateChanged)
+          return reboot;
     }
     NetworkState after;
     if (moves) {
