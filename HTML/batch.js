@@ -64,8 +64,13 @@ function problem(p) {
   case 'password':
     if (p.status === null)
       return M('batch.problem.passwordSilent');
+    var reason = PT.deviceError(p.device);
+    if (reason)
+      return M('batch.problem.passwordWhy', {reason : M(reason.key, reason.params)});
     return own(kPasswordProblems, p.status) ? M(kPasswordProblems[p.status])
                                             : M('batch.problem.passwordUnexpected', {status : p.status});
+  case 'plain-no-consent':
+    return M('batch.problem.plainNoConsent');
   case 'not-found-again':
     return M('batch.problem.notFoundAgain');
   case 'address-shared':
@@ -125,7 +130,8 @@ function show(id) {
 // The program's answers go to the batch while it runs, and to the plan's own calls; else to the wizard.
 var kPageFunctions = [
   'CB_ResultSearchIPCam', 'CB_ResultNetworkCardInfo', 'CB_ResultSendIPLastError', 'CB_ResultSendIPAddress',
-  'CB_ResultSetAuthorInfo', 'CB_ResultGetWirelessInfoList', 'CB_ResultAddCameraToWifi'
+  'CB_ResultSetAuthorInfo', 'CB_ResultGetWirelessInfoList', 'CB_ResultAddCameraToWifi',
+  'CB_ResultLastDeviceError', 'CB_ResultAllowUnencryptedSecrets'
 ];
 
 function routePageCalls() {
@@ -173,9 +179,11 @@ function renderChoose() {
     span.className = 'choice-text';
     addSpan(span, 'title', labelOf(cam));
     addSpan(span, 'detail', M('camera.detail', {ip : cam.ip, mac : cam.mac}));
+    addSpan(span, isPlain(cam) ? 'warning' : 'detail', M(PT.channelKey(channelOf(cam))));
     var others = b.listed.filter(function(o) { return o.ip === cam.ip; }).length - 1;
     if (others > 0)
-      addSpan(span, 'warning', M('batch.sharesAddress', {count : others}));
+      addSpan(span, 'warning',
+              M(channelOf(cam).onvif ? 'batch.onvifSharesAddress' : 'batch.sharesAddress', {count : others}));
     row.appendChild(span);
     list.appendChild(row);
   });
@@ -494,6 +502,9 @@ function enterReview() {
     },
   };
   var keys = [ 'camera', 'mac', 'now', 'address' ];
+  var anyOnvif = p.cameras.some(function(cam) { return channelOf(cam).onvif; });
+  if (anyOnvif)
+    keys.push('channel');
   var same = [];
   ['mask', 'gateway', 'dns'].forEach(function(k) {
     var values = fixed.map(valueOf[k]);
@@ -517,6 +528,7 @@ function enterReview() {
       mac : cam.mac,
       now : cam.ip,
       address : t.dhcp ? M('summary.dhcp') : t.ip,
+      channel : M(channelOf(cam).encrypted ? 'batch.channel.encrypted' : 'batch.channel.plain'),
       mask : t.dhcp ? '' : t.mask,
       gateway : t.dhcp ? '' : t.gateway,
       dns : t.dhcp ? '' : [ t.dns1, t.dns2 ].filter(Boolean),
@@ -538,6 +550,14 @@ function enterReview() {
     notes.push(M('batch.wifiEarlier', {name : earlier}));
   setText($('batch-review-note'), sentences(notes));
   setText($('batch-go'), M('batch.go', {count : p.cameras.length}));
+  var plain = p.cameras.filter(isPlain);
+  $('batch-plain').hidden = plain.length === 0;
+  $('batch-consent').checked = false;
+  if (plain.length) {
+    setText($('batch-plain-warning'),
+            M('batch.plainWarning', {count : plain.length, cameras : plain.map(labelOf)}));
+    setText($('batch-consent-label'), M('batch.plainConsent', {count : plain.length}));
+  }
   show('batch-review');
 }
 
@@ -558,6 +578,8 @@ function startRun() {
     targets : p.targets,
     login : {user : p.user, password : p.password, newPassword : p.newPassword},
     wifi : p.wifi,
+    plain : p.cameras.map(isPlain),
+    consent : $('batch-consent').checked,
     paint : afterPaint,
     defer : function(fn) { setTimeout(fn, 0); },
     now : function() { return Date.now(); },

@@ -38,6 +38,7 @@ function createBatch(o) {
         mac : c.mac,
         label : c.label,
         from : c.ip,
+        plain : !!(o.plain && o.plain[i]), // its secrets would go unencrypted
         target : o.targets[i],
         address : '',     // known once the address change was accepted
         step : 'waiting', // waiting, address, wifi, password, done, failed, stopped
@@ -114,6 +115,10 @@ function createBatch(o) {
       answer.list = {status : a[0], text : a[1]};
     else if (name === 'CB_ResultAddCameraToWifi')
       answer.join = {status : a[0], message : a[1]};
+    else if (name === 'CB_ResultLastDeviceError')
+      answer.device = {code : a[0], rules : a[1] === undefined ? '' : a[1]};
+    else if (name === 'CB_ResultAllowUnencryptedSecrets')
+      answer.consent = a[0];
     else
       return false;
     return true;
@@ -121,6 +126,15 @@ function createBatch(o) {
 
   // True when the login details are stored: "-1" (no camera there), or "1", which a program that reports a
   // camera it did not find as done gives; no camera has the address, so nothing was logged in to.
+  // The device library's reason, for a program that has the method beyond its fixed set.
+  function askDeviceError(ext) {
+    try {
+      ext.CB_GetLastDeviceError();
+    } catch (e) {
+      return;
+    }
+  }
+
   function storeLogin(ext) {
     ext.CB_SetAuthorInfo(kNoCamera, o.login.user, o.login.password, '', o.login.newPassword);
     return answer.author === '-1' || answer.author === '1' ? '-1' : answer.author;
@@ -183,8 +197,17 @@ function createBatch(o) {
     batch.phase = 'cameras';
     var row = batch.rows[i];
     var t = row.target;
+    // Nothing at all goes to a camera that would get its secrets unencrypted without the person's consent:
+    // a camera left half set up is worse than one left as it was.
+    if (row.plain && !o.consent) {
+      row.started = o.now();
+      return fail(row, {code : 'plain-no-consent'});
+    }
     op(row, 'address',
        function(ext) {
+         // One camera's consent at a time: the program keeps it for the camera it names, by then moved.
+         if (row.plain)
+           ext.CB_AllowUnencryptedSecrets(row.from);
          var stored = storeLogin(ext);
          if (stored !== '-1') {
            answer.stored = stored;
@@ -249,6 +272,8 @@ function createBatch(o) {
     op(row, 'password',
        function(ext) {
          ext.CB_SetAuthorInfo(row.address, o.login.user, o.login.password, '', o.login.newPassword);
+         if (answer.author !== '1')
+           askDeviceError(ext);
        },
        function(failure) {
          var a = answer;
@@ -259,7 +284,7 @@ function createBatch(o) {
            row.passwordChanged = true;
            return finish(row);
          }
-         fail(row, {code : 'password', status : a.author});
+         fail(row, {code : 'password', status : a.author, device : a.device || null});
        });
   }
 

@@ -441,6 +441,66 @@ var catalog = {
     'discovery.10' : 'Die Kamera konnte nicht nachweisen, dass sie echt ist',
     'discovery.code' : '{reason} (Fehlercode {code})',
     'discovery.other' : 'Fehlercode {code}',
+
+    // ONVIF cameras
+    'camera.channel.native' : 'Eigenes Protokoll, verschlüsselt',
+    'camera.channel.onvifHttps' : 'ONVIF über HTTPS, verschlüsselt',
+    'camera.channel.onvifHttp' : 'ONVIF über HTTP, unverschlüsselt',
+    'camera.onvifSharesAddress' :
+        'Eine weitere Kamera in dieser Liste hat dieselbe Adresse, und ONVIF erreicht eine Kamera nur über ihre Adresse.',
+    'search.onvifSharesAddress' :
+        '{camera} spricht ONVIF und hat dieselbe Adresse wie eine weitere Kamera der Liste. ONVIF erreicht eine Kamera nur über ihre Adresse; der Assistent kann die beiden nicht unterscheiden und rät nicht. Trennen Sie die andere Kamera vom Netz, suchen Sie erneut und richten Sie zuerst diese ein.',
+    'login.plainWarning' :
+        'Diese Kamera nimmt ihre Einstellungen nur über einfaches HTTP an, ohne Verschlüsselung. Wer in diesem Netz mithören kann, könnte das neue Passwort und den WLAN-Schlüssel lesen, die Sie ihr geben.',
+    'login.plainConsent' : 'Neues Passwort und WLAN-Schlüssel unverschlüsselt an diese Kamera senden',
+    'login.consentNeeded' :
+        'Setzen Sie das Häkchen, um sie unverschlüsselt zu senden, oder gehen Sie zurück und wählen Sie eine andere Kamera.',
+    'wifi.plainNote' : 'Der Schlüssel geht unverschlüsselt an die Kamera, wie Sie zugestimmt haben.',
+    'device.30' :
+        'Das Zertifikat der Kamera ist nicht das, das sie beim ersten Mal gezeigt hat; deshalb wurde ihr nichts gesendet. Wenn Sie die Kamera ersetzt oder zurückgesetzt haben, löschen Sie ihre Zeile in ~/.local/state/launara/certificate-pins und versuchen Sie es erneut; sonst gibt sich vielleicht ein anderes Gerät als die Kamera aus.',
+    'device.31' :
+        'Der Assistent kann seine Datei mit Kamerazertifikaten (~/.local/state/launara/certificate-pins) nicht lesen oder schreiben und hat deshalb nichts gesendet. Prüfen Sie, ob die Datei und ihr Ordner Ihnen gehören.',
+    'device.32' :
+        'Die Kamera hat die Änderung bestätigt, aber beim Zurücklesen zeigt sie den alten Wert: Die Änderung wurde nicht vorgenommen.',
+    'device.33' : 'Die Kamera hat das neue Passwort als zu schwach abgelehnt.',
+    'device.33rules' : 'Die Kamera hat das neue Passwort als zu schwach abgelehnt. Sie verlangt {rules}.',
+    'device.34' :
+        'Die Kamera bekäme das Geheimnis unverschlüsselt, und dem haben Sie nicht zugestimmt; deshalb wurde nichts gesendet.',
+    'rule.minLength' : {one : 'mindestens {count} Zeichen', other : 'mindestens {count} Zeichen'},
+    'rule.upperCase' :
+        {one : 'mindestens {count} Großbuchstaben', other : 'mindestens {count} Großbuchstaben'},
+    'rule.digits' : {one : 'mindestens {count} Ziffer', other : 'mindestens {count} Ziffern'},
+    'rule.special' : {
+      one : 'mindestens {count} Zeichen, das weder Buchstabe noch Ziffer ist',
+      other : 'mindestens {count} Zeichen, die weder Buchstaben noch Ziffern sind'
+    },
+    'rule.noUserName' : 'keinen Benutzernamen darin',
+    'discovery.11' :
+        'Die Kamera oder ihre neue Adresse liegt außerhalb der Netze dieses Computers, und ONVIF geht nicht über einen Router. Wählen Sie eine Adresse im Netz dieses Computers, oder verbinden Sie den Computer mit dem Netz der Kamera',
+    'discovery.12' :
+        'Die Kamera hat die neue Adresse bestätigt, dort aber nicht geantwortet. Vielleicht startet sie noch neu; suchen Sie in einer Minute erneut',
+    'discovery.13' :
+        'Eine weitere Kamera hat dieselbe Adresse, und ONVIF erreicht eine Kamera nur über ihre Adresse. Trennen Sie die andere Kamera vom Netz und versuchen Sie es erneut',
+    'batch.onvifSharesAddress' : {
+      one : 'Teilt ihre Adresse mit {count} weiteren Kamera der Liste; ONVIF kann sie nicht unterscheiden.',
+      other : 'Teilt ihre Adresse mit {count} weiteren Kameras der Liste; ONVIF kann sie nicht unterscheiden.'
+    },
+    'batch.column.channel' : 'Kanal',
+    'batch.channel.encrypted' : 'verschlüsselt',
+    'batch.channel.plain' : 'unverschlüsselt',
+    'batch.plainWarning' : {
+      one :
+          '{count} Kamera nimmt ihre Einstellungen nur unverschlüsselt an: {cameras}. Wer in diesem Netz mithören kann, könnte das neue Passwort und den WLAN-Schlüssel lesen, die an sie gehen.',
+      other :
+          '{count} Kameras nehmen ihre Einstellungen nur unverschlüsselt an: {cameras}. Wer in diesem Netz mithören kann, könnte das neue Passwort und den WLAN-Schlüssel lesen, die an sie gehen.'
+    },
+    'batch.plainConsent' : {
+      one : 'Neues Passwort und WLAN-Schlüssel unverschlüsselt an diese {count} Kamera senden',
+      other : 'Neues Passwort und WLAN-Schlüssel unverschlüsselt an diese {count} Kameras senden'
+    },
+    'batch.problem.plainNoConsent' :
+        'Nicht geändert: Diese Kamera nimmt ihre Einstellungen nur unverschlüsselt an, und Sie haben nicht zugestimmt, Passwort und Schlüssel so zu senden.',
+    'batch.problem.passwordWhy' : 'Passwortänderung fehlgeschlagen: {reason}',
   },
 };
 if (typeof module !== 'undefined' && module.exports)

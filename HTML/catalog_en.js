@@ -418,6 +418,64 @@ var catalog = {
     'discovery.10' : 'the camera could not prove that it is genuine',
     'discovery.code' : '{reason} (error code {code})',
     'discovery.other' : 'error code {code}',
+
+    // ONVIF cameras
+    'camera.channel.native' : 'Our own protocol, encrypted',
+    'camera.channel.onvifHttps' : 'ONVIF over HTTPS, encrypted',
+    'camera.channel.onvifHttp' : 'ONVIF over HTTP, not encrypted',
+    'camera.onvifSharesAddress' :
+        'Another camera listed here has the same address, and ONVIF reaches a camera only by its address.',
+    'search.onvifSharesAddress' :
+        '{camera} speaks ONVIF and has the same address as another camera listed. ONVIF reaches a camera only by its address, so the wizard cannot tell the two apart and will not guess. Unplug the other camera, search again, and set this one up first.',
+    'login.plainWarning' :
+        'This camera takes its settings only over plain HTTP, without encryption. Anyone who can listen on this network could read the new password and the Wi-Fi key you give it.',
+    'login.plainConsent' : 'Send the new password and the Wi-Fi key to this camera unencrypted',
+    'login.consentNeeded' : 'Tick the box to send them unencrypted, or go back and choose another camera.',
+    'wifi.plainNote' : 'The key goes to the camera unencrypted, as you agreed.',
+    'device.30' :
+        'The camera\u2019s certificate is not the one it showed the first time, so nothing was sent to it. If you replaced or reset this camera, delete its line from ~/.local/state/launara/certificate-pins and try again; otherwise another device may be pretending to be the camera.',
+    'device.31' :
+        'The wizard cannot read or write its file of camera certificates (~/.local/state/launara/certificate-pins), so it sent nothing. Check that the file and its folder belong to you.',
+    'device.32' :
+        'The camera said it made the change, but reading it back shows the old value: the change was not made.',
+    'device.33' : 'The camera refused the new password as too weak.',
+    'device.33rules' : 'The camera refused the new password as too weak. It asks for {rules}.',
+    'device.34' :
+        'The camera would get the secret unencrypted, and you have not agreed to that, so nothing was sent.',
+    'rule.minLength' : {one : 'at least {count} character', other : 'at least {count} characters'},
+    'rule.upperCase' : {one : 'at least {count} capital letter', other : 'at least {count} capital letters'},
+    'rule.digits' : {one : 'at least {count} digit', other : 'at least {count} digits'},
+    'rule.special' : {
+      one : 'at least {count} character that is neither a letter nor a digit',
+      other : 'at least {count} characters that are neither letters nor digits'
+    },
+    'rule.noUserName' : 'no user name inside it',
+    'discovery.11' :
+        'the camera or its new address is outside this computer\u2019s networks, and ONVIF does not cross a router; choose an address in this computer\u2019s network, or connect the computer to the camera\u2019s',
+    'discovery.12' :
+        'the camera said it took the new address but did not answer there; it may still be restarting, so search again in a minute',
+    'discovery.13' :
+        'another camera has the same address, and ONVIF reaches a camera only by its address; unplug the other camera and try again',
+    'batch.onvifSharesAddress' : {
+      one : 'Shares its address with {count} other camera listed; ONVIF cannot tell them apart.',
+      other : 'Shares its address with {count} other cameras listed; ONVIF cannot tell them apart.'
+    },
+    'batch.column.channel' : 'Channel',
+    'batch.channel.encrypted' : 'encrypted',
+    'batch.channel.plain' : 'not encrypted',
+    'batch.plainWarning' : {
+      one :
+          '{count} camera takes its settings only unencrypted: {cameras}. Anyone who can listen on this network could read the new password and the Wi-Fi key sent to it.',
+      other :
+          '{count} cameras take their settings only unencrypted: {cameras}. Anyone who can listen on this network could read the new password and the Wi-Fi key sent to them.'
+    },
+    'batch.plainConsent' : {
+      one : 'Send the new password and the Wi-Fi key to this {count} camera unencrypted',
+      other : 'Send the new password and the Wi-Fi key to these {count} cameras unencrypted'
+    },
+    'batch.problem.plainNoConsent' :
+        'Not changed: this camera takes its settings only unencrypted, and you did not agree to send the password and the key that way.',
+    'batch.problem.passwordWhy' : 'Password change failed: {reason}',
   },
 };
 if (typeof module !== 'undefined' && module.exports)

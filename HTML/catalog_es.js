@@ -456,6 +456,82 @@ var catalog = {
     'discovery.10' : 'la cámara no pudo demostrar que es auténtica',
     'discovery.code' : '{reason} (código de error {code})',
     'discovery.other' : 'código de error {code}',
+
+    // ONVIF cameras
+    'camera.channel.native' : 'Protocolo propio, cifrado',
+    'camera.channel.onvifHttps' : 'ONVIF sobre HTTPS, cifrado',
+    'camera.channel.onvifHttp' : 'ONVIF sobre HTTP, sin cifrar',
+    'camera.onvifSharesAddress' :
+        'Otra cámara de esta lista tiene la misma dirección, y ONVIF solo llega a una cámara por su dirección.',
+    'search.onvifSharesAddress' :
+        '{camera} habla ONVIF y tiene la misma dirección que otra cámara de la lista. ONVIF solo llega a una cámara por su dirección, así que el asistente no puede distinguirlas y no va a adivinar. Desconecte la otra cámara, busque de nuevo y configure primero esta.',
+    'login.plainWarning' :
+        'Esta cámara solo acepta su configuración por HTTP simple, sin cifrar. Cualquiera que pueda escuchar en esta red podría leer la contraseña nueva y la clave wifi que le dé.',
+    'login.plainConsent' : 'Enviar a esta cámara la contraseña nueva y la clave wifi sin cifrar',
+    'login.consentNeeded' :
+        'Marque la casilla para enviarlas sin cifrar, o vuelva atrás y elija otra cámara.',
+    'wifi.plainNote' : 'La clave va a la cámara sin cifrar, como usted aceptó.',
+    'device.30' :
+        'El certificado de la cámara no es el que mostró la primera vez, así que no se le envió nada. Si sustituyó o restableció esta cámara, borre su línea de ~/.local/state/launara/certificate-pins y vuelva a intentarlo; si no, puede que otro dispositivo se haga pasar por la cámara.',
+    'device.31' :
+        'El asistente no puede leer ni escribir su archivo de certificados de cámaras (~/.local/state/launara/certificate-pins), así que no envió nada. Compruebe que el archivo y su carpeta sean suyos.',
+    'device.32' :
+        'La cámara confirmó el cambio, pero al leerlo de nuevo muestra el valor anterior: el cambio no se hizo.',
+    'device.33' : 'La cámara rechazó la contraseña nueva por ser demasiado débil.',
+    'device.33rules' : 'La cámara rechazó la contraseña nueva por ser demasiado débil. Pide {rules}.',
+    'device.34' :
+        'La cámara recibiría el secreto sin cifrar, y usted no lo aceptó, así que no se envió nada.',
+    'rule.minLength' : {
+      one : 'al menos {count} carácter',
+      many : 'al menos {count} de caracteres',
+      other : 'al menos {count} caracteres'
+    },
+    'rule.upperCase' : {
+      one : 'al menos {count} mayúscula',
+      many : 'al menos {count} de mayúsculas',
+      other : 'al menos {count} mayúsculas'
+    },
+    'rule.digits' : {
+      one : 'al menos {count} dígito',
+      many : 'al menos {count} de dígitos',
+      other : 'al menos {count} dígitos'
+    },
+    'rule.special' : {
+      one : 'al menos {count} carácter que no sea letra ni dígito',
+      many : 'al menos {count} de caracteres que no sean letras ni dígitos',
+      other : 'al menos {count} caracteres que no sean letras ni dígitos'
+    },
+    'rule.noUserName' : 'que no contenga el nombre de usuario',
+    'discovery.11' :
+        'la cámara o su dirección nueva está fuera de las redes de este equipo, y ONVIF no atraviesa un router; elija una dirección de la red de este equipo o conecte el equipo a la red de la cámara',
+    'discovery.12' :
+        'la cámara confirmó la dirección nueva pero no respondió en ella; puede que aún se esté reiniciando, así que busque de nuevo dentro de un minuto',
+    'discovery.13' :
+        'otra cámara tiene la misma dirección, y ONVIF solo llega a una cámara por su dirección; desconecte la otra cámara y vuelva a intentarlo',
+    'batch.onvifSharesAddress' : {
+      one : 'Comparte su dirección con otra cámara de la lista ({count}); ONVIF no puede distinguirlas.',
+      many : 'Comparte su dirección con otras {count} de cámaras de la lista; ONVIF no puede distinguirlas.',
+      other : 'Comparte su dirección con otras {count} cámaras de la lista; ONVIF no puede distinguirlas.'
+    },
+    'batch.column.channel' : 'Canal',
+    'batch.channel.encrypted' : 'cifrado',
+    'batch.channel.plain' : 'sin cifrar',
+    'batch.plainWarning' : {
+      one :
+          '{count} cámara solo acepta su configuración sin cifrar: {cameras}. Cualquiera que pueda escuchar en esta red podría leer la contraseña nueva y la clave wifi que se le envíen.',
+      many :
+          '{count} de cámaras solo aceptan su configuración sin cifrar: {cameras}. Cualquiera que pueda escuchar en esta red podría leer la contraseña nueva y la clave wifi que se les envíen.',
+      other :
+          '{count} cámaras solo aceptan su configuración sin cifrar: {cameras}. Cualquiera que pueda escuchar en esta red podría leer la contraseña nueva y la clave wifi que se les envíen.'
+    },
+    'batch.plainConsent' : {
+      one : 'Enviar la contraseña nueva y la clave wifi sin cifrar a esta cámara ({count})',
+      many : 'Enviar la contraseña nueva y la clave wifi sin cifrar a estas {count} de cámaras',
+      other : 'Enviar la contraseña nueva y la clave wifi sin cifrar a estas {count} cámaras'
+    },
+    'batch.problem.plainNoConsent' :
+        'Sin cambios: esta cámara solo acepta su configuración sin cifrar, y usted no aceptó enviar así la contraseña y la clave.',
+    'batch.problem.passwordWhy' : 'No se pudo cambiar la contraseña: {reason}',
   },
 };
 if (typeof module !== 'undefined' && module.exports)

@@ -484,6 +484,85 @@ var catalog = {
     'discovery.10' : 'la caméra n\u2019a pas pu prouver qu\u2019elle est authentique',
     'discovery.code' : '{reason} (code d\u2019erreur {code})',
     'discovery.other' : 'code d\u2019erreur {code}',
+
+    // ONVIF cameras
+    'camera.channel.native' : 'Notre propre protocole, chiffré',
+    'camera.channel.onvifHttps' : 'ONVIF sur HTTPS, chiffré',
+    'camera.channel.onvifHttp' : 'ONVIF sur HTTP, non chiffré',
+    'camera.onvifSharesAddress' :
+        'Une autre caméra de cette liste a la même adresse, et ONVIF n\u2019atteint une caméra que par son adresse.',
+    'search.onvifSharesAddress' :
+        '{camera} parle ONVIF et a la même adresse qu\u2019une autre caméra de la liste. ONVIF n\u2019atteint une caméra que par son adresse\u00a0; l\u2019assistant ne peut pas les distinguer et ne devine pas. Débranchez l\u2019autre caméra, relancez la recherche et configurez d\u2019abord celle-ci.',
+    'login.plainWarning' :
+        'Cette caméra ne prend ses paramètres qu\u2019en HTTP simple, sans chiffrement. Quiconque peut écouter ce réseau pourrait lire le nouveau mot de passe et la clé Wi-Fi que vous lui donnez.',
+    'login.plainConsent' : 'Envoyer le nouveau mot de passe et la clé Wi-Fi à cette caméra sans chiffrement',
+    'login.consentNeeded' :
+        'Cochez la case pour les envoyer sans chiffrement, ou revenez en arrière et choisissez une autre caméra.',
+    'wifi.plainNote' : 'La clé part vers la caméra sans chiffrement, comme vous l\u2019avez accepté.',
+    'device.30' :
+        'Le certificat de la caméra n\u2019est pas celui qu\u2019elle a présenté la première fois\u00a0; rien ne lui a donc été envoyé. Si vous avez remplacé ou réinitialisé cette caméra, supprimez sa ligne dans ~/.local/state/launara/certificate-pins et réessayez\u00a0; sinon, un autre appareil se fait peut-être passer pour la caméra.',
+    'device.31' :
+        'L\u2019assistant ne peut ni lire ni écrire son fichier de certificats de caméras (~/.local/state/launara/certificate-pins)\u00a0; il n\u2019a donc rien envoyé. Vérifiez que le fichier et son dossier vous appartiennent.',
+    'device.32' :
+        'La caméra a confirmé la modification, mais la relecture montre l\u2019ancienne valeur\u00a0: la modification n\u2019a pas été faite.',
+    'device.33' : 'La caméra a refusé le nouveau mot de passe, trop faible.',
+    'device.33rules' : 'La caméra a refusé le nouveau mot de passe, trop faible. Elle demande {rules}.',
+    'device.34' :
+        'La caméra recevrait le secret sans chiffrement, et vous ne l\u2019avez pas accepté\u00a0; rien n\u2019a donc été envoyé.',
+    'rule.minLength' : {
+      one : 'au moins {count}\u00a0caractère',
+      many : 'au moins {count} de caractères',
+      other : 'au moins {count}\u00a0caractères'
+    },
+    'rule.upperCase' : {
+      one : 'au moins {count}\u00a0majuscule',
+      many : 'au moins {count} de majuscules',
+      other : 'au moins {count}\u00a0majuscules'
+    },
+    'rule.digits' : {
+      one : 'au moins {count}\u00a0chiffre',
+      many : 'au moins {count} de chiffres',
+      other : 'au moins {count}\u00a0chiffres'
+    },
+    'rule.special' : {
+      one : 'au moins {count}\u00a0caractère qui n\u2019est ni une lettre ni un chiffre',
+      many : 'au moins {count} de caractères qui ne sont ni des lettres ni des chiffres',
+      other : 'au moins {count}\u00a0caractères qui ne sont ni des lettres ni des chiffres'
+    },
+    'rule.noUserName' : 'que le nom d\u2019utilisateur n\u2019y figure pas',
+    'discovery.11' :
+        'la caméra ou sa nouvelle adresse est hors des réseaux de cet ordinateur, et ONVIF ne traverse pas un routeur\u00a0; choisissez une adresse du réseau de cet ordinateur, ou reliez l\u2019ordinateur au réseau de la caméra',
+    'discovery.12' :
+        'la caméra a confirmé la nouvelle adresse mais n\u2019y a pas répondu\u00a0; elle redémarre peut-être encore, relancez la recherche dans une minute',
+    'discovery.13' :
+        'une autre caméra a la même adresse, et ONVIF n\u2019atteint une caméra que par son adresse\u00a0; débranchez l\u2019autre caméra et réessayez',
+    'batch.onvifSharesAddress' : {
+      one :
+          'Partage son adresse avec {count}\u00a0autre caméra de la liste\u00a0; ONVIF ne peut pas les distinguer.',
+      many :
+          'Partage son adresse avec {count} d\u2019autres caméras de la liste\u00a0; ONVIF ne peut pas les distinguer.',
+      other :
+          'Partage son adresse avec {count}\u00a0autres caméras de la liste\u00a0; ONVIF ne peut pas les distinguer.'
+    },
+    'batch.column.channel' : 'Canal',
+    'batch.channel.encrypted' : 'chiffré',
+    'batch.channel.plain' : 'non chiffré',
+    'batch.plainWarning' : {
+      one :
+          '{count}\u00a0caméra ne prend ses paramètres que sans chiffrement\u00a0: {cameras}. Quiconque peut écouter ce réseau pourrait lire le nouveau mot de passe et la clé Wi-Fi qui lui sont envoyés.',
+      many :
+          '{count} de caméras ne prennent leurs paramètres que sans chiffrement\u00a0: {cameras}. Quiconque peut écouter ce réseau pourrait lire le nouveau mot de passe et la clé Wi-Fi qui leur sont envoyés.',
+      other :
+          '{count}\u00a0caméras ne prennent leurs paramètres que sans chiffrement\u00a0: {cameras}. Quiconque peut écouter ce réseau pourrait lire le nouveau mot de passe et la clé Wi-Fi qui leur sont envoyés.'
+    },
+    'batch.plainConsent' : {
+      one : 'Envoyer le nouveau mot de passe et la clé Wi-Fi à cette caméra ({count}) sans chiffrement',
+      many : 'Envoyer le nouveau mot de passe et la clé Wi-Fi à ces {count} de caméras sans chiffrement',
+      other : 'Envoyer le nouveau mot de passe et la clé Wi-Fi à ces {count}\u00a0caméras sans chiffrement'
+    },
+    'batch.problem.plainNoConsent' :
+        'Non modifiée\u00a0: cette caméra ne prend ses paramètres que sans chiffrement, et vous n\u2019avez pas accepté d\u2019envoyer ainsi le mot de passe et la clé.',
+    'batch.problem.passwordWhy' : 'Échec du changement de mot de passe\u00a0: {reason}',
   },
 };
 if (typeof module !== 'undefined' && module.exports)

@@ -402,6 +402,55 @@ var catalog = {
     'discovery.10' : 'カメラが正規の機器であることを証明できませんでした',
     'discovery.code' : '{reason} (エラーコード {code})',
     'discovery.other' : 'エラーコード {code}',
+
+    // ONVIF cameras
+    'camera.channel.native' : '独自プロトコル、暗号化あり',
+    'camera.channel.onvifHttps' : 'ONVIF (HTTPS)、暗号化あり',
+    'camera.channel.onvifHttp' : 'ONVIF (HTTP)、暗号化なし',
+    'camera.onvifSharesAddress' :
+        'この一覧に同じアドレスのカメラがほかにもあります。ONVIF はアドレスでしかカメラに届きません。',
+    'search.onvifSharesAddress' :
+        '{camera}は ONVIF を使い、一覧のほかのカメラと同じアドレスです。ONVIF はアドレスでしかカメラに届かないため、ウィザードは 2 台を見分けられず、推測もしません。もう一方のカメラを外してから再検索し、先にこのカメラをセットアップしてください。',
+    'login.plainWarning' :
+        'このカメラは暗号化のない通常の HTTP でしか設定を受け付けません。このネットワークを盗聴できる人なら誰でも、カメラに渡す新しいパスワードと Wi-Fi キーを読み取れます。',
+    'login.plainConsent' : '新しいパスワードと Wi-Fi キーを暗号化せずにこのカメラへ送る',
+    'login.consentNeeded' :
+        '暗号化せずに送るにはチェックを入れてください。または戻ってほかのカメラを選んでください。',
+    'wifi.plainNote' : '同意に従い、キーは暗号化されずにカメラへ送られます。',
+    'device.30' :
+        'カメラの証明書が最初に示されたものと違うため、何も送っていません。このカメラを交換またはリセットした場合は、~/.local/state/launara/certificate-pins からその行を削除してやり直してください。そうでなければ、別の機器がカメラになりすましているおそれがあります。',
+    'device.31' :
+        'ウィザードがカメラの証明書ファイル (~/.local/state/launara/certificate-pins) を読み書きできないため、何も送っていません。ファイルとそのフォルダーの所有者があなたであることを確認してください。',
+    'device.32' :
+        'カメラは変更を受け付けたと答えましたが、読み直すと古い値のままです。変更は行われていません。',
+    'device.33' : '新しいパスワードは弱すぎるとして、カメラに拒否されました。',
+    'device.33rules' : '新しいパスワードは弱すぎるとして、カメラに拒否されました。条件: {rules}。',
+    'device.34' :
+        'カメラが秘密情報を暗号化なしで受け取ることになり、それに同意していないため、何も送っていません。',
+    'rule.minLength' : {other : '{count}文字以上'},
+    'rule.upperCase' : {other : '大文字{count}文字以上'},
+    'rule.digits' : {other : '数字{count}文字以上'},
+    'rule.special' : {other : '英字でも数字でもない文字{count}文字以上'},
+    'rule.noUserName' : 'ユーザー名を含まないこと',
+    'discovery.11' :
+        'カメラまたは新しいアドレスがこのコンピューターのネットワークの外にあり、ONVIF はルーターを越えられません。このコンピューターのネットワーク内のアドレスを選ぶか、コンピューターをカメラのネットワークにつないでください',
+    'discovery.12' :
+        'カメラは新しいアドレスを受け付けましたが、そのアドレスで応答しませんでした。再起動中かもしれないので、1 分後に再検索してください',
+    'discovery.13' :
+        'ほかのカメラが同じアドレスを使っており、ONVIF はアドレスでしかカメラに届きません。もう一方のカメラを外してからやり直してください',
+    'batch.onvifSharesAddress' :
+        {other : '一覧のほかの{count}台とアドレスが同じです。ONVIF では見分けられません。'},
+    'batch.column.channel' : '通信',
+    'batch.channel.encrypted' : '暗号化あり',
+    'batch.channel.plain' : '暗号化なし',
+    'batch.plainWarning' : {
+      other :
+          '{count}台のカメラは暗号化なしでしか設定を受け付けません: {cameras}。このネットワークを盗聴できる人なら誰でも、送られる新しいパスワードと Wi-Fi キーを読み取れます。'
+    },
+    'batch.plainConsent' : {other : '新しいパスワードと Wi-Fi キーを暗号化せずにこの{count}台へ送る'},
+    'batch.problem.plainNoConsent' :
+        '変更なし: このカメラは暗号化なしでしか設定を受け付けず、パスワードとキーをそのように送ることに同意していません。',
+    'batch.problem.passwordWhy' : 'パスワードを変更できませんでした: {reason}',
   },
 };
 if (typeof module !== 'undefined' && module.exports)

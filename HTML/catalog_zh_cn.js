@@ -345,6 +345,48 @@ var catalog = {
     'discovery.10' : '摄像机未能通过真实性验证',
     'discovery.code' : '{reason}（错误代码 {code}）',
     'discovery.other' : '错误代码 {code}',
+
+    // ONVIF cameras
+    'camera.channel.native' : '本公司协议，已加密',
+    'camera.channel.onvifHttps' : 'ONVIF（HTTPS），已加密',
+    'camera.channel.onvifHttp' : 'ONVIF（HTTP），未加密',
+    'camera.onvifSharesAddress' : '列表中另有一台摄像机使用相同的地址，而 ONVIF 只能按地址找到摄像机。',
+    'search.onvifSharesAddress' :
+        '{camera}使用 ONVIF，并且与列表中另一台摄像机的地址相同。ONVIF 只能按地址找到摄像机，因此向导无法区分这两台，也不会猜测。请拔下另一台摄像机，重新搜索，先设置这一台。',
+    'login.plainWarning' :
+        '这台摄像机只通过普通 HTTP 接收设置，不加密。能够监听此网络的任何人都可能读到您给它的新密码和 Wi-Fi 密钥。',
+    'login.plainConsent' : '以不加密方式将新密码和 Wi-Fi 密钥发送给这台摄像机',
+    'login.consentNeeded' : '请勾选此项以不加密方式发送，或返回选择另一台摄像机。',
+    'wifi.plainNote' : '按照您的同意，密钥将以不加密方式发送给摄像机。',
+    'device.30' :
+        '摄像机的证书与它第一次出示的不同，因此没有向它发送任何内容。如果您更换或重置了这台摄像机，请在 ~/.local/state/launara/certificate-pins 中删除它的那一行，然后重试；否则可能有其他设备在冒充这台摄像机。',
+    'device.31' :
+        '向导无法读取或写入其摄像机证书文件（~/.local/state/launara/certificate-pins），因此没有发送任何内容。请确认该文件及其文件夹属于您。',
+    'device.32' : '摄像机确认了更改，但回读显示仍是旧值：更改没有生效。',
+    'device.33' : '摄像机认为新密码太弱，拒绝了它。',
+    'device.33rules' : '摄像机认为新密码太弱，拒绝了它。它要求{rules}。',
+    'device.34' : '摄像机将以不加密方式收到该机密，而您没有同意，因此没有发送任何内容。',
+    'rule.minLength' : {other : '至少{count}个字符'},
+    'rule.upperCase' : {other : '至少{count}个大写字母'},
+    'rule.digits' : {other : '至少{count}个数字'},
+    'rule.special' : {other : '至少{count}个既非字母也非数字的字符'},
+    'rule.noUserName' : '不包含用户名',
+    'discovery.11' :
+        '摄像机或其新地址不在这台计算机的网络内，而 ONVIF 无法跨越路由器；请选择这台计算机所在网络中的地址，或将计算机连接到摄像机所在的网络',
+    'discovery.12' : '摄像机确认了新地址，但没有在新地址上响应；它可能仍在重启，请一分钟后重新搜索',
+    'discovery.13' : '另一台摄像机使用相同的地址，而 ONVIF 只能按地址找到摄像机；请拔下另一台摄像机后重试',
+    'batch.onvifSharesAddress' : {other : '与列表中另外{count}台摄像机共用地址；ONVIF 无法区分它们。'},
+    'batch.column.channel' : '通道',
+    'batch.channel.encrypted' : '已加密',
+    'batch.channel.plain' : '未加密',
+    'batch.plainWarning' : {
+      other :
+          '{count}台摄像机只以不加密方式接收设置：{cameras}。能够监听此网络的任何人都可能读到发给它们的新密码和 Wi-Fi 密钥。'
+    },
+    'batch.plainConsent' : {other : '以不加密方式将新密码和 Wi-Fi 密钥发送给这{count}台摄像机'},
+    'batch.problem.plainNoConsent' :
+        '未更改：这台摄像机只以不加密方式接收设置，而您没有同意以这种方式发送密码和密钥。',
+    'batch.problem.passwordWhy' : '密码更改失败：{reason}',
   },
 };
 if (typeof module !== 'undefined' && module.exports)

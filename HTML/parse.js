@@ -115,6 +115,20 @@ function joinCameras(cameraText, networkText) {
   return out;
 }
 
+// Channel text: ";address,protocol,encrypted" per camera, in the camera text's order ("native" or "onvif",
+// "1" or "0"). The channels by MAC address; an entry whose address is not its camera's is left out.
+function channelsByMac(cameraText, channelText) {
+  var cameras = parseCameraList(cameraText);
+  var byMac = {};
+  String(channelText == null ? '' : channelText).split(';').slice(1).forEach(function(entry, i) {
+    var f = entry.split(',');
+    if (f.length !== 3 || !cameras[i] || cameras[i].ip !== f[0])
+      return;
+    byMac[cameras[i].mac] = {onvif : f[1] === 'onvif', encrypted : f[2] !== '0'};
+  });
+  return byMac;
+}
+
 var kHex = '([0-9a-f]{1,8})';
 var kWirelessItem = new RegExp('([\\s\\S]*?),' + [ kHex, kHex, kHex, kHex, kHex ].join(',') + ';', 'y');
 
@@ -302,6 +316,7 @@ var api = {
   parseCameraList : parseCameraList,
   parseNetworkList : parseNetworkList,
   joinCameras : joinCameras,
+  channelsByMac : channelsByMac,
   parseWirelessList : parseWirelessList,
   keyRuleForMode : keyRuleForMode,
   keyRuleForName : keyRuleForName,

@@ -4,6 +4,8 @@
 (function(root) {
 'use strict';
 
+var I = root.LaunaraI18n || (typeof require === 'function' ? require('./i18n.js') : null);
+
 // The statuses that are not plain success, per answer. "join" is the first answer of
 // CB_ResultAddCameraToWifi (the join request), "write" its second (the deferred write).
 var kStatusKeys = {
@@ -35,13 +37,22 @@ var kMessageKeys = {
 };
 
 // The discovery library's error codes that the catalogs explain (CB_ResultSendIPLastError).
-var kDiscoveryCodes = [ '1', '2', '3', '4', '5', '6', '7', '8', '9', '10' ];
+var kDiscoveryCodes = [ '1', '2', '3', '4', '5', '6', '7', '8', '9', '10', '11', '12', '13' ];
 // The code for "no camera with this MAC address answered": nothing refused the change, the camera is gone.
 var kDiscoveryNotFound = '4';
 
 // The security modes of a wireless list entry that the camera names: 0 open, 1 WEP, 2 WPA-PSK,
 // 3 WPA-Enterprise, 4 WPA2-PSK.
 var kSecurityModes = [ '0', '1', '2', '3', '4' ];
+
+// The device network library's codes that the page explains better than the status it came with
+// (CB_ResultLastDeviceError): what ONVIF cameras add to our own protocol's.
+var kDeviceCodes = [ '30', '31', '32', '33', '34' ];
+var kPasswordTooWeak = '33';
+
+// A camera's password rules, "minLength,upperCase,digits,specialCharacters,noUserName", as the keys and
+// placeholders of the rules it states (those that ask for something).
+var kRuleKeys = [ 'rule.minLength', 'rule.upperCase', 'rule.digits', 'rule.special' ];
 
 function own(table, key) { return Object.prototype.hasOwnProperty.call(table, key); }
 
@@ -74,6 +85,41 @@ function securityMode(mode) {
   return {key : 'wifi.security.other', params : {mode : mode}};
 }
 
+// The key and placeholders that explain the device library's reason for a failure ({code, rules}), or null
+// for a reason the status already tells.
+function deviceError(error) {
+  if (!error || kDeviceCodes.indexOf(error.code) < 0)
+    return null;
+  if (error.code !== kPasswordTooWeak)
+    return {key : 'device.' + error.code, params : {}};
+  var rules = passwordRules(error.rules);
+  return rules.length ? {key : 'device.33rules', params : {rules : rules}} : {key : 'device.33', params : {}};
+}
+
+// The rule texts of a rules text; none for one that is not five numbers.
+function passwordRules(text) {
+  var f = String(text || '').split(',');
+  if (f.length !== 5 || !f.every(function(n) { return /^\d{1,4}$/.test(n); }))
+    return [];
+  var rules = [];
+  kRuleKeys.forEach(function(key, i) {
+    if (Number(f[i]) > 0)
+      rules.push(I.message(key, {count : Number(f[i])}));
+  });
+  if (f[4] !== '0')
+    rules.push(I.message('rule.noUserName'));
+  return rules;
+}
+
+function weakPassword(error) { return !!error && error.code === kPasswordTooWeak; }
+
+// The key that names a camera's channel ({onvif, encrypted}).
+function channelKey(channel) {
+  if (!channel.onvif)
+    return 'camera.channel.native';
+  return channel.encrypted ? 'camera.channel.onvifHttps' : 'camera.channel.onvifHttp';
+}
+
 // Every key this file can hand out, for the catalog tests.
 function allKeys() {
   var keys = [ 'discovery.code', 'discovery.other' ];
@@ -84,7 +130,10 @@ function allKeys() {
   kDiscoveryCodes.forEach(function(c) { keys.push('discovery.' + c); });
   kSecurityModes.forEach(function(m) { keys.push('wifi.security.' + m); });
   keys.push('wifi.security.other');
-  return keys;
+  kDeviceCodes.forEach(function(c) { keys.push('device.' + c); });
+  keys.push('device.33rules', 'rule.noUserName', 'camera.channel.native', 'camera.channel.onvifHttps',
+            'camera.channel.onvifHttp');
+  return keys.concat(kRuleKeys);
 }
 
 var api = {
@@ -93,6 +142,9 @@ var api = {
   discoveryError : discoveryError,
   discoveryNotFound : discoveryNotFound,
   securityMode : securityMode,
+  deviceError : deviceError,
+  weakPassword : weakPassword,
+  channelKey : channelKey,
   allKeys : allKeys,
 };
 if (typeof module !== 'undefined' && module.exports)

@@ -30,6 +30,8 @@ var state = {
   settings : null,
   result : null, // the answer of the operation running now
   apply : null,
+  channels : {},      // by MAC: {onvif, encrypted}, as the program last told them
+  deviceError : null, // the device library's reason for the last failure: {code, rules}
 };
 
 // ---- small helpers ----
@@ -218,6 +220,48 @@ function startSearch() {
 function callSearch(ext) {
   ext.CB_SearchIPCam();
   askLocalAddresses(ext);
+  askChannels(ext);
+}
+
+// Which protocol each camera speaks and whether its channel is encrypted; a program without the method
+// beyond its fixed set has only cameras of our own protocol.
+function askChannels(ext) {
+  try {
+    ext.CB_GetCameraChannels();
+  } catch (e) {
+    return;
+  }
+}
+
+function CB_ResultCameraChannels(text) {
+  var byMac = P.channelsByMac(state.camText, String(text));
+  Object.keys(byMac).forEach(function(mac) { state.channels[mac] = byMac[mac]; });
+  setCameras(state.cameras);
+}
+
+// The camera's channel: our own protocol, always encrypted, unless the program said otherwise.
+function channelOf(cam) { return (cam && state.channels[cam.mac]) || {onvif : false, encrypted : true}; }
+function isPlain(cam) { return !channelOf(cam).encrypted; }
+
+// The device library's reason for the failure the last operation had, asked right after it; a program
+// without the method gives none.
+function askDeviceError(ext) {
+  state.deviceError = null;
+  try {
+    ext.CB_GetLastDeviceError();
+  } catch (e) {
+    return;
+  }
+}
+
+function CB_ResultLastDeviceError(code, rules) {
+  state.deviceError = {code : String(code), rules : String(rules == null ? '' : rules)};
+}
+
+// The text for the last failure's reason, or '' when the page has none better than the status's.
+function deviceErrorText() {
+  var d = PT.deviceError(state.deviceError);
+  return d ? M(d.key, d.params) : '';
 }
 
 // The computer's own addresses come from a method beyond the program's fixed set: a program without it
@@ -282,11 +326,13 @@ function renderCameras() {
     var text = addChoice(list, 'choice', 'camera', i, checked);
     addSpan(text, 'title', labelOf(cam));
     addSpan(text, 'detail', M('camera.detail', {ip : cam.ip, mac : cam.mac}));
+    addSpan(text, isPlain(cam) ? 'warning' : 'detail', M(PT.channelKey(channelOf(cam))));
     if (cam.mask || cam.gateway)
       addSpan(text, 'detail',
               M('camera.network', {mask : cam.mask || '\u2013', gateway : cam.gateway || '\u2013'}));
     if (cam.sharesAddress)
-      addSpan(text, 'warning', M('camera.sharesAddress'));
+      addSpan(text, 'warning',
+              M(channelOf(cam).onvif ? 'camera.onvifSharesAddress' : 'camera.sharesAddress'));
   });
   if (!anyChecked && list.querySelector('input'))
     list.querySelector('input').tabIndex = 0;
@@ -340,6 +386,9 @@ function chooseCamera() {
     return setText($('camera-error'), M('search.reachedInstead', {camera : cameraName(cam.reachedInstead)}),
                    'error');
   }
+  // ONVIF reaches a camera only by its address: of two with the same one, either could answer.
+  if (cam.sharesAddress && channelOf(cam).onvif)
+    return setText($('camera-error'), M('search.onvifSharesAddress', {camera : cameraName(cam)}), 'error');
   setText($('camera-error'), '');
   if (!state.camera || state.camera.mac !== cam.mac)
     resetCamera();
@@ -348,6 +397,9 @@ function chooseCamera() {
 }
 
 function resetCamera() {
+  // A consent is for one camera, and only while the person sets it up.
+  $('login-consent').checked = false;
+  withdrawConsent();
   state.passwordChanged = false;
   state.networks = [];
   state.wifiRead = false;
@@ -364,7 +416,19 @@ function enterLogin() {
           state.passwordChanged ? 'ok' : '');
   ['user', 'password', 'new-password', 'new-password-2'].forEach(function(id) { fieldError(id, ''); });
   $('login-keep').hidden = !state.passwordChanged;
+  $('login-plain').hidden = !isPlain(state.camera);
+  fieldError('login-consent', '');
 }
+
+function withdrawConsent() {
+  try {
+    bridge().CB_AllowUnencryptedSecrets('');
+  } catch (e) {
+    return;
+  }
+}
+
+function CB_ResultAllowUnencryptedSecrets(status) { state.consentStatus = String(status); }
 
 function checkPasswordFields(final) {
   var pw = $('new-password').value;
@@ -379,14 +443,24 @@ function submitLogin() {
   var ok = checkPasswordFields(true);
   fieldError('user', $('user').value === '' ? M('login.noUser') : '');
   fieldError('password', '');
-  if ($('user').value === '' || !ok)
+  var consentMissing = isPlain(state.camera) && !$('login-consent').checked;
+  fieldError('login-consent', consentMissing ? M('login.consentNeeded') : '');
+  if ($('user').value === '' || !ok || consentMissing)
     return focusFirstError('step-login');
   runOperation($('login-status'), M('login.working'), callSetAuthorInfo, loginAnswered);
 }
 
 function callSetAuthorInfo(ext) {
+  // The consent goes first, so that the login the password change makes carries it; without it the
+  // library sends no secret unencrypted.
+  if (isPlain(state.camera)) {
+    state.consentStatus = null;
+    ext.CB_AllowUnencryptedSecrets(state.camera.ip);
+  }
   // The fourth argument is not used by the program.
   ext.CB_SetAuthorInfo(state.camera.ip, $('user').value, $('password').value, '', $('new-password').value);
+  if (state.result && state.result.status !== '1')
+    askDeviceError(ext);
 }
 
 function loginAnswered(failure) {
@@ -407,11 +481,17 @@ function loginAnswered(failure) {
     fieldError('password', statusText(answer, '0'));
     return $('password').focus();
   case '-1':
-    return setText(status, statusText(answer, '-1', {ip : state.camera.ip}), 'error');
+    return setText(status, deviceErrorText() || statusText(answer, '-1', {ip : state.camera.ip}), 'error');
   case '-3':
     fieldError('new-password', statusText(answer, '-3', {max : P.kPasswordBytes}));
     return $('new-password').focus();
   case '-4':
+    if (PT.weakPassword(state.deviceError)) {
+      setText(status, '');
+      fieldError('new-password', deviceErrorText());
+      return $('new-password').focus();
+    }
+    return setText(status, deviceErrorText() || statusText(answer, '-4'), 'error');
   case '-5':
     return setText(status, statusText(answer, state.result.status), 'error');
   default:
@@ -443,7 +523,11 @@ function readWifiList() {
   runOperation($('wifi-status'), M('wifi.reading'), callWifiList, wifiListAnswered);
 }
 
-function callWifiList(ext) { ext.CB_GetWirelessInfoList(state.camera.ip); }
+function callWifiList(ext) {
+  ext.CB_GetWirelessInfoList(state.camera.ip);
+  if (state.result && state.result.status !== '1')
+    askDeviceError(ext);
+}
 
 function wifiListAnswered(failure) {
   var status = $('wifi-status');
@@ -459,6 +543,8 @@ function wifiListAnswered(failure) {
     var none = state.networks.length === 0 ? M('wifi.none') : '';
     var unread = parsed.unread ? M('wifi.partUnread') : '';
     setText(status, sentences([ none, unread ].filter(Boolean)), parsed.unread ? 'error' : '');
+  } else if (r.status === '-1' && deviceErrorText()) {
+    setText(status, deviceErrorText(), 'error');
   } else if (r.status === '0' || r.status === '-1' || r.status === '-5') {
     setText(status, statusText('CB_ResultGetWirelessInfoList', r.status, {ip : state.camera.ip}), 'error');
   } else {
@@ -496,6 +582,7 @@ function renderKeyField() {
     setText($('key-label'), net.name === '' ? M('wifi.keyOfUnnamed') : M('wifi.keyOf', {name : net.name}));
     setText($('key-rule'), P.describeKeyRule(ruleFor(state.chosen)));
   }
+  $('key-plain').hidden = !chosen || !isPlain(state.camera);
   setText($('wifi-choice-error'), '');
 }
 
@@ -694,6 +781,19 @@ function wifiOutcome(answer) {
   var a = state.apply;
   a.waitingWifi = false;
   a.outcome = answer;
+  state.deviceError = null;
+  // Asked once the program's timer has returned, not from inside its call.
+  if (answer.status !== '1') {
+    setTimeout(function() {
+      try {
+        askDeviceError(bridge());
+      } catch (e) {
+        return;
+      }
+      if (state.apply === a && !state.busy)
+        renderApply();
+    }, 0);
+  }
   if (a.timer !== null)
     clearTimeout(a.timer);
   a.timer = null;
@@ -749,9 +849,10 @@ function renderApply() {
     var said = PT.messageKey(a.outcome.message);
     mark('out-wifi', ok ? 'ok' : 'fail', said ? M(said) : a.outcome.message);
     if (!ok) {
-      error = PT.statusKey('write', a.outcome.status)
-                  ? statusText('write', a.outcome.status)
-                  : M('error.unexpectedMessage', {status : a.outcome.status, message : a.outcome.message});
+      error = deviceErrorText() ||
+              (PT.statusKey('write', a.outcome.status)
+                   ? statusText('write', a.outcome.status)
+                   : M('error.unexpectedMessage', {status : a.outcome.status, message : a.outcome.message}));
     }
   } else if (a.sendStatus === '1') {
     mark('out-wifi', 'wait', '');

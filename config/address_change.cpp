@@ -24,6 +24,7 @@ void CLaunaraView::CB_SetNetworkAddressInfo(const VARIANT &ipAddress, const VARI
   const std::string macText = VariantToText(macAddress);
   const std::string dhcpText = VariantToText(dhcp);
   const bool dhcpMode = dhcpText == "1";
+  m_lastDeviceFailure = DeviceFailure{};
 
   using R = AddressChangeRecord;
   AddressChangeRecord change;

@@ -24,6 +24,7 @@ void CLaunaraView::CB_SetAuthorInfo(const VARIANT &address, const VARIANT &userN
   m_strPassword = VariantToText(password);
   VariantToText(unused);
   m_strNewPassword = VariantToText(newPassword);
+  m_lastDeviceFailure = DeviceFailure{};
 
   // The camera keeps only 16 bytes: a longer password would silently be cut to one the user never typed.
   if (!IsNewPasswordText(newPassword) || m_strNewPassword.size() > kLongestPassword) {
@@ -40,6 +41,7 @@ void CLaunaraView::CB_SetAuthorInfo(const VARIANT &address, const VARIANT &userN
   const LoginRecord::Attempt login = m_loginRecord.LoginForOperation(camera, m_strUserName, m_strPassword);
   m_lUserID = login.ticket.handle;
   if (login.refusal) {
+    NoteDeviceFailure();
     CallPageFunction("CB_ResultSetAuthorInfo", login.refusal);
     return;
   }
@@ -49,8 +51,10 @@ void CLaunaraView::CB_SetAuthorInfo(const VARIANT &address, const VARIANT &userN
   bool written = false;
   UserAccountsRecord accounts;
   std::uint32_t returned = 0;
-  if (NetSdk().NET_DVR_GetDVRConfig(m_lUserID, UserAccountsRecord::kReadCommand, -1, accounts.bytes.data(),
-                                    UserAccountsRecord::kSize, &returned)) {
+  if (!NetSdk().NET_DVR_GetDVRConfig(m_lUserID, UserAccountsRecord::kReadCommand, -1, accounts.bytes.data(),
+                                     UserAccountsRecord::kSize, &returned)) {
+    NoteDeviceFailure();
+  } else {
     const std::string accountName = VariantToTextStrict(userName);
     for (std::size_t k = 0; k < UserAccountsRecord::kEntryCount; ++k) {
       const RecordField name = UserAccountsRecord::EntryField(k, UserAccountEntry::kName);
@@ -63,6 +67,8 @@ void CLaunaraView::CB_SetAuthorInfo(const VARIANT &address, const VARIANT &userN
                                         accounts.bytes.data(), UserAccountsRecord::kSize)) {
         m_strPassword = m_strNewPassword;
         written = true;
+      } else {
+        NoteDeviceFailure(m_lUserID);
       }
     }
   }

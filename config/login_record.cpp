@@ -36,7 +36,22 @@ LoginRecord::Ticket LoginRecord::Login(const DeviceRecord &camera, const std::st
   if (handle < 0 || call.Interrupted())
     return Ticket{handle < 0 ? handle : -1, 0};
   open_ = Ticket{handle, ++lastSerial_};
+  if (consented_ && consented_->HasSameKey(camera) && NetSdk().NET_DVR_AllowUnencryptedSecrets)
+    NetSdk().NET_DVR_AllowUnencryptedSecrets(handle, 1);
   return open_;
+}
+
+bool LoginRecord::AllowUnencryptedSecrets(const DeviceRecord &camera) {
+  if (!NetSdk().NET_DVR_AllowUnencryptedSecrets) {
+    consented_.reset();
+    return false;
+  }
+  consented_ = camera;
+  return true;
+}
+
+void LoginRecord::WithdrawConsent() {
+  consented_.reset();
 }
 
 LoginRecord::Attempt LoginRecord::LoginForOperation(const DeviceRecord &camera, const std::string &user,

@@ -3,12 +3,12 @@
 // the user out, so no login is left open and none is closed twice.
 #pragma once
 
+#include "discovery/device_record.h"
 #include "platform/os/win_types.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
-
-struct DeviceRecord;
 
 class LoginRecord {
 public:
@@ -40,8 +40,16 @@ public:
   Ticket Open() const { return open_; }
   bool IsOpen(const Ticket &ticket) const { return ticket.serial != 0 && ticket.serial == open_.serial; }
 
+  // The person's consent that a new password or Wi-Fi key may go unencrypted to camera (one camera at a
+  // time, by its device key, which an address change keeps): every later login to it passes the consent
+  // on to the library. Kept in memory only, until withdrawn or given for another camera. False when the
+  // library cannot take a consent.
+  bool AllowUnencryptedSecrets(const DeviceRecord &camera);
+  void WithdrawConsent();
+
 private:
   Ticket open_;
+  std::optional<DeviceRecord> consented_;
   std::uint64_t lastSerial_ = 0;
 };
 

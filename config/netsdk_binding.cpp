@@ -43,6 +43,8 @@ std::optional<std::string> LoadNetSdk(const std::string &path) {
   binder.Resolve("NET_DVR_GetDVRConfig", functions.NET_DVR_GetDVRConfig);
   binder.Resolve("NET_DVR_SetDVRConfig", functions.NET_DVR_SetDVRConfig);
   binder.Resolve("NET_DVR_GetLastError", functions.NET_DVR_GetLastError);
+  binder.ResolveOptional("NET_DVR_AllowUnencryptedSecrets", functions.NET_DVR_AllowUnencryptedSecrets);
+  binder.ResolveOptional("NET_DVR_GetPasswordRules", functions.NET_DVR_GetPasswordRules);
   auto error = binder.Finish();
   if (!error)
     bound = functions;

@@ -15,11 +15,14 @@ struct NetSdkFunctions {
   decltype(&::NET_DVR_GetDVRConfig) NET_DVR_GetDVRConfig = nullptr;
   decltype(&::NET_DVR_SetDVRConfig) NET_DVR_SetDVRConfig = nullptr;
   decltype(&::NET_DVR_GetLastError) NET_DVR_GetLastError = nullptr;
+  // Beyond the fixed set, null where the library lacks them.
+  decltype(&::NET_DVR_AllowUnencryptedSecrets) NET_DVR_AllowUnencryptedSecrets = nullptr;
+  decltype(&::NET_DVR_GetPasswordRules) NET_DVR_GetPasswordRules = nullptr;
 };
 
 // The bound functions.
 const NetSdkFunctions &NetSdk();
-// Binds functions directly (every one must be set).
+// Binds functions directly (every one of the fixed set must be set).
 void BindNetSdk(const NetSdkFunctions &functions);
 // Starts the library (NET_DVR_Init); from then on CleanupNetSdk stops it once.
 void InitNetSdk();

@@ -63,6 +63,7 @@ void CLaunaraView::OnTimer(UINT_PTR id) {
     return;
   }
   if (m_lUserID < 0) {
+    NoteDeviceFailure();
     const bool wrongLogin = LoginRecord::RefusedForPassword();
     CallPageFunction("CB_ResultAddCameraToWifi", wrongLogin ? "0" : "-1",
                      wrongLogin ? "Device Password Error" : "Device Not Found");
@@ -82,9 +83,9 @@ void CLaunaraView::OnTimer(UINT_PTR id) {
     CallPageFunction("CB_ResultAddCameraToWifi", "1", "Success");
     return;
   }
+  NoteDeviceFailure();
   char message[32];
-  std::snprintf(message, sizeof message, "Error Code is %d",
-                static_cast<int>(NetSdk().NET_DVR_GetLastError()));
+  std::snprintf(message, sizeof message, "Error Code is %d", static_cast<int>(m_lastDeviceFailure.code));
   MessageBoxA(GetSafeHwnd(), message, AfxGetAppName(), MB_OK);
   CallPageFunction("CB_ResultAddCameraToWifi", "-4", "Set wifi info error.");
 }

@@ -35,6 +35,7 @@ std::string CLaunaraView::FormatWirelessList(const WirelessNetworkList &list) co
 
 void CLaunaraView::CB_GetWirelessInfoList(const VARIANT &address) {
   m_strWifiListText.clear();
+  m_lastDeviceFailure = DeviceFailure{};
   const std::string addressText = VariantToText(address);
   const std::size_t index = FindListedDevice(m_listedDevices, &DeviceRecord::ipAddress, addressText);
   if (index == m_listedDevices.size()) {
@@ -46,6 +47,7 @@ void CLaunaraView::CB_GetWirelessInfoList(const VARIANT &address) {
   const LoginRecord::Attempt login = m_loginRecord.LoginForOperation(camera, m_strUserName, m_strPassword);
   m_lUserID = login.ticket.handle;
   if (login.refusal) {
+    NoteDeviceFailure();
     CallPageFunction("CB_ResultGetWirelessInfoList", login.refusal, "");
     return;
   }
@@ -60,6 +62,7 @@ void CLaunaraView::CB_GetWirelessInfoList(const VARIANT &address) {
   } else {
     // A failed read may leave part of a list behind; the join request and the timer must not act on it.
     m_apList.Clear();
+    NoteDeviceFailure();
     CallPageFunction("CB_ResultGetWirelessInfoList", "-1", "");
   }
   logout.Logout();

@@ -1,3 +1,4 @@
+#include "discovery/camera_channel.h"
 #include "discovery/device_record.h"
 #include "discovery/list_text.h"
 #include "discovery/sadp_binding.h"
@@ -61,6 +62,15 @@ void CLaunaraView::CB_SearchIPCam() {
 
 void CLaunaraView::CB_GetIPCamList() {
   CallPageFunction("CB_ResultSearchIPCam", "1", m_strCamList);
+}
+
+void CLaunaraView::CB_GetCameraChannels() {
+  std::string text;
+  for (const auto &device : m_listedDevices) {
+    const CameraChannel channel = ChannelOf(device);
+    AppendEntry(text, device.ipAddress(), channel.onvif ? "onvif" : "native", channel.encrypted ? "1" : "0");
+  }
+  CallPageFunction("CB_ResultCameraChannels", text);
 }
 
 void CLaunaraView::CB_GetLocalAddresses() {

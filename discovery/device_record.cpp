@@ -32,6 +32,10 @@ std::uint16_t DeviceRecord::loginPort() const {
   return record_bytes::ReadU16(bytes, kLoginPortOffset);
 }
 
+std::uint16_t DeviceRecord::httpPort() const {
+  return record_bytes::ReadU16(bytes, kHttpPortOffset);
+}
+
 std::int32_t DeviceRecord::resultKind() const {
   return record_bytes::ReadI32(bytes, kResultKindOffset);
 }
@@ -47,6 +51,10 @@ void DeviceRecord::SetText(std::size_t offset, std::size_t width, std::string_vi
 
 void DeviceRecord::SetLoginPort(std::uint16_t port) {
   record_bytes::WriteU16(bytes, kLoginPortOffset, port);
+}
+
+void DeviceRecord::SetHttpPort(std::uint16_t port) {
+  record_bytes::WriteU16(bytes, kHttpPortOffset, port);
 }
 
 void DeviceRecord::SetResultKind(std::int32_t kind) {

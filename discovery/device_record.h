@@ -25,16 +25,19 @@ struct DeviceRecord {
 
   // Offsets of the fields the program reads (sdk/layout says what each holds); every other byte is carried
   // along unread.
+  static constexpr std::size_t kDeviceTypeOffset = sdk::layout::device_record::kDeviceType;
   static constexpr std::size_t kIdentityOffset = sdk::layout::device_record::kIdentity;
   static constexpr std::size_t kMacAddressOffset = sdk::layout::device_record::kMac;
   static constexpr std::size_t kIpAddressOffset = sdk::layout::device_record::kAddress;
   static constexpr std::size_t kNetworkDetail1Offset = sdk::layout::device_record::kMask;
   static constexpr std::size_t kLoginPortOffset = sdk::layout::device_record::kLoginPort;
+  static constexpr std::size_t kHttpPortOffset = sdk::layout::device_record::kHttpPort;
   static constexpr std::size_t kResultKindOffset = sdk::layout::device_record::kResultKind;
   static constexpr std::size_t kCameraLabelOffset = sdk::layout::device_record::kLabel;
   static constexpr std::size_t kNetworkDetail2Offset = sdk::layout::device_record::kGateway;
 
   // Width of each text field, for those who build records: the distance to the next field read.
+  static constexpr std::size_t kDeviceTypeWidth = sdk::layout::device_record::kDeviceTypeWidth;
   static constexpr std::size_t kIdentityWidth = sdk::layout::device_record::kIdentityWidth;
   static constexpr std::size_t kMacAddressWidth = sdk::layout::device_record::kMacWidth;
   static constexpr std::size_t kIpAddressWidth = sdk::layout::device_record::kAddressWidth;
@@ -58,6 +61,7 @@ struct DeviceRecord {
   // an offset at or past the end). Every text of the record is read through this.
   std::string Text(std::size_t offset) const;
 
+  std::string deviceType() const { return Text(kDeviceTypeOffset); }
   std::string identity() const { return Text(kIdentityOffset); }
   std::string macAddress() const { return Text(kMacAddressOffset); }
   std::string ipAddress() const { return Text(kIpAddressOffset); }
@@ -65,6 +69,7 @@ struct DeviceRecord {
   std::string cameraLabel() const { return Text(kCameraLabelOffset); }
   std::string networkDetail2() const { return Text(kNetworkDetail2Offset); }
   std::uint16_t loginPort() const;
+  std::uint16_t httpPort() const;
   std::int32_t resultKind() const; // compare with DeviceResultKind; any other value may arrive
 
   // True when both records have the same device key: identity and macAddress equal byte for byte, letter
@@ -75,6 +80,7 @@ struct DeviceRecord {
   // bytes, zero-padded, with no terminating zero when the text fills the field).
   void SetText(std::size_t offset, std::size_t width, std::string_view text);
   void SetLoginPort(std::uint16_t port);
+  void SetHttpPort(std::uint16_t port);
   void SetResultKind(std::int32_t kind);
 
   bool operator==(const DeviceRecord &) const = default;

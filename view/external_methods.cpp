@@ -30,6 +30,10 @@ constexpr platform::DispatchMethod kDispatchMap[] = {
     platform::DispMethod<&CLaunaraView::CB_GetLocalAddresses>("CB_GetLocalAddresses"),
     platform::DispMethod<&CLaunaraView::CB_SetLanguage>("CB_SetLanguage"),
     platform::DispMethod<&CLaunaraView::CB_GetLanguage>("CB_GetLanguage"),
+    // Beyond the fixed set: what ONVIF cameras need that our own protocol does not.
+    platform::DispMethod<&CLaunaraView::CB_GetCameraChannels>("CB_GetCameraChannels"),
+    platform::DispMethod<&CLaunaraView::CB_AllowUnencryptedSecrets>("CB_AllowUnencryptedSecrets"),
+    platform::DispMethod<&CLaunaraView::CB_GetLastDeviceError>("CB_GetLastDeviceError"),
 };
 
 // The languages of the page's catalogs: the only texts the language setting ever holds, so that a page

@@ -7,6 +7,7 @@
 #include "discovery/device_record.h"
 #include "platform/framework/afxwin.h"
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -43,6 +44,12 @@ public:
   std::string m_strDhcp;
   // The one open device login; m_lUserID keeps a handle's value after its logout and says nothing of it.
   LoginRecord m_loginRecord;
+  // The device network library's code for the last camera operation of the page's that failed, 0 after
+  // one that succeeded; for a password the camera found too weak, its rules as the page is told them.
+  struct DeviceFailure {
+    std::uint32_t code = 0;
+    std::string passwordRules;
+  } m_lastDeviceFailure;
 
   // Loads the page HTML/index.html below the program's directory.
   void OnInitialUpdate() override;
@@ -77,6 +84,18 @@ public:
   // CB_ResultGetLanguage with the stored tag, or "" for none.
   void CB_SetLanguage(const VARIANT &tag);
   void CB_GetLanguage();
+  // Beyond the fixed set (DISPID 17): calls CB_ResultCameraChannels with ";address,protocol,encrypted" per
+  // camera of the last search, in its list's order: protocol "native" or "onvif", encrypted "1" or "0".
+  void CB_GetCameraChannels();
+  // Beyond the fixed set (DISPID 18): the person's consent that a new password or Wi-Fi key may go
+  // unencrypted to the listed camera at address; "" withdraws it. Answers
+  // CB_ResultAllowUnencryptedSecrets: "1" kept (or withdrawn), "-1" no listed camera has that address (and
+  // no consent is kept), "0" the device network library cannot take a consent.
+  void CB_AllowUnencryptedSecrets(const VARIANT &address);
+  // Beyond the fixed set (DISPID 19): calls CB_ResultLastDeviceError with the device network library's
+  // code for the last failed operation (see m_lastDeviceFailure) and, for code 33, the camera's password
+  // rules "minLength,upperCase,digits,specialCharacters,noUserName" ("" when it gave none).
+  void CB_GetLastDeviceError();
 
   std::span<const platform::DispatchMethod> GetDispatchMap() const override;
 
@@ -99,6 +118,10 @@ private:
   friend struct LaunaraViewTestAccess;
 
   bool CallPageFunction(const std::string &name, std::span<const std::string> texts);
+
+  // Keeps the library's code for the operation that just failed, and through openHandle, the login still
+  // open, the rules of a camera that found a new password too weak.
+  void NoteDeviceFailure(LONG openHandle = -1);
 
   // Wireless list text of a list read from the camera.
   std::string FormatWirelessList(const WirelessNetworkList &list) const;

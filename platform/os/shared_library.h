@@ -40,6 +40,11 @@ public:
     if (library_ && !slot && missing_.empty())
       missing_ = name;
   }
+  // Looks name up into slot, left null when the library lacks it: for a function beyond the fixed set,
+  // which an implementation may not have.
+  template <class Function> void ResolveOptional(const char *name, Function &slot) {
+    slot = library_ ? reinterpret_cast<Function>(library_->Symbol(name)) : nullptr;
+  }
   // Nothing when the library opened and had every function; else the error that names what is missing.
   std::optional<std::string> Finish();
 

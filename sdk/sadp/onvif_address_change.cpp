@@ -114,12 +114,12 @@ std::int32_t ReadOnvifAnswer(onvif::Operation operation, long httpCode, std::str
   return kSadpNoError;
 }
 
-std::optional<onvif::NetworkInterface> InterfaceOf(const xmlNode *response, const MacAddress &mac) {
+std::optional<onvif::NetworkInterface> InterfaceToChange(const xmlNode *response, const MacAddress &mac) {
   const auto wanted = MacOf(sdk::protocol::FormatMac(mac));
   std::optional<onvif::NetworkInterface> first;
   for (const xmlNode *node : onvif::FindChildren(response, "NetworkInterfaces")) {
     auto interface = onvif::ReadNetworkInterface(node);
-    if (!interface || interface->wireless)
+    if (!interface || interface->wireless || interface->token.empty())
       continue;
     if (MacOf(interface->hwAddress) == wanted)
       return interface;
@@ -127,11 +127,6 @@ std::optional<onvif::NetworkInterface> InterfaceOf(const xmlNode *response, cons
       first = std::move(interface);
   }
   return first;
-}
-
-std::string InterfaceToChange(const xmlNode *response, const MacAddress &mac) {
-  const auto interface = InterfaceOf(response, mac);
-  return interface ? interface->token : std::string();
 }
 
 std::string PreferredXaddr(const std::vector<std::string> &xaddrs) {
@@ -159,7 +154,9 @@ std::string XaddrAt(const std::string &xaddr, std::uint32_t address) {
 
 std::int32_t SendOnvifAddressChange(const OnvifTarget &target, const MacAddress &mac,
                                     const std::string &password, const AddressSettings &settings,
-                                    onvif::CertificatePins &pins, std::chrono::milliseconds timeout) {
+                                    onvif::CertificatePins &pins, std::chrono::milliseconds timeout,
+                                    bool &verifiedInPlace) {
+  verifiedInPlace = false;
   onvif::Ipv4Address manual;
   if (!settings.dhcp) {
     const auto prefix = onvif::PrefixLength(settings.mask);
@@ -175,8 +172,7 @@ std::int32_t SendOnvifAddressChange(const OnvifTarget &target, const MacAddress 
     return code;
 
   // The interface to change: the one with the camera's MAC, else its first wired one.
-  std::string token;
-  {
+  auto readInterface = [&](std::optional<onvif::NetworkInterface> &interface) -> std::int32_t {
     onvif::EnvelopeBuilder builder;
     onvif::AddOperationBody(builder, onvif::Operation::kGetNetworkInterfaces, false);
     std::optional<onvif::Envelope> envelope;
@@ -185,10 +181,13 @@ std::int32_t SendOnvifAddressChange(const OnvifTarget &target, const MacAddress 
             exchange.Call(builder, onvif::Operation::kGetNetworkInterfaces, true, envelope, response);
         code != kSadpNoError)
       return code;
-    token = InterfaceToChange(response, mac);
-    if (token.empty())
-      return kSadpProtocolError;
-  }
+    interface = InterfaceToChange(response, mac);
+    return interface ? kSadpNoError : kSadpProtocolError;
+  };
+  std::optional<onvif::NetworkInterface> before;
+  if (const auto code = readInterface(before); code != kSadpNoError)
+    return code;
+  const std::string token = before->token;
 
   bool rebootNeeded = false;
   {
@@ -219,6 +218,15 @@ std::int32_t SendOnvifAddressChange(const OnvifTarget &target, const MacAddress 
     const auto code = exchange.Call(builder, onvif::Operation::kSystemReboot, true, envelope, response);
     if (code == kSadpWrongPassword || code == kSadpCameraNotAuthentic)
       return code;
+    return kSadpNoError;
+  }
+  if (settings.dhcp && before->dhcp) {
+    std::optional<onvif::NetworkInterface> after;
+    if (const auto code = readInterface(after); code != kSadpNoError)
+      return code;
+    if (after->token != token || !after->dhcp)
+      return kSadpNotApplied;
+    verifiedInPlace = true;
   }
   return kSadpNoError;
 }
@@ -238,7 +246,7 @@ bool OnvifDhcpOn(const OnvifTarget &target, const MacAddress &mac, const std::st
   if (exchange.Call(builder, onvif::Operation::kGetNetworkInterfaces, true, envelope, response) !=
       kSadpNoError)
     return false;
-  const auto interface = InterfaceOf(response, mac);
+  const auto interface = InterfaceToChange(response, mac);
   return interface && interface->dhcp;
 }
 

@@ -31,10 +31,9 @@ struct OnvifTarget {
 // settings, anything else that is not the operation's answer a protocol error.
 std::int32_t ReadOnvifAnswer(onvif::Operation operation, long httpCode, std::string_view body,
                              std::optional<onvif::Envelope> &envelope, const xmlNode *&response);
-// GetNetworkInterfaces' wired interface whose hardware address is mac, else its first wired one.
-std::optional<onvif::NetworkInterface> InterfaceOf(const xmlNode *response, const MacAddress &mac);
-// That interface's token; empty when it has none.
-std::string InterfaceToChange(const xmlNode *response, const MacAddress &mac);
+// GetNetworkInterfaces' wired interface whose hardware address is mac, else its first wired one; nullopt
+// when it has none.
+std::optional<onvif::NetworkInterface> InterfaceToChange(const xmlNode *response, const MacAddress &mac);
 
 // The device service's address to use: the first https XAddr at an IPv4 address, else the first http one;
 // empty when there is neither.
@@ -43,10 +42,13 @@ std::string PreferredXaddr(const std::vector<std::string> &xaddrs);
 std::string XaddrAt(const std::string &xaddr, std::uint32_t address);
 
 // Runs the change up to the camera's acknowledgement. kSadpNoError when it took the change (and rebooted
-// if it needed to), else the cause.
+// if it needed to), else the cause. A camera on DHCP asked for DHCP keeps its lease, so no answer from
+// another address can show the change: then the change is read back where the camera is, and
+// verifiedInPlace says it was (a read-back that shows otherwise is kSadpNotApplied).
 std::int32_t SendOnvifAddressChange(const OnvifTarget &target, const MacAddress &mac,
                                     const std::string &password, const AddressSettings &settings,
-                                    onvif::CertificatePins &pins, std::chrono::milliseconds timeout);
+                                    onvif::CertificatePins &pins, std::chrono::milliseconds timeout,
+                                    bool &verifiedInPlace);
 // Whether the camera's interface with mac now takes its address from DHCP, as its device service says.
 bool OnvifDhcpOn(const OnvifTarget &target, const MacAddress &mac, const std::string &password,
                  onvif::CertificatePins &pins, std::chrono::milliseconds timeout);

@@ -356,9 +356,13 @@ std::int32_t WsDiscovery::ChangeAddress(const MacAddress &mac, const std::string
     return kSadpOnvifUnreachable;
 
   const OnvifTarget target{seen.camera.identity, seen.xaddrs};
-  if (const auto code = SendOnvifAddressChange(target, mac, password, settings, pins_, timing_.request);
+  bool verifiedInPlace = false;
+  if (const auto code =
+          SendOnvifAddressChange(target, mac, password, settings, pins_, timing_.request, verifiedInPlace);
       code != kSadpNoError)
     return code;
+  if (verifiedInPlace)
+    return kSadpNoError;
   // Acknowledged is not applied: done only once the camera answers where it now should be.
   const auto deadline = Clock::now() + timing_.settle;
   for (auto after = seen.sighting;;) {

@@ -55,3 +55,15 @@ if(LAUNARA_NODE)
       ENVIRONMENT "${wizard_e2e_environment}")
   endforeach()
 endif()
+
+# ONVIF cameras beside one of our own protocol: each walked through the wizard, two in a batch, with a
+# packet capture of the walk.
+if(LAUNARA_NODE)
+  add_test(NAME onvif_walk
+    COMMAND ${CMAKE_SOURCE_DIR}/scripts/camera-net ${LAUNARA_NODE} ${CMAKE_CURRENT_LIST_DIR}/onvif_walk.js
+            ${CMAKE_BINARY_DIR}/onvif-walk)
+  set_tests_properties(onvif_walk PROPERTIES
+    LABELS "e2e;netns"
+    TIMEOUT 300
+    ENVIRONMENT "${wizard_e2e_environment}")
+endif()

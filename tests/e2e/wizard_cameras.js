@@ -1,5 +1,6 @@
-// Two simulated cameras for the wizard walk, and the ways to look at their state from outside the program:
-// launara-camsim status, a login through the device network library, and the simulator's key compare.
+// Simulated cameras for the wizard walks (two by default), and the ways to look at their state from outside
+// the program: launara-camsim status, a login through the device network library, and the simulator's key
+// compare.
 'use strict';
 const {execFile} = require('node:child_process');
 const fs = require('node:fs');
@@ -28,14 +29,23 @@ function parseStatus(text) {
     };
     const address = /(?:fixed |now )(\S+) mask (\S+) gateway (\S+)/.exec(field('address')) || [];
     const wifi = field('Wi-Fi');
+    const servicePort = (name) => {
+      const m = /^port (\d+)/.exec(field(name));
+      return m ? Number(m[1]) : 0;
+    };
+    const onvif = field('protocol') === 'onvif';
     return {
+      onvif,
+      https : servicePort('HTTPS'),
+      http : servicePort('HTTP'),
       label : field('label'),
       mac : field('MAC'),
       ip : address[1] || '',
       mask : address[2] || '',
       gateway : address[3] || '',
       dhcp : field('address').startsWith('automatic'),
-      port : Number(field('login port')),
+      // The port a login goes to: an ONVIF camera's device service, over HTTPS when it offers it.
+      port : onvif ? servicePort('HTTPS') || servicePort('HTTP') : Number(field('login port')),
       wifi : wifi === 'not configured' ? null : wifi.replace(/, mode .*$/, ''),
     };
   });
@@ -58,9 +68,11 @@ const kLanCameras = [
 ];
 const kDhcpPool = '192.168.1.100-192.168.1.199/24,192.168.1.1';
 
-// Starts the simulator with two new cameras in a state folder of its own; resolves once both listen.
-// options: more of the simulator's options for the new cameras (--label, --wifi).
-async function start(binDir, env, options = []) {
+// Starts the simulator with new cameras in a state folder of its own; resolves once all listen.
+// options: more of the simulator's options for the new cameras (--label, --wifi); lan: the options that
+// make the cameras, one --camera-address each (default: the two of kLanCameras).
+async function start(binDir, env, options = [], lan = kLanCameras) {
+  const count = lan.filter((o) => o === '--camera-address').length;
   env = {...env, LAUNARA_CAMSIM_DHCP_POOL : kDhcpPool};
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'wizard-cameras-'));
   support.atStop(() => fs.rmSync(dir, {recursive : true, force : true}));
@@ -70,8 +82,7 @@ async function start(binDir, env, options = []) {
   const passwordFile = path.join(dir, 'password');
   fs.writeFileSync(passwordFile, password + '\n', {mode : 0o600});
   const child = support.start(
-      camsim,
-      [ 'run', '--state', state, '--fresh', ...kLanCameras, '--password-file', passwordFile, ...options ],
+      camsim, [ 'run', '--state', state, '--fresh', ...lan, '--password-file', passwordFile, ...options ],
       {env});
   const status = async () => run(camsim, [ 'status', '--state', state ], undefined, env);
   const listed = await support.waitFor('the simulated cameras', async () => {
@@ -79,7 +90,7 @@ async function start(binDir, env, options = []) {
       throw new Error('launara-camsim ended: ' + child.output);
     const r = await status();
     const cams = r.code === 0 ? parseStatus(r.stdout) : [];
-    return cams.length === 2 && /^ready;/m.test(child.output) ? r.stdout : null;
+    return cams.length === count && /^ready;/m.test(child.output) ? r.stdout : null;
   }, 15000);
   const cameras = parseStatus(listed);
   const loginCheck = process.env.LAUNARA_LOGIN_CHECK;

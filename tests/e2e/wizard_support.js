@@ -187,8 +187,11 @@ function pageOf(driver) {
     async clickRow(listSelector, title) {
       const rows = await driver.findElements(By.css(listSelector + ' label.choice'));
       for (const row of rows) {
-        if ((await row.findElement(By.css('.title')).getText()) === title)
+        if ((await row.findElement(By.css('.title')).getText()) === title) {
+          // A row below the list's visible part is scrolled to first, as a person would.
+          await driver.executeScript('arguments[0].scrollIntoView({block: "nearest"})', row);
           return row.click();
+        }
       }
       throw new Error('no row titled ' + title + ' in ' + listSelector);
     },

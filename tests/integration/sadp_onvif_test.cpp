@@ -318,6 +318,26 @@ TEST_F(SadpOnvif, AnHttpOnlyCameraHoursOffTakesTheChangeTooSinceItsClockIsReadFi
   });
 }
 
+// ONVIF cameras come out of the box on DHCP, and the wizard's DHCP mode asks for it again: the camera keeps
+// its lease and announces nothing new, so the change is read back where it is.
+TEST_F(SadpOnvif, ACameraOnDhcpAskedForDhcpKeepsItsLeaseAndIsDone) {
+  ns_->Within([&] {
+    StartCameras([](auto &cameras) { cameras[1].ipv4.dhcp = true; });
+    // A wait for an answer from elsewhere would use up this whole second and fail.
+    Recorder recorder;
+    RunningLibrary library(recorder, Pins(), 1s);
+    ASSERT_TRUE(library.Opened());
+    library->RequestInquiry();
+    ASSERT_TRUE(recorder.WaitFor(Is(1, Endpoint(1))));
+    const auto before = store_->Get(1).ipv4;
+    AddressSettings dhcp = Fixed(before.address);
+    dhcp.dhcp = true;
+    EXPECT_EQ(library->ChangeAddress(store_->Get(1).mac, "pw", dhcp), sdk::sadp::kSadpNoError);
+    EXPECT_TRUE(store_->Get(1).ipv4.dhcp);
+    EXPECT_EQ(store_->Get(1).ipv4.address, before.address);
+  });
+}
+
 TEST_F(SadpOnvif, AChangeTheCameraAcknowledgesAndNeverAppliesIsNotApplied) {
   ns_->Within([&] {
     StartCameras();

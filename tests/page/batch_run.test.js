@@ -76,6 +76,14 @@ function fakeProgram(cameras) {
       program.key = key;
       program.page('CB_ResultAddCameraToWifi', '1', 'Success');
     },
+    CB_AllowUnencryptedSecrets(ip) {
+      called('CB_AllowUnencryptedSecrets', ip);
+      program.page('CB_ResultAllowUnencryptedSecrets', '1');
+    },
+    CB_GetLastDeviceError() {
+      called('CB_GetLastDeviceError', '');
+      program.page('CB_ResultLastDeviceError', program.deviceError || '0', '');
+    },
     CB_SetNetworkAddressInfo(ip, mask, gateway, dns1, dns2, mac, dhcp) {
       called('CB_SetNetworkAddressInfo', mac);
       const cam = program.cameras.find((c) => c.mac === mac);
@@ -119,7 +127,9 @@ function runBatch(program, {
     name : 'home',
     key : 'a good key'
   },
-  onChange
+  onChange,
+  plain = [],
+  consent = false
 } = {}) {
   const listed = program.cameras.map(
       (c) => ({label : c.label, ip : c.ip, mac : c.mac, mask : '255.255.255.0', gateway : ''}));
@@ -143,6 +153,8 @@ function runBatch(program, {
       targets : checked.targets,
       login : {user : 'admin', password : kOld, newPassword : kNew},
       wifi,
+      plain,
+      consent,
       paint : (fn) => setImmediate(fn),
       defer : (fn) => setImmediate(fn),
       now : () => (clock += 1000),
@@ -301,4 +313,43 @@ test('the list is read from the next address when the first camera refuses the l
     'CB_AddCameraToWifi 192.168.1.65'
   ]);
   assert.deepEqual(batch.rows.map((r) => r.step), [ 'failed', 'done', 'done', 'done', 'done', 'done' ]);
+});
+
+test(
+    'a camera that takes secrets only unencrypted gets nothing without consent, and its consent first with it',
+    async () => {
+      const cams = sixCameras.slice(3, 6);
+      for (const consent of [false, true]) {
+        const program = fakeProgram(cams);
+        const batch = await runBatch(program, {plain : [ false, true, false ], consent});
+        assert.deepEqual(program.faults, []);
+        assert.deepEqual(batch.rows.map((r) => r.step),
+                         consent ? [ 'done', 'done', 'done' ] : [ 'done', 'failed', 'done' ]);
+        const toPlain = program.log.filter((l) => l.endsWith(cams[1].ip) || l.endsWith(cams[1].mac));
+        if (!consent) {
+          assert.deepEqual(toPlain, [], 'nothing at all goes to it');
+          assert.deepEqual(batch.rows[1].problems, [ {code : 'plain-no-consent'} ]);
+          assert.equal(program.cameras[1].password, kOld);
+        } else {
+          const i = program.log.indexOf('CB_AllowUnencryptedSecrets ' + cams[1].ip);
+          assert.ok(i >= 0 && program.log[i + 2] === 'CB_SetNetworkAddressInfo ' + cams[1].mac,
+                    program.log.join('\n'));
+          assert.equal(program.log.filter((l) => l.startsWith('CB_AllowUnencryptedSecrets')).length, 1);
+        }
+      }
+    });
+
+test('a refused password change carries the device library\'s reason', async () => {
+  const program = fakeProgram(sixCameras.slice(3, 4));
+  program.deviceError = '33';
+  const setAuthor = program.external.CB_SetAuthorInfo;
+  program.external.CB_SetAuthorInfo = function(ip, ...rest) {
+    if (ip === '')
+      return setAuthor.call(this, ip, ...rest);
+    program.log.push('CB_SetAuthorInfo ' + ip);
+    program.page('CB_ResultSetAuthorInfo', '-4');
+  };
+  const batch = await runBatch(program, {wifi : null});
+  assert.deepEqual(batch.rows[0].problems,
+                   [ {code : 'password', status : '-4', device : {code : '33', rules : ''}} ]);
 });

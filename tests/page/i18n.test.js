@@ -193,6 +193,37 @@ test('each program text and status is explained by a message', () => {
   assert.deepEqual(PT.discoveryError('2003'), {key : 'discovery.other', reasonKey : null, code : '2003'});
 });
 
+test('the device library\'s reasons: which codes the page explains, and a camera\'s password rules', () => {
+  const cases = [
+    [ {code : '30', rules : ''}, 'device.30', null ],
+    [ {code : '32', rules : ''}, 'device.32', null ],
+    [ {code : '34', rules : ''}, 'device.34', null ],
+    [ {code : '33', rules : ''}, 'device.33', null ],
+    [
+      {code : '33', rules : '8,0,0,0,1'}, 'device.33rules', 'at least 8 characters and no user name inside it'
+    ],
+    [
+      {code : '33', rules : '1,2,0,1,0'}, 'device.33rules',
+      'at least 1 character, at least 2 capital letters, and at least 1 character that is neither a letter nor a digit'
+    ],
+    [ {code : '33', rules : '0,0,0,0,0'}, 'device.33', null ], // rules that ask for nothing
+    [ {code : '33', rules : '8,x,0,0,1'}, 'device.33', null ],
+    [ {code : '1', rules : ''}, null, null ], // the status says it already
+    [ null, null, null ],
+  ];
+  for (const [error, key, rules] of cases) {
+    const d = PT.deviceError(error);
+    assert.equal(d && d.key, key, JSON.stringify(error));
+    if (rules)
+      assert.equal(I.render('en', d.params.rules), rules);
+  }
+  assert.equal(PT.weakPassword({code : '33', rules : ''}), true);
+  assert.equal(PT.weakPassword(null), false);
+  assert.equal(PT.channelKey({onvif : false, encrypted : true}), 'camera.channel.native');
+  assert.equal(PT.channelKey({onvif : true, encrypted : true}), 'camera.channel.onvifHttps');
+  assert.equal(PT.channelKey({onvif : true, encrypted : false}), 'camera.channel.onvifHttp');
+});
+
 test('the language: the stored choice, else the first system language with a catalog, else English', () => {
   const tags = [ 'en', 'de', 'fr', 'es', 'zh-CN', 'ja' ];
   const cases = [

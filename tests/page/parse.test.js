@@ -65,6 +65,18 @@ test('cameras sharing an address: only the first listed is reachable by it', () 
                    [ [ true, null ], [ true, 'A' ], [ false, null ] ]);
 });
 
+test('channel text gives each camera its protocol and encryption by MAC, by position and address', () => {
+  const cams =
+      ';Door,192.168.1.64,02-00-00-00-00-01;Yard,192.168.1.70,02-00-00-00-00-02;Gate,192.168.1.71,02-00-00-00-00-03';
+  assert.deepEqual(P.channelsByMac(cams, ';192.168.1.64,native,1;192.168.1.70,onvif,0;192.168.1.99,onvif,1'),
+                   {
+                     '02-00-00-00-00-01' : {onvif : false, encrypted : true},
+                     '02-00-00-00-00-02' : {onvif : true, encrypted : false},
+                   });
+  assert.deepEqual(P.channelsByMac(cams, ''), {});
+  assert.deepEqual(P.channelsByMac(cams, ';192.168.1.64,native'), {}, 'an entry short of a field');
+});
+
 test('wireless list text: names, and hexadecimal values read as unsigned', () => {
   const {networks, unread} = P.parseWirelessList('home,0,2,6,46,36;lab,1,4,b,23,0;');
   assert.equal(unread, '');
@@ -238,17 +250,17 @@ test('fixed address settings: no address that breaks the computer\'s, the router
          [ {ip : '192.168.0.255', mask : '255.255.254.0', gateway : '192.168.1.1'}, {} ],
        ];
        for (const [change, want] of cases) {
-    const e = P.checkAddressSettings({...fine, ...change}, own);
-    const got = {};
-    for (const f of Object.keys(e))
-      if (e[f])
-        got[f] = e[f];
-    const wanted = {};
-    for (const f of Object.keys(want))
-      wanted[f] = I.message(want[f]);
-    assert.deepEqual(got, wanted, JSON.stringify(change));
-  }
-  // Without the computer's addresses (an older program), the rest still holds.
+         const e = P.checkAddressSettings({...fine, ...change}, own);
+         const got = {};
+         for (const f of Object.keys(e))
+           if (e[f])
+             got[f] = e[f];
+         const wanted = {};
+         for (const f of Object.keys(want))
+           wanted[f] = I.message(want[f]);
+         assert.deepEqual(got, wanted, JSON.stringify(change));
+       }
+       // Without the computer's addresses (an older program), the rest still holds.
        assert.equal(P.checkAddressSettings({...fine, ip : '192.168.1.10'}).ip, '');
        assert.notEqual(P.checkAddressSettings({...fine, ip : '127.0.0.1', gateway : ''}).ip, '');
      });

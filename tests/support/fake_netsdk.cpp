@@ -16,6 +16,11 @@ NetSdkFunctions previous;
 FakeNetSdk::FakeNetSdk() {
   previous = NetSdk();
   current = this;
+  BindNetSdk({&Init, &Cleanup, &Login, &Logout, &GetConfig, &SetConfig, &GetLastError,
+              &AllowUnencryptedSecrets, &GetPasswordRules});
+}
+
+void FakeNetSdk::WithoutExtras() {
   BindNetSdk({&Init, &Cleanup, &Login, &Logout, &GetConfig, &SetConfig, &GetLastError});
 }
 
@@ -96,6 +101,24 @@ int FakeNetSdk::SetConfig(std::int32_t userId, std::uint32_t command, std::int32
     return current->onWrite(current->writeCalls_.back()) ? 1 : 0;
   auto result = current->writeResults.find(command);
   return result == current->writeResults.end() || result->second ? 1 : 0;
+}
+
+int FakeNetSdk::AllowUnencryptedSecrets(std::int32_t userId, int allow) {
+  current->Record("NET_DVR_AllowUnencryptedSecrets");
+  current->consents_.emplace_back(userId, allow);
+  return current->Admits(userId) ? 1 : 0;
+}
+
+int FakeNetSdk::GetPasswordRules(std::int32_t userId, NET_DVR_PASSWORD_RULES *rules) {
+  current->Record("NET_DVR_GetPasswordRules");
+  if (!current->Admits(userId))
+    return 0;
+  if (!current->passwordRules) {
+    current->lastError = 4;
+    return 0;
+  }
+  *rules = *current->passwordRules;
+  return 1;
 }
 
 std::uint32_t FakeNetSdk::GetLastError() {

@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace testsupport {
@@ -56,6 +58,12 @@ public:
   // Reads and writes on a handle that is not logged in fail with closedHandleError, as a camera's are.
   bool refuseClosedHandles = true;
   std::uint32_t closedHandleError = 3;
+  // What NET_DVR_GetPasswordRules answers on an open handle; none: it fails with code 4.
+  std::optional<NET_DVR_PASSWORD_RULES> passwordRules;
+  // Binds the fixed set alone, as a library without the functions beyond it.
+  void WithoutExtras();
+  // The consents the program passed on, as (handle, allow).
+  const std::vector<std::pair<std::int32_t, int>> &Consents() const { return consents_; }
 
   // What the program asked, in order ("NET_DVR_Init", "NET_DVR_Login_V30", ...).
   std::vector<std::string> Calls() const { return calls_; }
@@ -77,6 +85,8 @@ private:
   static int SetConfig(std::int32_t userId, std::uint32_t command, std::int32_t channel, const void *buffer,
                        std::uint32_t size);
   static std::uint32_t GetLastError();
+  static int AllowUnencryptedSecrets(std::int32_t userId, int allow);
+  static int GetPasswordRules(std::int32_t userId, NET_DVR_PASSWORD_RULES *rules);
   void Record(std::string call);
 
   std::vector<std::string> calls_;
@@ -84,6 +94,7 @@ private:
   std::vector<std::int32_t> logouts_;
   std::vector<ConfigCall> readCalls_;
   std::vector<ConfigCall> writeCalls_;
+  std::vector<std::pair<std::int32_t, int>> consents_;
   // False (with lastError set) when a call on userId must fail because it is not logged in.
   bool Admits(std::int32_t userId);
 
