@@ -124,8 +124,6 @@ function createBatch(o) {
     return true;
   };
 
-  // True when the login details are stored: "-1" (no camera there), or "1", which a program that reports a
-  // camera it did not find as done gives; no camera has the address, so nothing was logged in to.
   // The device library's reason, for a program that has the method beyond its fixed set.
   function askDeviceError(ext) {
     try {
@@ -135,6 +133,8 @@ function createBatch(o) {
     }
   }
 
+  // True when the login details are stored: "-1" (no camera there), or "1", which a program that reports a
+  // camera it did not find as done gives; no camera has the address, so nothing was logged in to.
   function storeLogin(ext) {
     ext.CB_SetAuthorInfo(kNoCamera, o.login.user, o.login.password, '', o.login.newPassword);
     return answer.author === '-1' || answer.author === '1' ? '-1' : answer.author;

@@ -224,14 +224,8 @@ function callSearch(ext) {
 }
 
 // Which protocol each camera speaks and whether its channel is encrypted; a program without the method
-// beyond its fixed set has only cameras of our own protocol.
-function askChannels(ext) {
-  try {
-    ext.CB_GetCameraChannels();
-  } catch (e) {
-    return;
-  }
-}
+// has only cameras of our own protocol.
+function askChannels(ext) { callBeyond(ext, 'CB_GetCameraChannels'); }
 
 function CB_ResultCameraChannels(text) {
   var byMac = P.channelsByMac(state.camText, String(text));
@@ -247,11 +241,7 @@ function isPlain(cam) { return !channelOf(cam).encrypted; }
 // without the method gives none.
 function askDeviceError(ext) {
   state.deviceError = null;
-  try {
-    ext.CB_GetLastDeviceError();
-  } catch (e) {
-    return;
-  }
+  callBeyond(ext, 'CB_GetLastDeviceError');
 }
 
 function CB_ResultLastDeviceError(code, rules) {
@@ -264,14 +254,24 @@ function deviceErrorText() {
   return d ? M(d.key, d.params) : '';
 }
 
-// The computer's own addresses come from a method beyond the program's fixed set: a program without it
-// refuses the call, and the other checks still hold.
-function askLocalAddresses(ext) {
+// Calls a method beyond the program's fixed set, with at most one argument; a program without it refuses
+// the call, and the page goes on without what it would have told. False then.
+function callBeyond(ext, name, argument) {
   try {
-    ext.CB_GetLocalAddresses();
+    if (argument === undefined)
+      ext[name]();
+    else
+      ext[name](argument);
+    return true;
   } catch (e) {
-    state.localAddresses = [];
+    return false;
   }
+}
+
+// The computer's own addresses; without them the other checks still hold.
+function askLocalAddresses(ext) {
+  if (!callBeyond(ext, 'CB_GetLocalAddresses'))
+    state.localAddresses = [];
 }
 
 function CB_ResultLocalAddresses(text) { state.localAddresses = P.parseLocalAddresses(String(text)); }
@@ -422,9 +422,9 @@ function enterLogin() {
 
 function withdrawConsent() {
   try {
-    bridge().CB_AllowUnencryptedSecrets('');
+    callBeyond(bridge(), 'CB_AllowUnencryptedSecrets', '');
   } catch (e) {
-    return;
+    return; // no program at all
   }
 }
 

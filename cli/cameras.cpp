@@ -74,7 +74,9 @@ void Discovery::OnEvent(const void *record, void *user) {
   camera.mask = ReadText(bytes, device::kMask, device::kMaskWidth);
   camera.gateway = ReadText(bytes, device::kGateway, device::kGatewayWidth);
   camera.label = ReadText(bytes, device::kLabel, device::kLabelWidth);
+  camera.deviceType = ReadText(bytes, device::kDeviceType, device::kDeviceTypeWidth);
   camera.loginPort = ReadU16(bytes, device::kLoginPort);
+  camera.httpPort = ReadU16(bytes, device::kHttpPort);
   camera.dhcp = bytes[device::kDhcp] == 1;
   const auto kind = record_bytes::ReadI32(bytes, device::kResultKind);
   if (camera.mac.empty())
@@ -115,26 +117,6 @@ int ChangeAddress(const Libraries &l, const std::string &mac, const std::string 
   return code == 0 ? -1 : code;
 }
 
-std::string DiscoveryErrorText(int code) {
-  static const char *const kReasons[] = {
-      nullptr,
-      "the discovery library is not running",
-      "the request was not valid",
-      "the network could not be used",
-      "no camera with this MAC address answered",
-      "the camera did not answer in time",
-      "the camera refused the password",
-      "the camera refused these address settings",
-      "the camera could not save the change",
-      "the camera\u2019s answer was not understood",
-      "the camera could not prove that it is genuine",
-  };
-  const std::string number = std::to_string(code);
-  if (code >= 1 && code <= 10)
-    return std::string(kReasons[code]) + " (error code " + number + ")";
-  return "error code " + number;
-}
-
 std::string SecurityName(std::uint32_t security) {
   switch (security) {
   case 0:
@@ -165,6 +147,22 @@ Login::~Login() {
   Logout();
 }
 
+bool Login::AllowUnencryptedSecrets() const {
+  return Ok() && l_.NET_DVR_AllowUnencryptedSecrets && l_.NET_DVR_AllowUnencryptedSecrets(handle_, 1) != 0;
+}
+
+std::optional<NET_DVR_PASSWORD_RULES> Login::PasswordRules() const {
+  NET_DVR_PASSWORD_RULES rules{};
+  if (!Ok() || !l_.NET_DVR_GetPasswordRules || !l_.NET_DVR_GetPasswordRules(handle_, &rules))
+    return std::nullopt;
+  return rules;
+}
+
+std::uint32_t Login::LastError() const {
+  const auto code = l_.NET_DVR_GetLastError();
+  return code == 0 ? kNoCode : code;
+}
+
 void Login::Logout() {
   if (handle_ >= 0)
     l_.NET_DVR_Logout_V30(handle_);
@@ -192,16 +190,18 @@ std::optional<NetworkSettings> Login::ReadNetwork() const {
                          ReadText(record, n::kDns2, w),    record[n::kDhcp] == 1};
 }
 
-bool Login::WriteDns(const std::string &dns1, const std::string &dns2) const {
+std::uint32_t Login::WriteDns(const std::string &dns1, const std::string &dns2) const {
   namespace n = records::network;
   auto read = Read(records::kGetNetworkConfig, records::kNetworkConfigSize);
   if (!read)
-    return false;
+    return LastError();
   auto &record = *read;
   WriteText(record, n::kDns1, records::kAddressTextSize, dns1);
   WriteText(record, n::kDns2, records::kAddressTextSize, dns2);
-  return l_.NET_DVR_SetDVRConfig(handle_, records::kSetNetworkConfig, -1, record.data(),
-                                 records::kNetworkConfigSize) != 0;
+  if (l_.NET_DVR_SetDVRConfig(handle_, records::kSetNetworkConfig, -1, record.data(),
+                              records::kNetworkConfigSize))
+    return 0;
+  return LastError();
 }
 
 std::optional<std::vector<WifiNetwork>> Login::ReadWifiList() const {
@@ -254,27 +254,30 @@ std::uint32_t Login::WriteWireless(const Target &target, const std::string &mac,
   if (l_.NET_DVR_SetDVRConfig(handle_, records::kSetWirelessConfig, -1, record.data(),
                               records::kWirelessConfigSize))
     return 0;
-  const auto code = l_.NET_DVR_GetLastError();
-  return code == 0 ? UINT32_MAX : code;
+  return LastError();
 }
 
-bool Login::ChangePassword(const std::string &user, const std::string &newPassword) const {
+std::uint32_t Login::ChangePassword(const std::string &user, const std::string &newPassword) const {
   namespace a = records::accounts;
   auto read = Read(records::kGetUserAccounts, records::kUserAccountsSize);
   if (!read)
-    return false;
+    return LastError();
   auto &record = *read;
   bool written = false;
+  std::uint32_t refused = kNoSuchAccount;
   for (std::size_t k = 0; k < a::kCount; ++k) {
     const auto entry = a::EntryOffset(k);
     if (ReadText(record, entry + a::kName, a::kNameSize) != user)
       continue;
     // Each match is written at once, as the wizard does; a second one goes out with both changes.
     WriteText(record, entry + a::kPassword, a::kPasswordSize, newPassword);
-    written |= l_.NET_DVR_SetDVRConfig(handle_, records::kSetUserAccounts, -1, record.data(),
-                                       records::kUserAccountsSize) != 0;
+    if (l_.NET_DVR_SetDVRConfig(handle_, records::kSetUserAccounts, -1, record.data(),
+                                records::kUserAccountsSize))
+      written = true;
+    else
+      refused = LastError();
   }
-  return written;
+  return written ? 0 : refused;
 }
 
 } // namespace cli

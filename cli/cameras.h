@@ -3,6 +3,7 @@
 // Every call is the wizard's call with the wizard's record; what differs is only who waits and how long.
 #pragma once
 
+#include "cli/failures.h"
 #include "cli/libraries.h"
 #include "cli/plan.h"
 
@@ -20,10 +21,17 @@ using Clock = std::chrono::steady_clock;
 
 // One camera as the discovery library last described it.
 struct Camera {
-  std::string mac, identity, ip, mask, gateway, label;
-  std::uint16_t loginPort = 0;
+  std::string mac, identity, ip, mask, gateway, label, deviceType;
+  std::uint16_t loginPort = 0, httpPort = 0;
   bool dhcp = false;
   std::uint64_t revision = 0; // the event count when it was last described
+
+  bool Onvif() const { return deviceType == "ONVIF"; }
+  // "native" or "onvif".
+  const char *Protocol() const { return Onvif() ? "onvif" : "native"; }
+  // Our own protocol always seals its session; an ONVIF camera logs in over plain HTTP exactly when its
+  // login port is its HTTP port.
+  bool Encrypted() const { return !Onvif() || httpPort == 0 || httpPort != loginPort; }
 };
 
 // The live list, kept from the discovery library's events on its own thread.
@@ -78,9 +86,6 @@ constexpr int kWrongPasswordCode = 6;
 int ChangeAddress(const Libraries &l, const std::string &mac, const std::string &password,
                   const Target &target);
 
-// The discovery library's reason for a refused address change, as the wizard words it.
-std::string DiscoveryErrorText(int code);
-
 // One network the camera sees, with the camera's own bytes of its name.
 struct WifiNetwork {
   std::string name;
@@ -113,19 +118,30 @@ public:
   // The device library's code of a failed login; 1 is a wrong user name or password.
   std::uint32_t Error() const { return error_; }
   bool Refused() const { return !Ok() && error_ == 1; }
+  // Consent for this login to send a new password or Wi-Fi key unencrypted; false when the library has no
+  // such function or refused the call.
+  bool AllowUnencryptedSecrets() const;
+  // The camera's rules for a new password, where the library and the camera tell them.
+  std::optional<NET_DVR_PASSWORD_RULES> PasswordRules() const;
 
   std::optional<NetworkSettings> ReadNetwork() const;
-  // Reads the network record, puts both DNS servers in and writes it back.
-  bool WriteDns(const std::string &dns1, const std::string &dns2) const;
+  // Reads the network record, puts both DNS servers in and writes it back; 0 or the library's code.
+  std::uint32_t WriteDns(const std::string &dns1, const std::string &dns2) const;
   std::optional<std::vector<WifiNetwork>> ReadWifiList() const;
   // The address settings with the network to join (or none) in one record; 0 or the library's code.
   std::uint32_t WriteWireless(const Target &target, const std::string &mac,
                               const std::optional<WifiChoice> &wifi) const;
-  // The new password in every account named user; true when a write was taken.
-  bool ChangePassword(const std::string &user, const std::string &newPassword) const;
+  // The new password in every account named user; 0 when a write was taken, kNoSuchAccount when no account
+  // has that name, else the library's code of the last refused write.
+  static constexpr std::uint32_t kNoSuchAccount = UINT32_MAX;
+  // A failure that the library gave no code for.
+  static constexpr std::uint32_t kNoCode = UINT32_MAX - 1;
+  std::uint32_t ChangePassword(const std::string &user, const std::string &newPassword) const;
   void Logout();
 
 private:
+  // The library's code of the call that just failed; never 0.
+  std::uint32_t LastError() const;
   // A whole numbered record, read into a zeroed buffer of its size.
   std::optional<std::vector<std::uint8_t>> Read(std::uint32_t command, std::size_t size) const;
 

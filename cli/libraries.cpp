@@ -32,6 +32,10 @@ bool LoadLibraries(Libraries &l, std::string &error) {
     error = std::string("cannot load the camera libraries: ") + (why ? why : "unknown reason");
     return false;
   }
+  l.NET_DVR_AllowUnencryptedSecrets = reinterpret_cast<decltype(l.NET_DVR_AllowUnencryptedSecrets)>(
+      dlsym(netsdk, "NET_DVR_AllowUnencryptedSecrets"));
+  l.NET_DVR_GetPasswordRules =
+      reinterpret_cast<decltype(l.NET_DVR_GetPasswordRules)>(dlsym(netsdk, "NET_DVR_GetPasswordRules"));
   return Bind(sadp, "SADP_Start_V30", l.SADP_Start_V30, error) &&
          Bind(sadp, "SADP_Stop", l.SADP_Stop, error) &&
          Bind(sadp, "SADP_SendInquiry", l.SADP_SendInquiry, error) &&

@@ -22,6 +22,10 @@ struct Libraries {
   decltype(&::NET_DVR_GetDVRConfig) NET_DVR_GetDVRConfig = nullptr;
   decltype(&::NET_DVR_SetDVRConfig) NET_DVR_SetDVRConfig = nullptr;
   decltype(&::NET_DVR_GetLastError) NET_DVR_GetLastError = nullptr;
+  // Beyond the fixed set, looked up by name; null where the library lacks them: then no consent can be
+  // given, and a camera's password rules are unknown.
+  decltype(&::NET_DVR_AllowUnencryptedSecrets) NET_DVR_AllowUnencryptedSecrets = nullptr;
+  decltype(&::NET_DVR_GetPasswordRules) NET_DVR_GetPasswordRules = nullptr;
 };
 
 // Loads libSadp.so and libHCNetSDK.so from the directory of the running executable. Empty error: loaded.

@@ -74,17 +74,19 @@ const Command kCommands[] = {
      R"(Usage: launara-setup discover [--timeout S] [--interface IF] [--json]
 
 Lists the cameras that answer within S seconds (default 3), one line each: MAC, address, mask, gateway,
-label, login port, tab-separated.
+label, login port, protocol (native or onvif), channel (encrypted or unencrypted), tab-separated. An
+ONVIF camera's channel is unencrypted when it serves only plain HTTP.
   --timeout S      how long to wait for answers (0.1 to 60 seconds)
   --interface IF   only the cameras in a subnet of interface IF
-  --json           JSON Lines instead: mac, address, mask, gateway, label, identity, protocol, login_port
+  --json           JSON Lines instead: mac, address, mask, gateway, label, identity, protocol, encrypted,
+                   login_port
 )",
      {{"--timeout", true}, {"--interface", true}, {"--json", false}}},
     {"show",
      R"(Usage: launara-setup show (--mac M | --address A) [--user U] [--password-file F] [--json]
 
-Logs in to the camera and prints its network settings and the Wi-Fi networks it sees, "name: value" per
-line.
+Logs in to the camera and prints its network settings, its protocol and channel, and the number of Wi-Fi
+networks it sees, "name: value" per line.
   --mac M, --address A   the camera, by MAC or by its current address
   --user U               the login's user name (default admin)
   --password-file F      the camera's password: the first line of F (default: a prompt)
@@ -95,10 +97,12 @@ line.
     {"set",
      R"(Usage: launara-setup set --mac M (--address A/PREFIX [--gateway G] [--dns D1[,D2]] | --dhcp)
                           [--user U] [--password-file F] [--new-password-file F]
-                          [--wifi SSID --wifi-key-file F] [--json]
+                          [--wifi SSID --wifi-key-file F] [--allow-unencrypted-secrets] [--json]
 
 Gives one camera its address settings by its MAC, with the wizard's operations in the wizard's order: the
-address change, the DNS servers, the settings record with the Wi-Fi network, and the new password.
+address change, the DNS servers, the settings record with the Wi-Fi network, and the new password. A new
+password or Wi-Fi key goes to a camera whose channel is unencrypted (an ONVIF camera on plain HTTP) only
+with --allow-unencrypted-secrets; without it nothing is sent to that camera.
   --mac M                the camera
   --address A/PREFIX     a fixed address and its prefix length, such as 192.168.1.64/24
   --gateway G            its default gateway
@@ -109,8 +113,12 @@ address change, the DNS servers, the settings record with the Wi-Fi network, and
   --new-password-file F  a new password for the user, 1 to 16 bytes (default: the password stays)
   --wifi SSID            a network that the camera sees, to join
   --wifi-key-file F      its key
+  --allow-unencrypted-secrets
+                         consent, for this camera and this run only, to send the new password and the
+                         Wi-Fi key in the clear where its channel is unencrypted: anyone on the network
+                         path can read them
   --timeout S            how long to look for the camera (default 3 seconds)
-  --json                 the outcome as one JSON object
+  --json                 the outcome as one JSON object, with the failure's library and code
 )",
      {{"--mac", true},
       {"--address", true},
@@ -122,6 +130,7 @@ address change, the DNS servers, the settings record with the Wi-Fi network, and
       {"--new-password-file", true},
       {"--wifi", true},
       {"--wifi-key-file", true},
+      {"--allow-unencrypted-secrets", false},
       {"--timeout", true},
       {"--json", false}}},
     {"wifi-list",
@@ -146,10 +155,12 @@ and optionally mask, gateway, DNS 1, DNS 2; "DHCP" as the address lets that came
 whole plan is checked first, with the wizard's checks: a plan with a bad line changes no camera. Cameras
 then go up to N at a time; those that share one address are each given their own first. One line per
 camera as it ends: MAC, outcome, address, password changed, Wi-Fi, message, tab-separated. Ctrl+C lets the
-cameras in progress finish their steps and starts no more.
+cameras in progress finish their steps and starts no more. A batch never sends a new password or Wi-Fi key
+unencrypted: a camera whose channel is unencrypted then fails untouched, and the others go on.
   --jobs N               cameras at a time (1 to 64, default 8)
   --report FILE          the wizard's results file (CSV), written at the end
-  --json                 JSON Lines instead: mac, label, address, status, password_changed, wifi, message
+  --json                 JSON Lines instead: mac, label, address, status, password_changed, wifi, message,
+                         library, code
   --dry-run              check the plan (and the Wi-Fi network and key) and print what would be done
   --user U               the login's user name (default admin)
   --password-file F      the cameras' current password (default: a prompt)
@@ -359,6 +370,10 @@ Camera FindCamera(Session &session, const Args &args, bool addressNamesCamera = 
   throw NotFound{"no camera with " + std::string(byMac ? "MAC " : "address ") + wanted + " answered"};
 }
 
+const char *ChannelText(const Camera &camera) {
+  return camera.Encrypted() ? "encrypted" : "unencrypted";
+}
+
 std::string PrefixMask(const std::string &text) {
   int prefix = -1;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), prefix);
@@ -422,10 +437,12 @@ int Discover(Session &session, const Args &args) {
       std::cout << "{\"mac\":" << JsonString(c.mac) << ",\"address\":" << JsonString(c.ip)
                 << ",\"mask\":" << JsonString(c.mask) << ",\"gateway\":" << JsonString(c.gateway)
                 << ",\"label\":" << JsonString(c.label) << ",\"identity\":" << JsonString(c.identity)
-                << ",\"protocol\":\"native\",\"login_port\":" << c.loginPort << "}\n";
+                << ",\"protocol\":\"" << c.Protocol()
+                << "\",\"encrypted\":" << (c.Encrypted() ? "true" : "false")
+                << ",\"login_port\":" << c.loginPort << "}\n";
     else
       std::cout << c.mac << '\t' << c.ip << '\t' << c.mask << '\t' << c.gateway << '\t' << c.label << '\t'
-                << c.loginPort << '\n';
+                << c.loginPort << '\t' << c.Protocol() << '\t' << ChannelText(c) << '\n';
   }
   if (shown == 0) {
     std::cerr << "launara-setup: no camera answered\n";
@@ -434,13 +451,19 @@ int Discover(Session &session, const Args &args) {
   return kDone;
 }
 
-int LoginFailed(const Login &login, const Camera &camera) {
-  if (login.Refused()) {
-    std::cerr << "launara-setup: the camera refused this user name or password\n";
-    return kRefused;
-  }
-  std::cerr << "launara-setup: cannot log in to " << camera.ip << " (error code " << login.Error() << ")\n";
-  return kSomeFailed;
+// A failed login: the reason on stderr, and with --json as one object on stdout too.
+int LoginFailed(const Login &login, const Camera &camera, bool json) {
+  const std::string text = DeviceCodeText(login.Error());
+  const std::string message = login.Refused() ? "The camera refused this user name or password."
+                              : text.empty()  ? "Cannot log in to " + camera.ip + " (error code " +
+                                                   std::to_string(login.Error()) + ")."
+                                             : "Cannot log in to " + camera.ip + ": " + text;
+  std::cerr << "launara-setup: " << message << "\n";
+  if (json)
+    std::cout << "{\"mac\":" << JsonString(camera.mac) << ",\"address\":" << JsonString(camera.ip)
+              << ",\"status\":\"failed\",\"message\":" << JsonString(message)
+              << ",\"library\":\"device\",\"code\":" << login.Error() << "}\n";
+  return login.Refused() ? kRefused : kSomeFailed;
 }
 
 // The camera named by the options, logged in to for work; the exit status of work or of the failure.
@@ -450,7 +473,7 @@ int LoggedIn(Session &session, const Args &args, const std::function<int(Login &
   const Camera camera = FindCamera(session, args);
   Login session_(session.libraries, camera.ip, camera.loginPort, login.user, login.password);
   if (!session_.Ok())
-    return LoginFailed(session_, camera);
+    return LoginFailed(session_, camera, args.Has("--json"));
   return work(session_, camera);
 }
 
@@ -469,7 +492,8 @@ int ShowCamera(const Args &args, Login &session_, const Camera &camera) {
               << ",\"address\":" << JsonString(network->ip) << ",\"mask\":" << JsonString(network->mask)
               << ",\"gateway\":" << JsonString(network->gateway) << ",\"dns1\":" << JsonString(network->dns1)
               << ",\"dns2\":" << JsonString(network->dns2) << ",\"login_port\":" << camera.loginPort
-              << ",\"protocol\":\"native\",\"wifi_networks_seen\":";
+              << ",\"protocol\":\"" << camera.Protocol()
+              << "\",\"encrypted\":" << (camera.Encrypted() ? "true" : "false") << ",\"wifi_networks_seen\":";
     if (networks)
       std::cout << seen;
     else
@@ -480,7 +504,8 @@ int ShowCamera(const Args &args, Login &session_, const Camera &camera) {
               << "\naddressing: " << (network->dhcp ? "DHCP" : "fixed") << "\naddress: " << network->ip
               << "\nmask: " << network->mask << "\ngateway: " << network->gateway
               << "\ndns1: " << network->dns1 << "\ndns2: " << network->dns2
-              << "\nlogin port: " << camera.loginPort
+              << "\nlogin port: " << camera.loginPort << "\nprotocol: " << camera.Protocol()
+              << "\nchannel: " << ChannelText(camera)
               << "\nwifi networks seen: " << (networks ? std::to_string(seen) : "unknown") << "\n";
   }
   return kDone;
@@ -571,12 +596,19 @@ int Set(Session &session, const Args &args) {
       if (!problem->empty())
         throw UsageError{std::string(option) + ": " + *problem};
   }
-  const Credentials login = ReadCredentials(args);
+  Credentials login = ReadCredentials(args);
+  login.allowUnencrypted = args.Has("--allow-unencrypted-secrets");
   const auto wifi = WifiOptions(args);
   Open(session);
   const Camera camera = FindCamera(session, args, false);
   if (target.dhcp)
     target.settings = {camera.ip, camera.mask, camera.gateway, "", ""};
+  // Before the network list's login too: a camera that may not have its secrets is not touched at all.
+  if (const auto refusal =
+          RefuseUnencryptedSecrets(session.libraries, {camera, target}, login, wifi.has_value())) {
+    PrintRow(*refusal, args.Has("--json"));
+    return kSomeFailed;
+  }
   int exit = kDone;
   const auto choice = Network(session, {camera}, login, wifi, exit);
   if (exit != kDone)

@@ -76,7 +76,9 @@ std::string ResultJson(const ResultRow &r) {
   return "{\"mac\":" + JsonString(r.mac) + ",\"label\":" + JsonString(r.label) +
          ",\"address\":" + JsonString(r.address) + ",\"status\":" + JsonString(r.status) +
          ",\"password_changed\":" + (r.passwordChanged ? "true" : "false") +
-         ",\"wifi\":" + JsonString(r.wifi) + ",\"message\":" + JsonString(r.message) + "}";
+         ",\"wifi\":" + JsonString(r.wifi) + ",\"message\":" + JsonString(r.message) +
+         ",\"library\":" + (r.library == Library::kNone ? "null" : JsonString(LibraryName(r.library))) +
+         ",\"code\":" + (r.library == Library::kNone ? "null" : std::to_string(r.code)) + "}";
 }
 
 } // namespace cli

@@ -1,6 +1,8 @@
 // What launara-setup writes for others to read: the wizard's results file, and JSON texts.
 #pragma once
 
+#include "cli/failures.h"
+
 #include <string>
 #include <vector>
 
@@ -14,6 +16,9 @@ struct ResultRow {
   std::string status = "not started"; // done, failed, not started
   std::string message;
   bool refused = false; // the camera refused the password or the login (for the exit status, not reported)
+  // The first failure's library and code (JSON only: the wizard's file has no column for them).
+  Library library = Library::kNone;
+  std::uint32_t code = 0;
 };
 
 // One field of the results file: one that starts like a formula (= + - @ or their fullwidth forms, also
@@ -24,7 +29,7 @@ std::string CsvField(const std::string &value);
 std::string ResultsCsv(const std::vector<ResultRow> &rows);
 // A JSON string literal of text (UTF-8 passed through; control bytes and broken UTF-8 as \u escapes).
 std::string JsonString(const std::string &text);
-// A results row as one JSON object on one line.
+// A results row as one JSON object on one line; library and code are null where nothing failed.
 std::string ResultJson(const ResultRow &row);
 
 } // namespace cli

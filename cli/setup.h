@@ -4,6 +4,8 @@
 //   3. the login at the new address; for a fixed address the DNS servers; the address settings with the
 //      network to join in one record; the logout;
 //   4. with a new password: a login of its own, the password in every account of that user, the logout.
+// A camera whose channel is not encrypted gets no secret without the person's consent, which follows each
+// login; without it the camera is not touched at all.
 // Before the first camera, with Wi-Fi, one camera's list of networks is read once: the key is checked
 // against it and the network's values are taken from it for every camera.
 #pragma once
@@ -22,6 +24,9 @@ namespace cli {
 struct Credentials {
   std::string user, password;
   std::optional<std::string> newPassword;
+  // The person's consent, for this run's logins only, to send a new password or Wi-Fi key to a camera
+  // whose channel is not encrypted; never stored.
+  bool allowUnencrypted = false;
 };
 
 // The network chosen before any camera changes, or why none could be.
@@ -39,6 +44,11 @@ struct SetupItem {
   Camera camera; // as listed before the change
   Target target;
 };
+
+// A camera that must not be set up at all, as its failed row: it would get a new password or Wi-Fi key
+// unencrypted without consent (or with consent that the library cannot take). Nothing is sent to it.
+std::optional<ResultRow> RefuseUnencryptedSecrets(const Libraries &l, const SetupItem &item,
+                                                  const Credentials &login, bool wifi);
 
 // One camera, all steps; the row says what became of it.
 ResultRow SetUpCamera(const Libraries &l, Discovery &discovery, const SetupItem &item,

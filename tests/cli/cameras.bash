@@ -1,8 +1,10 @@
 # Simulated cameras for launara-setup's tests, each a launara-camsim process in a network namespace of its
 # own, on one bridge with the test's own namespace (scripts/camera-net), where the command runs: cameras that
 # share an address then behave as on a LAN. Needs root, as ip netns does.
-#   make_templates: once per file, the cameras' state files (two passwords)
-#   start_cameras CAMERA...: one camera per "ADDRESS[:other][:slow]", from fresh copies of the templates
+#   make_templates: once per file, the cameras' state files (two passwords; ONVIF on HTTP only, on HTTPS
+#   only)
+#   start_cameras CAMERA...: one camera per "ADDRESS[:other|:onvif-http|:onvif-https][:slow]", from fresh
+#   copies of the templates
 #   stop_cameras: ends the simulators; the namespaces stay for the next test
 #   camera_field N FIELD: what the camera's state file holds now (jq path below .cameras[0])
 
@@ -20,15 +22,22 @@ make_templates() {
   export WORK=$BATS_FILE_TMPDIR
   # Namespace names are seen by the whole machine: this run's own prefix keeps them apart.
   export TAG=ls$$
+  # The device library pins ONVIF cameras' certificates here, not in the user's own state.
+  export XDG_STATE_HOME=$WORK/state
   printf '%s\n' "$PASSWORD" > "$WORK/password"
   printf '%s\n' "$OTHER_PASSWORD" > "$WORK/other-password"
   printf '%s\n' "$NEW_PASSWORD" > "$WORK/new-password"
   printf '%s\n' "$WIFI_KEY" > "$WORK/wifi-key"
   chmod 600 "$WORK"/*password "$WORK/wifi-key"
   local kind
-  for kind in password other-password; do
+  for kind in password other-password onvif-http onvif-https; do
+    local made=(--password-file "$WORK/$kind")
+    case $kind in
+    onvif-http) made=(--password-file "$WORK/password" --protocol onvif --no-https) ;;
+    onvif-https) made=(--password-file "$WORK/password" --protocol onvif --no-http) ;;
+    esac
     "$CAMSIM" run --fresh --state "$WORK/$kind.json" --cameras "$MAX_CAMERAS" --address 127.0.0.2 \
-      --password-file "$WORK/$kind" > "$WORK/$kind.log" 2>&1 &
+      "${made[@]}" > "$WORK/$kind.log" 2>&1 &
     local pid=$! tries=0
     until grep -q '^ready;' "$WORK/$kind.log"; do
       tries=$((tries + 1)); [ "$tries" -lt 300 ] || { cat "$WORK/$kind.log" >&2; return 1; }
@@ -60,13 +69,19 @@ remove_namespaces() {
 start_cameras() {
   local i=0 camera
   : > "$BATS_TEST_TMPDIR/pids"
+  # A namespace that an earlier test used keeps its camera's last address, which would answer for a camera
+  # of this test given the same one; and the neighbour table still leads there.
+  for ((i = 0; i < MAX_CAMERAS; i++)); do ip -n "$TAG-$i" addr flush dev eth0; done
+  ip neigh flush all
+  i=0
   for camera in "$@"; do
     local address=${camera%%:*} kind=password delay=0
     [[ $camera == *:other* ]] && kind=other-password
+    [[ $camera == *:onvif-http* ]] && kind=onvif-http
+    [[ $camera == *:onvif-https* ]] && kind=onvif-https
     [[ $camera == *:slow* ]] && delay=1500
     local ns=$TAG-$i state=$BATS_TEST_TMPDIR/camera-$i.json
     ip link set "${TAG}p$i" up
-    ip -n "$ns" addr flush dev eth0
     ip -n "$ns" addr add "$address/24" dev eth0
     jq --argjson n "$i" --arg a "$address" \
       '{version, cameras: [.cameras[$n] | .ipv4 += {address: $a, mask: "255.255.255.0", gateway: ""}]}' \
@@ -110,7 +125,10 @@ wifi_key_is() {
 
 # True when camera N lets the admin in with password, at its address now, through the device library.
 login_works() {
-  printf '%s\n' "$2" | "${LAUNARA_LOGIN_CHECK:?}" "$BIN/libHCNetSDK.so" "$(camera_field "$1" ipv4.address)" 8000 admin
+  local port
+  port=$(jq -r '.cameras[0] | if .onvif == null then .loginPort elif .onvif.http then .onvif.httpPort
+                else .onvif.httpsPort end' "$BATS_TEST_TMPDIR/camera-$1.json")
+  printf '%s\n' "$2" | "${LAUNARA_LOGIN_CHECK:?}" "$BIN/libHCNetSDK.so" "$(camera_field "$1" ipv4.address)" "$port" admin
 }
 
 # Waits (bounded) until file has at least n lines.

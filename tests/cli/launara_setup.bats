@@ -201,3 +201,83 @@ no_secret_in() { # FILE...: none of the passwords or the key appears
   [ "$(csvcut -c 'password changed' "$BATS_TEST_TMPDIR/report.csv" | tail -n +2 | tr -d '\r' | paste -sd' ')" = \
     "yes no no no" ]
 }
+
+@test "ONVIF cameras: discover and show say each camera's protocol and channel; a changed certificate is refused" {
+  start_cameras 192.168.1.70 192.168.1.71:onvif-http 192.168.1.72:onvif-https
+  run --separate-stderr "$SETUP" discover --json --timeout 1
+  [ "$status" -eq 0 ]
+  [ "$(jq -rs 'sort_by(.address) | map("\(.address)=\(.protocol),\(.encrypted),\(.login_port)") | join(" ")' \
+    <<< "$output")" = "192.168.1.70=native,true,8000 192.168.1.71=onvif,false,80 192.168.1.72=onvif,true,443" ]
+  run --separate-stderr "$SETUP" discover --timeout 1
+  [ "$(sort -k2 <<< "$output" | cut -f2,7,8 | paste -sd' ')" = \
+    $'192.168.1.70\tnative\tencrypted 192.168.1.71\tonvif\tunencrypted 192.168.1.72\tonvif\tencrypted' ]
+  run --separate-stderr "$SETUP" show --address 192.168.1.71 --password-file "$WORK/password" --json
+  [ "$status" -eq 0 ]
+  jq -e '.protocol == "onvif" and .encrypted == false and .address == "192.168.1.71"' <<< "$output"
+  run --separate-stderr "$SETUP" show --address 192.168.1.72 --password-file "$WORK/password"
+  [ "$status" -eq 0 ] && [[ $output == *$'protocol: onvif\nchannel: encrypted'* ]]
+  # The first login pinned the certificate; another one under the camera's identity is refused.
+  identity=$(camera_field 2 onvif.endpointReference)
+  pins=$XDG_STATE_HOME/launara/certificate-pins
+  grep -q "^$identity " "$pins"
+  sed -i "s|^$identity .*|$identity $(printf '0%.0s' {1..64})|" "$pins"
+  run --separate-stderr "$SETUP" show --address 192.168.1.72 --password-file "$WORK/password" --json
+  [ "$status" -eq 1 ]
+  jq -e '.library == "device" and .code == 30' <<< "$output"
+  [[ $stderr == *"HTTPS certificate is not the one it showed when it was first seen"*"remove its line from $pins"* ]]
+}
+
+@test "ONVIF on plain HTTP: a new password goes only with consent, and a batch never sends it" {
+  start_cameras 192.168.1.71:onvif-http 192.168.1.72:onvif-https
+  http=$(mac_of 0)
+  run --separate-stderr "$SETUP" set --mac "$http" --address 192.168.1.101/24 --password-file "$WORK/password" \
+    --new-password-file "$WORK/new-password" --json
+  [ "$status" -eq 1 ]
+  jq -e '.status == "failed" and .library == "device" and .code == 34 and .password_changed == false
+         and (.message | contains("--allow-unencrypted-secrets"))' <<< "$output"
+  # Nothing was sent: the camera stayed where it was, with its password.
+  [ "$(camera_field 0 ipv4.address)" = 192.168.1.71 ]
+  login_works 0 "$PASSWORD"
+  run --separate-stderr "$SETUP" set --mac "$http" --dhcp --password-file "$WORK/password" \
+    --wifi Kestrova-Office --wifi-key-file "$WORK/wifi-key" --json
+  [ "$status" -eq 1 ] && jq -e '.code == 34 and .wifi == "not reached"' <<< "$output"
+  [ "$(camera_field 0 ipv4.dhcp)" = false ]
+  run --separate-stderr "$SETUP" set --mac "$http" --address 192.168.1.101/24 --password-file "$WORK/password" \
+    --new-password-file "$WORK/new-password" --wifi Kestrova-Office --wifi-key-file "$WORK/wifi-key" \
+    --allow-unencrypted-secrets --json
+  [ "$status" -eq 0 ]
+  jq -e '.status == "done" and .password_changed and .wifi == "joined" and .address == "192.168.1.101"
+         and .code == null' <<< "$output"
+  wifi_key_is 0 "$WIFI_KEY"
+  login_works 0 "$NEW_PASSWORD"
+  ! login_works 0 "$PASSWORD"
+  # The batch fails the HTTP camera untouched and sets up the HTTPS one.
+  stop_cameras
+  start_cameras 192.168.1.71:onvif-http 192.168.1.72:onvif-https
+  plan=$BATS_TEST_TMPDIR/plan.csv
+  printf '%s,192.168.1.101\n%s,192.168.1.102\n' "$(mac_of 0)" "$(mac_of 1)" > "$plan"
+  run --separate-stderr "$SETUP" batch "$plan" --timeout 1 --mask 255.255.255.0 --password-file "$WORK/password" \
+    --new-password-file "$WORK/new-password" --json
+  [ "$status" -eq 1 ]
+  [ "$(jq -rs 'sort_by(.address) | map("\(.status),\(.code)") | join(" ")' <<< "$output")" = \
+    "done,null failed,34" ]
+  [ "$(camera_field 0 ipv4.address)" = 192.168.1.71 ] && login_works 0 "$PASSWORD"
+  [ "$(camera_field 1 ipv4.address)" = 192.168.1.102 ] && login_works 1 "$NEW_PASSWORD"
+  run "$SETUP" batch "$plan" --allow-unencrypted-secrets --password-file "$WORK/password"
+  [ "$status" -eq 2 ] && [[ $output == *"unknown option --allow-unencrypted-secrets"* ]]
+  no_secret_in <(echo "$output") <(echo "$stderr")
+}
+
+@test "ONVIF: a password that the camera's rules refuse is named with the rules" {
+  start_cameras 192.168.1.72:onvif-https
+  echo 'Short1' > "$BATS_TEST_TMPDIR/weak"
+  run --separate-stderr "$SETUP" set --mac "$(mac_of 0)" --dhcp --password-file "$WORK/password" \
+    --new-password-file "$BATS_TEST_TMPDIR/weak" --json
+  [ "$status" -eq 1 ]
+  jq -e '.library == "device" and .code == 33 and .password_changed == false
+         and (.message | contains("password rules refused the new password (error code 33)"))' <<< "$output"
+  if nm -D --defined-only "$BIN/libHCNetSDK.so" | grep -q ' NET_DVR_GetPasswordRules$'; then
+    jq -e '.message | contains("at least 8 characters")' <<< "$output"
+  fi
+  login_works 0 "$PASSWORD"
+}

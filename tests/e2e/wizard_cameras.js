@@ -61,10 +61,12 @@ function parseNetworks(text) {
   });
 }
 
-// The LAN of scripts/camera-net as new cameras find it: one at the factory address, one from the DHCP pool.
+// The LAN of scripts/camera-net as new cameras find it: one at the factory address, one from the DHCP pool,
+// and an ONVIF camera that took its address from DHCP too, as ONVIF cameras come.
 const kLanCameras = [
-  '--camera-address', '192.168.1.64', '--mask', '255.255.255.0', '--gateway', '192.168.1.1',
-  '--camera-address', 'dhcp'
+  '--camera-address', '192.168.1.64', '--mask', '255.255.255.0', '--gateway', '192.168.1.1', '--protocol',
+  'native', '--camera-address', 'dhcp', '--protocol', 'native', '--camera-address', 'dhcp', '--protocol',
+  'onvif'
 ];
 const kDhcpPool = '192.168.1.100-192.168.1.199/24,192.168.1.1';
 

@@ -159,8 +159,8 @@ test('the set-up walk in ' + language + ', chosen through the ' + way, {timeout 
   assert.equal(state.ip, newAddress.ip);
   assert.equal(state.wifi, network.name);
 
-  // A batch of both cameras by DHCP with the old password, which only the second still takes: the results
-  // hold one camera set up and one refusal.
+  // A batch of every camera by DHCP with the old password, which only the second and the ONVIF camera still
+  // take: the results hold two cameras set up and one refusal.
   await page.click('another');
   await page.waitShown('camera-1', 30000);
   await page.click('batch-start');
@@ -178,5 +178,5 @@ test('the set-up walk in ' + language + ', chosen through the ' + way, {timeout 
   await step('batch-finished');
   const steps = await driver.executeScript(
       `return Array.from(document.querySelectorAll('#batch-run-table tbody tr'), (tr) => tr.className)`);
-  assert.deepEqual(steps.sort(), [ 'step-done', 'step-failed' ]);
+  assert.deepEqual(steps.sort(), [ 'step-done', 'step-done', 'step-failed' ]);
 });

@@ -32,7 +32,7 @@ test('names that spell more rows show as one row each, and such a network is joi
        await page.click('search-button');
        await page.waitShown('camera-0', 30000);
        assert.deepEqual((await page.texts('#camera-list .title')).sort(),
-                        [ shown(kGhost), 'LQ-5810A 2' ].sort());
+                        [ shown(kGhost), 'LQ-5810A 2', 'LQ-5810A 3' ].sort());
 
        await page.clickRow('#camera-list', shown(kGhost));
        await page.click('search-next');
