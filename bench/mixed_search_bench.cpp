@@ -2,19 +2,19 @@
 // launara-camsim process in a network namespace of its own, and N native ones in one more simulator process
 // and namespace (each camera on its own address), all on one bridge, with a client namespace on it. Each
 // round opens the discovery library afresh in the client, sends one inquiry and collects the device events
-// over the program's 3-second wait, as the program's search does; the rounds take turns between both
-// backends (our own protocol, then WS-Discovery) and our own protocol alone, which is today's search.
+// over the program's 3-second wait, as the program's search does; the rounds take turns between the
+// library as the program gets it (SADP_Start_V30, whose backends are our own protocol, then WS-Discovery)
+// and our own protocol alone, which was the search before WS-Discovery was registered.
 // Prints, per round, how many cameras were found and when the last one came. Needs root.
 // Usage: mixed_search_bench [cameras of each kind] [rounds of each]   (default 200, 5)
 #include "bench/simulator_host.h"
 #include "camsim/camera_state.h"
 #include "camsim/onvif/certificate.h"
+#include "sdk/include/sadp.h"
 #include "sdk/layout/device_record.h"
 #include "sdk/layout/record_bytes.h"
-#include "sdk/onvif/certificate_pins.h"
 #include "sdk/sadp/discovery_library.h"
 #include "sdk/sadp/native_discovery.h"
-#include "sdk/sadp/ws_discovery_backend.h"
 #include "tests/support/child_process.h"
 #include "tests/support/netns/netns.h"
 #include "tests/support/temp_dir.h"
@@ -108,27 +108,39 @@ private:
   std::map<std::string, Clock::time_point> listed_;
 };
 
-// The library on a thread of the calling namespace, with our own protocol and, with onvif, WS-Discovery.
+// The library on a thread of the calling namespace: as the program starts it (SADP_Start_V30, every backend
+// it registers), or with our own protocol alone.
 class RunningLibrary {
 public:
-  RunningLibrary(Listing &listing, bool onvif, const std::string &pinFile)
-      : library_(&Listing::Callback, &listing) {
+  RunningLibrary(Listing &listing, bool whole) : whole_(whole), library_(&Listing::Callback, &listing) {
+    if (whole_) {
+      if (!SADP_Start_V30(&Listing::Callback, 1, &listing))
+        throw std::runtime_error("SADP_Start_V30 failed with code " + std::to_string(SADP_GetLastError()));
+      return;
+    }
     std::vector<std::unique_ptr<sdk::sadp::DiscoveryBackend>> backends;
     backends.push_back(std::make_unique<sdk::sadp::NativeDiscovery>());
-    if (onvif)
-      backends.push_back(std::make_unique<sdk::sadp::WsDiscovery>(
-          sdk::onvif::kDiscoveryPort, sdk::sadp::WsDiscoveryTiming{}, sdk::onvif::CertificatePins(pinFile)));
     if (!library_.Open(std::move(backends)))
       throw std::runtime_error("the discovery library did not open");
     library_.thread = std::thread([this] { library_.Run(); });
   }
   ~RunningLibrary() {
+    if (whole_) {
+      SADP_Stop();
+      return;
+    }
     library_.RequestStop();
     library_.thread.join();
   }
-  void Inquire() { library_.RequestInquiry(); }
+  void Inquire() {
+    if (whole_)
+      SADP_SendInquiry();
+    else
+      library_.RequestInquiry();
+  }
 
 private:
+  bool whole_;
   sdk::sadp::DiscoveryLibrary library_;
 };
 
@@ -138,11 +150,11 @@ struct Round {
   double lastOnvifMs = 0, lastNativeMs = 0;
 };
 
-Round Search(bool onvif, const std::string &pinFile) {
+Round Search(bool whole) {
   Listing listing;
   Clock::time_point asked;
   {
-    RunningLibrary library(listing, onvif, pinFile);
+    RunningLibrary library(listing, whole);
     asked = Clock::now();
     library.Inquire();
     std::this_thread::sleep_for(kSearchWait);
@@ -185,7 +197,8 @@ int main(int argc, char **argv) {
   }
   const auto began = Clock::now();
   const testsupport::TempDir temp;
-  const std::string pins = temp.Path() + "/pins";
+  // The library keeps its certificate pins there (a search pins nothing).
+  ::setenv("XDG_STATE_HOME", temp.Path().c_str(), 1);
   netns::Segment segment("mixedlan");
   netns::Namespace client("mixedpc");
   if (!segment.Attach(client, "eth0", "192.168.1.2/16") ||
@@ -198,7 +211,7 @@ int main(int argc, char **argv) {
     try {
       // Listening before the cameras start, so that every one's own announcement is heard.
       Listing announced;
-      auto listener = std::make_unique<RunningLibrary>(announced, true, pins);
+      auto listener = std::make_unique<RunningLibrary>(announced, true);
       const auto started = Clock::now();
       std::vector<std::unique_ptr<SimulatorHost>> cameras;
       for (std::size_t i = 0; i < count; ++i) {
@@ -224,20 +237,21 @@ int main(int argc, char **argv) {
       for (int round = 0; round < rounds; ++round) {
         // Apart, so that no camera takes an inquiry for a repeat of the last one.
         std::this_thread::sleep_for(kBetweenRounds);
-        mixed.push_back(Search(true, pins));
+        mixed.push_back(Search(true));
         const auto &m = mixed.back();
-        std::printf("round %d, both protocols: %zu ONVIF + %zu native = %zu/%zu, last after %.0f ms (ONVIF "
+        std::printf("round %d, the library as the program starts it: %zu ONVIF + %zu native = %zu/%zu, last "
+                    "after %.0f ms (ONVIF "
                     "%.0f ms, native %.0f ms)\n",
                     round + 1, m.onvif, m.native, m.onvif + m.native, 2 * count, m.lastMs, m.lastOnvifMs,
                     m.lastNativeMs);
         std::this_thread::sleep_for(kBetweenRounds);
-        native.push_back(Search(false, pins));
+        native.push_back(Search(false));
         std::printf("round %d, our own protocol alone: %zu/%zu native, last after %.0f ms\n", round + 1,
                     native.back().native, count, native.back().lastMs);
         std::fflush(stdout);
       }
-      Summary("both protocols", mixed, 2 * count);
-      Summary("our own protocol alone (today's search)", native, count);
+      Summary("the library as the program starts it (both protocols)", mixed, 2 * count);
+      Summary("our own protocol alone (the search before)", native, count);
       std::printf("search wait: %lld ms after the inquiry, both ways\n",
                   static_cast<long long>(std::chrono::milliseconds(kSearchWait).count()));
       const auto allFound = [](const std::vector<Round> &rs, std::size_t n) {

@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (code != kSadpNoError)
       continue;
     InterfaceToChange(response, MacAddress{2, 0, 0, 0, 0, 1});
-    RebootNeeded(response);
+    onvif::RebootNeeded(response);
     onvif::ReadSystemDateTime(response);
   }
   // An XAddr: its address moved elsewhere parses to the same port and scheme.

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
+#include <utility>
 
 namespace camsim {
 
@@ -49,6 +50,15 @@ unsigned StatusOf(const OperationAnswer &answer) {
   if (!answer.fault)
     return MHD_HTTP_OK;
   return answer.code == onvif::FaultCode::kSender ? MHD_HTTP_BAD_REQUEST : MHD_HTTP_INTERNAL_SERVER_ERROR;
+}
+
+// An empty answer to a change, as if made; SetNetworkInterfaces' says whether it needs a reboot.
+std::string Acknowledgement(onvif::Operation operation, bool rebootNeeded) {
+  onvif::EnvelopeBuilder builder;
+  xmlNode *response = onvif::AddOperationBody(builder, operation, true);
+  if (operation == onvif::Operation::kSetNetworkInterfaces)
+    builder.AddChild(response, onvif::kDevice, "RebootNeeded", onvif::BooleanText(rebootNeeded));
+  return builder.Serialize();
 }
 
 OperationAnswer NotAuthorized(std::string reason) {
@@ -154,7 +164,7 @@ void DeviceService::Stop() {
 }
 
 void DeviceService::Rebind() {
-  Post([this] {
+  auto rebind = [this] {
     std::lock_guard lock(lifecycleMutex_);
     if (!started_)
       return;
@@ -163,7 +173,12 @@ void DeviceService::Rebind() {
     if (!Listen(error))
       std::fprintf(stderr, "launara-camsim: camera %zu: the device service cannot listen again: %s\n",
                    index_ + 1, error.c_str());
-  });
+  };
+  // On the worker (an address change made there): before the camera's Hello tells where it is now.
+  if (std::this_thread::get_id() == workerId_.load())
+    rebind();
+  else
+    Post(std::move(rebind));
 }
 
 std::uint16_t DeviceService::HttpPort() const {
@@ -259,6 +274,7 @@ void DeviceService::Post(std::function<void()> task) {
 }
 
 void DeviceService::RunWorker() {
+  workerId_ = std::this_thread::get_id();
   for (;;) {
     std::function<void()> task;
     {
@@ -289,6 +305,24 @@ void DeviceService::RememberProven(std::uint32_t peer, std::size_t slot) {
     provenPeers_.erase(provenOrder_.front());
     provenOrder_.pop_front();
   }
+}
+
+void DeviceService::Rebooted() {
+  std::function<void()> held;
+  {
+    std::lock_guard lock(rebootMutex_);
+    held.swap(heldForReboot_);
+  }
+  if (vanishOnReboot_) {
+    std::lock_guard lock(lifecycleMutex_);
+    CloseDaemons();
+    return;
+  }
+  // A change of address moves the service with it; otherwise it comes back where it was.
+  if (held)
+    held();
+  else
+    Rebind();
 }
 
 void DeviceService::Completed(Request &request) {
@@ -449,13 +483,8 @@ int DeviceService::Handle(MHD_Connection *connection, Request &request, bool htt
       return send(NotAuthorized("the user may not call this operation"));
   }
 
-  if (acknowledgeOnly_ && operation->access == onvif::AccessClass::kWriteSystem) {
-    onvif::EnvelopeBuilder builder;
-    xmlNode *response = onvif::AddOperationBody(builder, operation->operation, true);
-    if (operation->operation == onvif::Operation::kSetNetworkInterfaces)
-      builder.AddChild(response, onvif::kDevice, "RebootNeeded", "false");
-    return send({builder.Serialize(), false, onvif::FaultCode::kSender, {}});
-  }
+  if (acknowledgeOnly_ && operation->access == onvif::AccessClass::kWriteSystem)
+    return send({Acknowledgement(operation->operation, false), false, onvif::FaultCode::kSender, {}});
 
   const Camera now = store_.Get(index_);
   const std::uint16_t port = https ? httpsPort_ : httpPort_;
@@ -468,7 +497,13 @@ int DeviceService::Handle(MHD_Connection *connection, Request &request, bool htt
                            https,
                            requester,
                            hostNow};
-  OperationAnswer answer = PerformOperation(*operation, body, context, [this] { Rebind(); });
+  OperationAnswer answer = PerformOperation(*operation, body, context, [this] { Rebooted(); });
+  if (applyOnReboot_ && operation->operation == onvif::Operation::kSetNetworkInterfaces && !answer.fault &&
+      answer.afterAnswer) {
+    std::lock_guard lock(rebootMutex_);
+    heldForReboot_ = std::exchange(answer.afterAnswer, nullptr);
+    answer.envelope = Acknowledgement(operation->operation, true);
+  }
   request.afterAnswer = std::move(answer.afterAnswer);
   return send(answer);
 }

@@ -45,6 +45,13 @@ public:
   // For tests of clients: every change is answered as made and none is made, as some cameras in the field
   // acknowledge what they never apply.
   void AcknowledgeWithoutApplying(bool on) { acknowledgeOnly_ = on; }
+  // For tests of clients: an address change is answered RebootNeeded and waits for SystemReboot, which
+  // makes it and listens again; with vanish, the camera answers nothing from the reboot's answer on and
+  // keeps its old address, as one that never came back from its reboot.
+  void ApplyOnReboot(bool on, bool vanish = false) {
+    applyOnReboot_ = on;
+    vanishOnReboot_ = vanish;
+  }
   // For tests of clients: UsernameTokens are ignored and every caller must answer a Digest challenge.
   void RequireHttpDigest(bool on) { digestOnly_ = on; }
   // For tests of clients: every request body that parses as an envelope goes to sink, for a schema check.
@@ -68,6 +75,8 @@ private:
   bool ProvedBefore(std::uint32_t peer, std::size_t slot);
   void RememberProven(std::uint32_t peer, std::size_t slot);
   void RunWorker();
+  // SystemReboot's answer is out: what waited for it is made, and the service listens again.
+  void Rebooted();
 
   CameraStore &store_;
   std::size_t index_;
@@ -92,6 +101,10 @@ private:
   bool started_ = false;
   std::atomic<bool> acknowledgeOnly_{false};
   std::atomic<bool> digestOnly_{false};
+  std::atomic<bool> applyOnReboot_{false};
+  std::atomic<bool> vanishOnReboot_{false};
+  std::mutex rebootMutex_;
+  std::function<void()> heldForReboot_; // the address change that waits for SystemReboot
   std::mutex sinkMutex_;
   std::function<void(const std::string &)> requestSink_;
 
@@ -100,6 +113,7 @@ private:
   std::deque<std::function<void()>> work_;
   bool stopping_ = false;
   std::thread worker_;
+  std::atomic<std::thread::id> workerId_{}; // Rebind tells its own thread by it
 };
 
 } // namespace camsim

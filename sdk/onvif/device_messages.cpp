@@ -503,6 +503,10 @@ std::optional<User> ReadUser(const xmlNode *node) {
   return value;
 }
 
+bool RebootNeeded(const xmlNode *response) {
+  return ParseBoolean(ChildText(response, "RebootNeeded").value_or("")).value_or(false);
+}
+
 void WritePasswordComplexity(EnvelopeBuilder &b, xmlNode *response, const PasswordComplexity &value) {
   b.AddChild(response, kDevice, "MinLen", Number(value.minLength));
   b.AddChild(response, kDevice, "Uppercase", Number(value.uppercase));

@@ -156,6 +156,9 @@ struct User {
 void WriteUser(EnvelopeBuilder &b, xmlNode *parent, const Namespace &ns, const User &value);
 std::optional<User> ReadUser(const xmlNode *node);
 
+// SetNetworkInterfaces' answer: whether the camera makes the change only after SystemReboot.
+bool RebootNeeded(const xmlNode *response);
+
 struct PasswordComplexity {
   int minLength = 0;
   int uppercase = 0;

@@ -484,4 +484,13 @@ std::string NewUuidUrn() {
   return text;
 }
 
+std::optional<Probe> NewTransmitterProbe() {
+  Probe probe;
+  probe.messageId = NewUuidUrn();
+  if (probe.messageId.empty())
+    return std::nullopt;
+  probe.types = {NetworkVideoTransmitterType()};
+  return probe;
+}
+
 } // namespace sdk::onvif

@@ -129,5 +129,7 @@ std::optional<XAddr> ParseXAddr(std::string_view xaddr);
 
 // A fresh "urn:uuid:" with a random version 4 UUID, for a MessageID; empty when the random generator fails.
 std::string NewUuidUrn();
+// A Probe for network video transmitters with a fresh MessageID; nullopt when the random generator fails.
+std::optional<Probe> NewTransmitterProbe();
 
 } // namespace sdk::onvif

@@ -129,10 +129,6 @@ std::optional<onvif::NetworkInterface> InterfaceToChange(const xmlNode *response
   return first;
 }
 
-bool RebootNeeded(const xmlNode *response) {
-  return onvif::ParseBoolean(onvif::ChildText(response, "RebootNeeded").value_or("")).value_or(false);
-}
-
 std::string PreferredXaddr(const std::vector<std::string> &xaddrs) {
   std::string http;
   for (const auto &xaddr : xaddrs) {
@@ -211,7 +207,7 @@ std::int32_t SendOnvifAddressChange(const OnvifTarget &target, const MacAddress 
             exchange.Call(builder, onvif::Operation::kSetNetworkInterfaces, true, envelope, response);
         code != kSadpNoError)
       return code;
-    rebootNeeded = RebootNeeded(response);
+    rebootNeeded = onvif::RebootNeeded(response);
   }
   if (rebootNeeded) {
     onvif::EnvelopeBuilder builder;
@@ -233,6 +229,25 @@ std::int32_t SendOnvifAddressChange(const OnvifTarget &target, const MacAddress 
     verifiedInPlace = true;
   }
   return kSadpNoError;
+}
+
+bool OnvifDhcpOn(const OnvifTarget &target, const MacAddress &mac, const std::string &password,
+                 onvif::CertificatePins &pins, std::chrono::milliseconds timeout) {
+  const auto url = PreferredXaddr(target.xaddrs);
+  if (url.empty())
+    return false;
+  Exchange exchange(target, url, password, pins, timeout);
+  if (exchange.ReadClock() != kSadpNoError)
+    return false;
+  onvif::EnvelopeBuilder builder;
+  onvif::AddOperationBody(builder, onvif::Operation::kGetNetworkInterfaces, false);
+  std::optional<onvif::Envelope> envelope;
+  const xmlNode *response = nullptr;
+  if (exchange.Call(builder, onvif::Operation::kGetNetworkInterfaces, true, envelope, response) !=
+      kSadpNoError)
+    return false;
+  const auto interface = InterfaceToChange(response, mac);
+  return interface && interface->dhcp;
 }
 
 std::int32_t SendOnvifGateway(const OnvifTarget &target, const std::string &xaddr,

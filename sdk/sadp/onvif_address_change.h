@@ -34,8 +34,6 @@ std::int32_t ReadOnvifAnswer(onvif::Operation operation, long httpCode, std::str
 // GetNetworkInterfaces' wired interface whose hardware address is mac, else its first wired one; nullopt
 // when it has none.
 std::optional<onvif::NetworkInterface> InterfaceToChange(const xmlNode *response, const MacAddress &mac);
-// SetNetworkInterfaces' answer: whether the camera needs SystemReboot to apply it.
-bool RebootNeeded(const xmlNode *response);
 
 // The device service's address to use: the first https XAddr at an IPv4 address, else the first http one;
 // empty when there is neither.
@@ -51,6 +49,9 @@ std::int32_t SendOnvifAddressChange(const OnvifTarget &target, const MacAddress 
                                     const std::string &password, const AddressSettings &settings,
                                     onvif::CertificatePins &pins, std::chrono::milliseconds timeout,
                                     bool &verifiedInPlace);
+// Whether the camera's interface with mac now takes its address from DHCP, as its device service says.
+bool OnvifDhcpOn(const OnvifTarget &target, const MacAddress &mac, const std::string &password,
+                 onvif::CertificatePins &pins, std::chrono::milliseconds timeout);
 // SetNetworkDefaultGateway at xaddr, once the camera answers there; kSadpNoError or the cause.
 std::int32_t SendOnvifGateway(const OnvifTarget &target, const std::string &xaddr,
                               const std::string &password, const std::string &gateway,

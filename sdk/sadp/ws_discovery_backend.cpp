@@ -32,12 +32,10 @@ struct ProbeText {
 };
 // A new Probe for network video transmitters; nullopt without random bytes for its MessageID.
 std::optional<ProbeText> NewProbe() {
-  onvif::Probe probe;
-  probe.messageId = onvif::NewUuidUrn();
-  if (probe.messageId.empty())
+  const auto probe = onvif::NewTransmitterProbe();
+  if (!probe)
     return std::nullopt;
-  probe.types = {onvif::NetworkVideoTransmitterType()};
-  return ProbeText{probe.messageId, onvif::WriteProbe(probe)};
+  return ProbeText{probe->messageId, onvif::WriteProbe(*probe)};
 }
 
 ByteView TextBytes(std::string_view text) {
@@ -366,10 +364,25 @@ std::int32_t WsDiscovery::ChangeAddress(const MacAddress &mac, const std::string
   if (verifiedInPlace)
     return kSadpNoError;
   // Acknowledged is not applied: done only once the camera answers where it now should be.
-  if (!AwaitAt(seen.camera.identity, *newAddress, seen.camera.address, seen.sighting,
-               Clock::now() + timing_.settle))
-    return kSadpNotApplied;
-  if (settings.dhcp || settings.gateway.empty())
+  const auto deadline = Clock::now() + timing_.settle;
+  for (auto after = seen.sighting;;) {
+    if (!AwaitAt(seen.camera.identity, *newAddress, seen.camera.address, after, deadline))
+      return kSadpNotApplied;
+    if (!settings.dhcp)
+      break;
+    // A Hello may have left the camera before it took the change: its own settings tell.
+    OnvifTarget now{seen.camera.identity, {}};
+    {
+      std::lock_guard lock(mutex_);
+      if (const auto entry = seen_.find(seen.camera.identity); entry != seen_.end()) {
+        now.xaddrs = entry->second.xaddrs;
+        after = entry->second.sighting;
+      }
+    }
+    if (OnvifDhcpOn(now, mac, password, pins_, timing_.request))
+      return kSadpNoError;
+  }
+  if (settings.gateway.empty())
     return kSadpNoError;
   return SendOnvifGateway(target, XaddrAt(PreferredXaddr(seen.xaddrs), *newAddress), password,
                           settings.gateway, pins_, timing_.request);

@@ -42,6 +42,5 @@ add_executable(netsdk_onvif_test netsdk_onvif_test.cpp)
 target_include_directories(netsdk_onvif_test PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(netsdk_onvif_test PRIVATE HCNetSDK launara_camsim_core launara_test_netns GTest::gtest_main)
 add_test(NAME netsdk_onvif COMMAND netsdk_onvif_test)
-find_program(LAUNARA_NODE node)
 set_tests_properties(netsdk_onvif PROPERTIES LABELS "integration;netns" TIMEOUT 120
-  ENVIRONMENT "LAUNARA_NODE=${LAUNARA_NODE};LAUNARA_VALIDATE_MESSAGES=${CMAKE_SOURCE_DIR}/tests/onvif/validate_messages.js;LAUNARA_ONVIF_REFERENCE=${CMAKE_SOURCE_DIR}/../shared/reference/onvif")
+  ENVIRONMENT "${LAUNARA_ONVIF_REQUEST_CHECK}")

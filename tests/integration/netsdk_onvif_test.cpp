@@ -11,18 +11,16 @@
 #include "sdk/layout/record_bytes.h"
 #include "sdk/onvif/certificate_pins.h"
 #include "sdk/protocol/error_codes.h"
+#include "tests/integration/onvif_requests.h"
 #include "tests/support/netns/netns.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/wait.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -80,6 +78,8 @@ protected:
     entered_ = std::make_unique<netns::Entered>(*ns_);
     ::setenv("XDG_STATE_HOME", temp_.Path().c_str(), 1);
     ::setenv("LAUNARA_NETSDK_TIMEOUT_MS", "3000", 1);
+    // The cameras' stand-in for a DHCP server leases on the LAN.
+    ::setenv("LAUNARA_CAMSIM_DHCP_POOL", "192.168.1.100-192.168.1.109/24,192.168.1.1", 1);
 
     std::vector<camsim::Camera> cameras;
     for (std::size_t i = 0; i < std::size(kPlans); ++i) {
@@ -115,6 +115,7 @@ protected:
     store_.reset();
     entered_.reset();
     ::unsetenv("LAUNARA_NETSDK_TIMEOUT_MS");
+    ::unsetenv("LAUNARA_CAMSIM_DHCP_POOL");
   }
 
   std::int32_t Login(std::size_t camera, const std::string &password = kPassword) {
@@ -222,6 +223,43 @@ TEST_F(NetsdkOnvifTest, ACameraThatInsistsOnHttpDigestLogsInAndReadsOverDigest) 
   }
 }
 
+// Over HTTP Digest too, a new password goes (with consent over HTTP) and the camera keeps it.
+TEST_F(NetsdkOnvifTest, ACameraThatInsistsOnHttpDigestTakesAPasswordChange) {
+  for (std::size_t camera : {kHttpsOnly, kHttpOnly}) {
+    SCOPED_TRACE(kPlans[camera].address);
+    simulator_->Onvif(camera)->Device().RequireHttpDigest(true);
+    const auto handle = Login(camera);
+    ASSERT_GE(handle, 0) << "code " << NET_DVR_GetLastError();
+    ASSERT_TRUE(NET_DVR_AllowUnencryptedSecrets(handle, 1));
+    EXPECT_EQ(Write(handle, records::kSetUserAccounts, PasswordChange(handle, "second-Pass-42")),
+              proto::kNoError);
+    EXPECT_EQ(store_->Get(camera).accounts[0].password, "second-Pass-42");
+    // The session goes on with the new password.
+    Read(handle, records::kGetNetworkConfig, records::kNetworkConfigSize);
+    EXPECT_LT(Login(camera), 0);
+    EXPECT_GE(Login(camera, "second-Pass-42"), 0);
+  }
+}
+
+// A network record that turns DHCP on: the camera takes its address from the LAN's DHCP server.
+TEST_F(NetsdkOnvifTest, TheNetworkRecordTurnsDhcpOn) {
+  CollectedRequests requests(temp_.Path() + "/requests");
+  requests.From(simulator_->Onvif(kHttpsOnly)->Device());
+  const auto handle = Login(kHttpsOnly);
+  ASSERT_GE(handle, 0);
+  auto record = Read(handle, records::kGetNetworkConfig, records::kNetworkConfigSize);
+  record[records::network::kDhcp] = 1;
+  EXPECT_EQ(Write(handle, records::kSetNetworkConfig, record), proto::kNoError) << NET_DVR_GetLastError();
+  const auto camera = store_->Get(kHttpsOnly);
+  EXPECT_TRUE(camera.ipv4.dhcp);
+  EXPECT_EQ(camera.ipv4.address.rfind("192.168.1.10", 0), 0u) << camera.ipv4.address;
+  // The login found the camera where its server put it, and goes on there.
+  const auto now = Read(handle, records::kGetNetworkConfig, records::kNetworkConfigSize);
+  EXPECT_EQ(now[records::network::kDhcp], 1);
+  EXPECT_EQ(record_bytes::ReadText(now, records::network::kAddress, 16), camera.ipv4.address);
+  ExpectValidRequests(requests);
+}
+
 TEST_F(NetsdkOnvifTest, DnsServersAreWrittenAndReadBack) {
   for (std::size_t camera : {kHttpsOnly, kHttpOnly, kClockOff}) {
     SCOPED_TRACE(kPlans[camera].address);
@@ -246,6 +284,34 @@ TEST_F(NetsdkOnvifTest, AnAddressChangeIsReadBackWhereTheCameraMoved) {
   EXPECT_EQ(store_->Get(kHttpsOnly).ipv4.address, "192.168.1.67");
   // The login follows the camera, with its pinned certificate.
   EXPECT_EQ(Read(handle, records::kGetNetworkConfig, records::kNetworkConfigSize), record);
+}
+
+// A camera that makes an address change only after a reboot gets one and is read back where it went; one
+// that never comes back from its reboot is not applied, and the login stays where the camera was.
+TEST_F(NetsdkOnvifTest, AnAddressChangeThatNeedsARebootGetsOne) {
+  simulator_->Onvif(kHttpsOnly)->Device().ApplyOnReboot(true);
+  simulator_->Onvif(kHttpOnly)->Device().ApplyOnReboot(true, true);
+  // The wait for a camera that never comes back is the exchange bound: short here.
+  ::setenv("LAUNARA_NETSDK_TIMEOUT_MS", "1000", 1);
+  const struct {
+    std::size_t camera;
+    const char *address;
+    std::uint32_t code;
+    const char *stays;
+  } cases[] = {
+      {kHttpsOnly, "192.168.1.67", proto::kNoError, "192.168.1.67"},
+      {kHttpOnly, "192.168.1.68", proto::kNotApplied, kPlans[kHttpOnly].address},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.address);
+    const auto handle = Login(c.camera);
+    ASSERT_GE(handle, 0) << NET_DVR_GetLastError();
+    auto record = Read(handle, records::kGetNetworkConfig, records::kNetworkConfigSize);
+    record_bytes::WriteText(record, records::network::kAddress, 16, c.address);
+    EXPECT_EQ(Write(handle, records::kSetNetworkConfig, record), c.code);
+    EXPECT_EQ(store_->Get(c.camera).ipv4.address, c.stays);
+  }
+  ::setenv("LAUNARA_NETSDK_TIMEOUT_MS", "3000", 1);
 }
 
 TEST_F(NetsdkOnvifTest, ReadOnlyAndMalformedNetworkFieldsAreRefusedBeforeAnythingIsSent) {
@@ -407,21 +473,11 @@ TEST_F(NetsdkOnvifTest, AChangeTheCameraAcknowledgedButDidNotMakeIsNotApplied) {
 // the password rules) passes the ONVIF schemas, checked by xmllint as the judges check the simulator's
 // answers.
 TEST_F(NetsdkOnvifTest, EveryRequestValidatesAgainstTheSchemas) {
-  const char *node = std::getenv("LAUNARA_NODE");
-  const char *script = std::getenv("LAUNARA_VALIDATE_MESSAGES");
-  if (!node || !script || !*node)
+  if (!CollectedRequests::Available())
     GTEST_SKIP() << "needs node and the schema check's script";
-  const std::string folder = temp_.Path() + "/requests";
-  std::filesystem::create_directories(folder);
-  std::mutex mutex;
-  int count = 0;
+  CollectedRequests requests(temp_.Path() + "/requests");
   for (std::size_t camera : {kHttpsOnly, kHttpOnly})
-    simulator_->Onvif(camera)->Device().CollectRequests([&](const std::string &body) {
-      std::lock_guard lock(mutex);
-      char name[32];
-      std::snprintf(name, sizeof name, "/request-%03d.xml", ++count);
-      std::ofstream(folder + name) << body;
-    });
+    requests.From(simulator_->Onvif(camera)->Device());
   for (std::size_t camera : {kHttpsOnly, kHttpOnly}) {
     const auto handle = Login(camera);
     ASSERT_GE(handle, 0);
@@ -438,14 +494,7 @@ TEST_F(NetsdkOnvifTest, EveryRequestValidatesAgainstTheSchemas) {
     NET_DVR_PASSWORD_RULES rules{};
     EXPECT_TRUE(NET_DVR_GetPasswordRules(handle, &rules));
   }
-  for (std::size_t camera : {kHttpsOnly, kHttpOnly})
-    simulator_->Onvif(camera)->Device().CollectRequests(nullptr);
-  const std::string command = std::string(node) + " " + script + " " + folder;
-  const int status = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(status));
-  if (WEXITSTATUS(status) == 77)
-    GTEST_SKIP() << "the ONVIF schemas are absent";
-  EXPECT_EQ(WEXITSTATUS(status), 0) << count << " requests, checked by " << command;
+  ExpectValidRequests(requests);
 }
 
 TEST_F(NetsdkOnvifTest, AChangedCertificateIsRefused) {

@@ -64,4 +64,5 @@ target_link_libraries(sadp_onvif_test PRIVATE launara_sadp_core launara_camsim_c
                                               launara_test_fakes launara_sdk_headers GTest::gtest_main)
 set_target_properties(sadp_onvif_test PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 add_test(NAME sadp_onvif COMMAND sadp_onvif_test)
-set_tests_properties(sadp_onvif PROPERTIES LABELS "integration;netns" TIMEOUT 60)
+set_tests_properties(sadp_onvif PROPERTIES LABELS "integration;netns" TIMEOUT 60
+  ENVIRONMENT "${LAUNARA_ONVIF_REQUEST_CHECK}")

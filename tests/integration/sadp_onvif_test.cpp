@@ -13,6 +13,7 @@
 #include "sdk/sadp/sadp_errors.h"
 #include "sdk/sadp/ws_discovery_backend.h"
 #include "tests/integration/onvif_lan.h"
+#include "tests/integration/onvif_requests.h"
 
 #include <net/if.h>
 #include <sys/socket.h>
@@ -353,6 +354,73 @@ TEST_F(SadpOnvif, AChangeTheCameraAcknowledgesAndNeverAppliesIsNotApplied) {
     EXPECT_EQ(store_->Get(1).ipv4.address, before.address);
     EXPECT_EQ(store_->Get(1).ipv4.gateway, before.gateway);
   });
+}
+
+// A camera that needs a reboot to apply the change: SystemReboot follows, and the change is done once the
+// camera answers at its new address; one that never comes back from its reboot is not applied, within the
+// wait for it.
+TEST_F(SadpOnvif, ACameraThatNeedsARebootGetsOneAndOneThatVanishesIsNotApplied) {
+  ns_->Within([&] {
+    StartCameras();
+    simulator_->Onvif(1)->Device().ApplyOnReboot(true);
+    simulator_->Onvif(2)->Device().ApplyOnReboot(true, true);
+    CollectedRequests requests(temp_.Path() + "/requests");
+    for (std::size_t i : {1u, 2u})
+      requests.From(simulator_->Onvif(i)->Device());
+    constexpr auto kSettle = 1500ms;
+    Recorder recorder;
+    RunningLibrary library(recorder, Pins(), kSettle);
+    ASSERT_TRUE(library.Opened());
+    library->RequestInquiry();
+    const struct {
+      std::size_t camera;
+      const char *address;
+      std::int32_t code;
+      const char *stays;
+    } cases[] = {
+        {1, "192.168.1.80", sdk::sadp::kSadpNoError, "192.168.1.80"},
+        {2, "192.168.1.81", sdk::sadp::kSadpNotApplied, "192.168.1.65"},
+    };
+    for (const auto &c : cases) {
+      SCOPED_TRACE(c.address);
+      ASSERT_TRUE(recorder.WaitFor(Is(1, Endpoint(c.camera))));
+      const auto start = std::chrono::steady_clock::now();
+      EXPECT_EQ(library->ChangeAddress(store_->Get(c.camera).mac, "pw", Fixed(c.address, "192.168.1.1")),
+                c.code);
+      EXPECT_LT(std::chrono::steady_clock::now() - start, kSettle + 2s);
+      EXPECT_EQ(store_->Get(c.camera).ipv4.address, c.stays);
+    }
+    EXPECT_EQ(store_->Get(1).ipv4.gateway, "192.168.1.1");
+    ExpectValidRequests(requests);
+  });
+}
+
+// DHCP over ONVIF: the camera takes an address from the LAN's server and is done once it announces itself.
+TEST_F(SadpOnvif, AnAddressChangeToDhcpIsDoneOnceTheCameraAnnouncesItself) {
+  ::setenv("LAUNARA_CAMSIM_DHCP_POOL", "192.168.1.100-192.168.1.109/24,192.168.1.1", 1);
+  ns_->Within([&] {
+    StartCameras([](auto &cameras) { cameras[2].onvif.https = false; });
+    CollectedRequests requests(temp_.Path() + "/requests");
+    for (std::size_t i : {1u, 2u})
+      requests.From(simulator_->Onvif(i)->Device());
+    Recorder recorder;
+    RunningLibrary library(recorder, Pins());
+    ASSERT_TRUE(library.Opened());
+    library->RequestInquiry();
+    AddressSettings dhcp = Fixed("");
+    dhcp.mask.clear();
+    dhcp.dhcp = true;
+    for (std::size_t i : {1u, 2u}) {
+      SCOPED_TRACE(i);
+      ASSERT_TRUE(recorder.WaitFor(Is(1, Endpoint(i))));
+      EXPECT_EQ(library->ChangeAddress(store_->Get(i).mac, "pw", dhcp), sdk::sadp::kSadpNoError);
+      const auto camera = store_->Get(i);
+      EXPECT_TRUE(camera.ipv4.dhcp);
+      EXPECT_EQ(camera.ipv4.address.rfind("192.168.1.10", 0), 0u) << camera.ipv4.address;
+    }
+    ExpectValidRequests(requests);
+  });
+  ::unsetenv("LAUNARA_CAMSIM_DHCP_POOL");
 }
 
 TEST_F(SadpOnvif, ACameraThatInsistsOnHttpDigestTakesTheChangeOverDigest) {

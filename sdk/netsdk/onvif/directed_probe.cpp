@@ -1,6 +1,7 @@
 #include "sdk/netsdk/onvif/directed_probe.h"
 
 #include "sdk/onvif/ws_discovery.h"
+#include "sdk/sadp/discovery_net.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -9,6 +10,7 @@
 #include <unistd.h>
 
 #include <variant>
+#include <vector>
 
 namespace sdk::netsdk::onvif {
 namespace {
@@ -60,6 +62,43 @@ std::optional<OnvifCamera> ReadProbeAnswer(std::string_view datagram, const std:
   return std::nullopt;
 }
 
+std::optional<std::string> LocateCamera(const std::string &identity, std::uint16_t port,
+                                        std::chrono::milliseconds bound) {
+  Socket socket{sdk::sadp::OpenUdpSocket(0, false)};
+  if (socket.fd < 0)
+    return std::nullopt;
+  const auto probe = wsd::NewTransmitterProbe();
+  if (!probe)
+    return std::nullopt;
+  const std::string text = wsd::WriteProbe(*probe);
+  const sdk::sadp::ByteView bytes(reinterpret_cast<const std::uint8_t *>(text.data()), text.size());
+  const auto group = sdk::sadp::ParseAddress(wsd::kDiscoveryMulticastAddress).value_or(0);
+  for (unsigned interfaceIndex : sdk::sadp::MulticastInterfaces())
+    sdk::sadp::SendDatagram(socket.fd, bytes, group, kDiscoveryPort, interfaceIndex, 0);
+
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + bound;
+  std::vector<std::uint8_t> buffer(wsd::kMaxDiscoveryMessageSize);
+  for (;;) {
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (wait <= 0)
+      return std::nullopt;
+    pollfd waiting{socket.fd, POLLIN, 0};
+    if (::poll(&waiting, 1, static_cast<int>(wait)) <= 0)
+      continue;
+    sdk::sadp::Peer from;
+    for (long size;
+         (size = sdk::sadp::ReceiveDatagram(socket.fd, buffer.data(), buffer.size(), from)) >= 0;) {
+      const std::string sender = sdk::sadp::AddressText(from.address);
+      const auto camera =
+          ReadProbeAnswer({reinterpret_cast<const char *>(buffer.data()), static_cast<std::size_t>(size)},
+                          probe->messageId, sender, port);
+      if (camera && camera->identity == identity)
+        return sender;
+    }
+  }
+}
+
 std::optional<OnvifCamera> ProbeCamera(const std::string &address, std::uint16_t port,
                                        std::chrono::milliseconds bound) {
   sockaddr_in to{};
@@ -71,12 +110,10 @@ std::optional<OnvifCamera> ProbeCamera(const std::string &address, std::uint16_t
   // Connected: only the probed address's datagrams arrive, and a refusal (nothing listens) comes back.
   if (socket.fd < 0 || ::connect(socket.fd, reinterpret_cast<const sockaddr *>(&to), sizeof to) != 0)
     return std::nullopt;
-  wsd::Probe probe;
-  probe.messageId = wsd::NewUuidUrn();
-  if (probe.messageId.empty())
+  const auto probe = wsd::NewTransmitterProbe();
+  if (!probe)
     return std::nullopt;
-  probe.types = {wsd::NetworkVideoTransmitterType()};
-  const std::string bytes = wsd::WriteProbe(probe);
+  const std::string bytes = wsd::WriteProbe(*probe);
 
   using Clock = std::chrono::steady_clock;
   const auto start = Clock::now();
@@ -113,7 +150,7 @@ std::optional<OnvifCamera> ProbeCamera(const std::string &address, std::uint16_t
     if (static_cast<std::size_t>(size) > wsd::kMaxDiscoveryMessageSize)
       continue;
     if (auto camera =
-            ReadProbeAnswer({buffer.data(), static_cast<std::size_t>(size)}, probe.messageId, address, port))
+            ReadProbeAnswer({buffer.data(), static_cast<std::size_t>(size)}, probe->messageId, address, port))
       return camera;
   }
 }

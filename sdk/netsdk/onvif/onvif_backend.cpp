@@ -7,6 +7,7 @@
 #include "sdk/onvif/device_messages.h"
 #include "sdk/onvif/http_client.h"
 #include "sdk/onvif/username_token.h"
+#include "sdk/onvif/ws_discovery.h"
 #include "sdk/protocol/error_codes.h"
 #include "sdk/protocol/mac_text.h"
 
@@ -35,6 +36,8 @@ using Marker = std::array<std::uint8_t, records::accounts::kPasswordSize>;
 // Between two questions to a camera that is moving to its new address, and the bound of each.
 constexpr std::chrono::milliseconds kReadBackPause{50};
 constexpr std::chrono::milliseconds kPollBound{250};
+// A camera answers a Probe to the group after a random delay of up to 500 ms.
+constexpr std::chrono::milliseconds kLocateBound{600};
 
 bool IsDotted(const std::string &text) {
   in_addr address{};
@@ -185,6 +188,7 @@ public:
     // The scheme and port stay; the address follows the camera when a change moves it.
     const auto afterHost = url.find(':', url.find("//") + 2);
     urlTail_ = url.substr(afterHost);
+    servicePort_ = wire::ParseXAddr(url).value_or(wire::XAddr{}).port;
   }
   ~OnvifSession() override { OPENSSL_cleanse(password_.data(), password_.size()); }
 
@@ -421,25 +425,41 @@ private:
           answer);
       if (code != proto::kNoError)
         return code;
+      // A camera that makes the change only after a reboot answers again once it has; a reboot's answer
+      // may be lost as it goes down, so only a refusal of the login counts.
+      if (wire::RebootNeeded(answer->BodyElement()))
+        if (auto reboot = Call(Operation::kSystemReboot, nullptr, answer);
+            reboot == proto::kNotPermitted || reboot == proto::kCertificateChanged)
+          return reboot;
     }
     NetworkState after;
     if (moves) {
       address_ = wanted.address;
-      if (auto code = ReadBackMoved(after); code != proto::kNoError) {
+      // The camera answers at its new address once its service has moved there.
+      if (auto code = AwaitNetwork(after, nullptr, false); code != proto::kNoError) {
         address_ = current.address; // a camera that stayed is still reached where it was
         return code;
       }
       if (auto code = setGateway(); code != proto::kNoError)
         return code;
+    } else if (interfaceChanges) {
+      // The camera makes the change once its answer is out; one that turns DHCP on may get another address
+      // from its server, where the LAN tells where it went.
+      const auto code = AwaitNetwork(
+          after, [&](const NetworkState &state) { return Shows(state, wanted); }, wanted.dhcp);
+      return code == proto::kNoError && !Shows(after, wanted) ? proto::kNotApplied : code;
     }
     if (auto code = ReadNetwork(after); code != proto::kNoError)
       return code;
     return Shows(after, wanted) ? proto::kNoError : proto::kNotApplied;
   }
 
-  // The camera answers at its new address once its service has moved there, which an unauthenticated
-  // question with a short bound of its own finds out; a camera that never comes there kept its old address.
-  std::uint32_t ReadBackMoved(NetworkState &after) {
+  // Asks the camera with an unauthenticated question of a short bound of its own until it answers, then
+  // reads its network settings, until done accepts them (null: the first read) or the read-back bound has
+  // passed; after that the last read is in after. locate: a camera that no longer answers where it was is
+  // looked for on the LAN by its identity. A camera that never answers is not applied.
+  std::uint32_t AwaitNetwork(NetworkState &after, const std::function<bool(const NetworkState &)> &done,
+                             bool locate) {
     wire::HttpClient poll(camera_.identity, pins_, wire::HttpOptions{kPollBound});
     EnvelopeBuilder builder;
     wire::AddOperationBody(builder, Operation::kGetSystemDateAndTime, false);
@@ -448,14 +468,20 @@ private:
     for (;;) {
       wire::HttpAnswer answer;
       const auto status = poll.Post(Url(), question, answer);
-      if (status == wire::HttpStatus::kAnswered)
-        return ReadNetwork(after);
       const bool absent = status == wire::HttpStatus::kConnectFailed || status == wire::HttpStatus::kTimedOut;
-      if (!absent)
+      if (status == wire::HttpStatus::kAnswered) {
+        after = {};
+        if (auto code = ReadNetwork(after); code != proto::kNoError || !done || done(after))
+          return code;
+      } else if (!absent) {
         return HttpCodeOf(status);
+      } else if (locate) {
+        if (auto at = LocateCamera(camera_.identity, servicePort_, kLocateBound))
+          address_ = *at;
+      }
       if (std::chrono::steady_clock::now() >= deadline)
-        return proto::kNotApplied;
-      if (status == wire::HttpStatus::kConnectFailed)
+        return status == wire::HttpStatus::kAnswered ? proto::kNoError : proto::kNotApplied;
+      if (status != wire::HttpStatus::kTimedOut)
         std::this_thread::sleep_for(kReadBackPause);
     }
   }
@@ -675,6 +701,7 @@ private:
   OnvifCamera camera_;
   std::string address_;
   std::string urlTail_; // ":port/path" of the service URL
+  std::uint16_t servicePort_ = 0;
   std::uint16_t loginPort_;
   std::string user_;
   std::string password_;
