@@ -6,6 +6,7 @@
 #include "cli/failures.h"
 #include "cli/libraries.h"
 #include "cli/plan.h"
+#include "sdk/layout/device_record.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -26,12 +27,10 @@ struct Camera {
   bool dhcp = false;
   std::uint64_t revision = 0; // the event count when it was last described
 
-  bool Onvif() const { return deviceType == "ONVIF"; }
+  bool Onvif() const { return sdk::layout::device_record::IsOnvif(deviceType); }
   // "native" or "onvif".
   const char *Protocol() const { return Onvif() ? "onvif" : "native"; }
-  // Our own protocol always seals its session; an ONVIF camera logs in over plain HTTP exactly when its
-  // login port is its HTTP port.
-  bool Encrypted() const { return !Onvif() || httpPort == 0 || httpPort != loginPort; }
+  bool Encrypted() const { return sdk::layout::device_record::IsEncrypted(deviceType, loginPort, httpPort); }
 };
 
 // The live list, kept from the discovery library's events on its own thread.

@@ -10,10 +10,22 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <string_view>
 
 namespace sdk::layout::device_record {
 
 constexpr std::size_t kSize = 500;
+
+constexpr std::string_view kOnvifDeviceType = "ONVIF";
+
+// The rule above, for whoever reads a record.
+constexpr bool IsOnvif(std::string_view deviceType) {
+  return deviceType == kOnvifDeviceType;
+}
+constexpr bool IsEncrypted(std::string_view deviceType, std::uint16_t loginPort, std::uint16_t httpPort) {
+  return !IsOnvif(deviceType) || httpPort == 0 || httpPort != loginPort;
+}
 
 constexpr std::size_t kDeviceType = 0;   // text 12: "ONVIF", or our own protocol's model name
 constexpr std::size_t kIdentity = 12;    // text 48: first half of the device key

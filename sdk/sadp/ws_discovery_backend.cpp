@@ -1,5 +1,6 @@
 #include "sdk/sadp/ws_discovery_backend.h"
 
+#include "sdk/layout/device_record.h"
 #include "sdk/sadp/discovery_net.h"
 #include "sdk/sadp/neighbour_table.h"
 #include "sdk/sadp/sadp_errors.h"
@@ -16,7 +17,6 @@ namespace {
 // Answers to the inquiry before this one still count: a camera waits up to its delay before it answers.
 constexpr std::size_t kProbesRemembered = 2;
 constexpr int kReadBurst = 256;
-constexpr std::string_view kDeviceType = "ONVIF";
 // Cameras held back for their MAC at once; a flood of forged Hellos beyond it is reported as it comes.
 constexpr std::size_t kMaxPending = 64;
 // The unicast Probes of an address change whose answers still count.
@@ -89,7 +89,7 @@ std::optional<CameraDescription> DescribeTarget(const onvif::TargetService &serv
       MacFromScope(service.scopes).value_or(NeighbourMac(sender, interfaceIndex).value_or(MacAddress{}));
   camera.label = Cut(onvif::OnvifScopeValue(service.scopes, "name"), kMaxLabelSize);
   camera.model = Cut(onvif::OnvifScopeValue(service.scopes, "hardware"), kMaxDescriptionTextSize);
-  camera.deviceType = kDeviceType;
+  camera.deviceType = sdk::layout::device_record::kOnvifDeviceType;
   camera.networkKnown = false;
   camera.boot = sequence.instanceId;
   camera.revision = sequence.messageNumber;
