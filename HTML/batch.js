@@ -556,7 +556,6 @@ function enterReview() {
   if (plain.length) {
     setText($('batch-plain-warning'),
             M('batch.plainWarning', {count : plain.length, cameras : plain.map(labelOf)}));
-    setText($('batch-consent-label'), M('batch.plainConsent', {count : plain.length}));
   }
   show('batch-review');
 }

@@ -494,10 +494,8 @@ var catalog = {
       other :
           '{count} Kameras nehmen ihre Einstellungen nur unverschlüsselt an: {cameras}. Wer in diesem Netz mithören kann, könnte das neue Passwort und den WLAN-Schlüssel lesen, die an sie gehen.'
     },
-    'batch.plainConsent' : {
-      one : 'Neues Passwort und WLAN-Schlüssel unverschlüsselt an diese {count} Kamera senden',
-      other : 'Neues Passwort und WLAN-Schlüssel unverschlüsselt an diese {count} Kameras senden'
-    },
+    'batch.plainConsent' :
+        'Neues Passwort und WLAN-Schlüssel unverschlüsselt an die oben genannten Kameras senden',
     'batch.problem.plainNoConsent' :
         'Nicht geändert: Diese Kamera nimmt ihre Einstellungen nur unverschlüsselt an, und Sie haben nicht zugestimmt, Passwort und Schlüssel so zu senden.',
     'batch.problem.passwordWhy' : 'Passwortänderung fehlgeschlagen: {reason}',

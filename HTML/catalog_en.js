@@ -469,10 +469,7 @@ var catalog = {
       other :
           '{count} cameras take their settings only unencrypted: {cameras}. Anyone who can listen on this network could read the new password and the Wi-Fi key sent to them.'
     },
-    'batch.plainConsent' : {
-      one : 'Send the new password and the Wi-Fi key to this {count} camera unencrypted',
-      other : 'Send the new password and the Wi-Fi key to these {count} cameras unencrypted'
-    },
+    'batch.plainConsent' : 'Send the new password and the Wi-Fi key unencrypted to the cameras named above',
     'batch.problem.plainNoConsent' :
         'Not changed: this camera takes its settings only unencrypted, and you did not agree to send the password and the key that way.',
     'batch.problem.passwordWhy' : 'Password change failed: {reason}',

@@ -524,11 +524,8 @@ var catalog = {
       other :
           '{count} cámaras solo aceptan su configuración sin cifrar: {cameras}. Cualquiera que pueda escuchar en esta red podría leer la contraseña nueva y la clave wifi que se les envíen.'
     },
-    'batch.plainConsent' : {
-      one : 'Enviar la contraseña nueva y la clave wifi sin cifrar a esta cámara ({count})',
-      many : 'Enviar la contraseña nueva y la clave wifi sin cifrar a estas {count} de cámaras',
-      other : 'Enviar la contraseña nueva y la clave wifi sin cifrar a estas {count} cámaras'
-    },
+    'batch.plainConsent' :
+        'Enviar sin cifrar la contraseña nueva y la clave wifi a las cámaras nombradas arriba',
     'batch.problem.plainNoConsent' :
         'Sin cambios: esta cámara solo acepta su configuración sin cifrar, y usted no aceptó enviar así la contraseña y la clave.',
     'batch.problem.passwordWhy' : 'No se pudo cambiar la contraseña: {reason}',

@@ -555,11 +555,8 @@ var catalog = {
       other :
           '{count}\u00a0caméras ne prennent leurs paramètres que sans chiffrement\u00a0: {cameras}. Quiconque peut écouter ce réseau pourrait lire le nouveau mot de passe et la clé Wi-Fi qui leur sont envoyés.'
     },
-    'batch.plainConsent' : {
-      one : 'Envoyer le nouveau mot de passe et la clé Wi-Fi à cette caméra ({count}) sans chiffrement',
-      many : 'Envoyer le nouveau mot de passe et la clé Wi-Fi à ces {count} de caméras sans chiffrement',
-      other : 'Envoyer le nouveau mot de passe et la clé Wi-Fi à ces {count}\u00a0caméras sans chiffrement'
-    },
+    'batch.plainConsent' :
+        'Envoyer sans chiffrement le nouveau mot de passe et la clé Wi-Fi aux caméras nommées ci-dessus',
     'batch.problem.plainNoConsent' :
         'Non modifiée\u00a0: cette caméra ne prend ses paramètres que sans chiffrement, et vous n\u2019avez pas accepté d\u2019envoyer ainsi le mot de passe et la clé.',
     'batch.problem.passwordWhy' : 'Échec du changement de mot de passe\u00a0: {reason}',

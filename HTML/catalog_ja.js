@@ -447,7 +447,7 @@ var catalog = {
       other :
           '{count}台のカメラは暗号化なしでしか設定を受け付けません: {cameras}。このネットワークを盗聴できる人なら誰でも、送られる新しいパスワードと Wi-Fi キーを読み取れます。'
     },
-    'batch.plainConsent' : {other : '新しいパスワードと Wi-Fi キーを暗号化せずにこの{count}台へ送る'},
+    'batch.plainConsent' : '新しいパスワードと Wi-Fi キーを暗号化せずに上記のカメラへ送る',
     'batch.problem.plainNoConsent' :
         '変更なし: このカメラは暗号化なしでしか設定を受け付けず、パスワードとキーをそのように送ることに同意していません。',
     'batch.problem.passwordWhy' : 'パスワードを変更できませんでした: {reason}',

@@ -383,7 +383,7 @@ var catalog = {
       other :
           '{count}台摄像机只以不加密方式接收设置：{cameras}。能够监听此网络的任何人都可能读到发给它们的新密码和 Wi-Fi 密钥。'
     },
-    'batch.plainConsent' : {other : '以不加密方式将新密码和 Wi-Fi 密钥发送给这{count}台摄像机'},
+    'batch.plainConsent' : '以不加密方式将新密码和 Wi-Fi 密钥发送给上面列出的摄像机',
     'batch.problem.plainNoConsent' :
         '未更改：这台摄像机只以不加密方式接收设置，而您没有同意以这种方式发送密码和密钥。',
     'batch.problem.passwordWhy' : '密码更改失败：{reason}',

@@ -1,8 +1,9 @@
 // ONVIF cameras through the real window, beside one of our own protocol: an HTTPS-only camera (first with a
 // password its rules refuse), an HTTP-only one (first without the consent, then with it), one whose clock
-// runs two hours ahead, each walked through the wizard; then two more ONVIF cameras in one batch on DHCP.
-// Every camera's state is checked from outside, and a packet capture of the whole walk shows which secrets
-// crossed the wire readable: only the HTTP-only camera's, and only after the consent. Screenshots go to
+// runs two hours ahead, each walked through the wizard; then two more ONVIF cameras in one batch on DHCP,
+// one of them HTTP-only. Every camera's state is checked from outside, and a packet capture of the whole
+// walk shows which secrets crossed the wire readable: only the HTTP-only cameras', and only after the
+// consent. Screenshots go to
 // the folder given as the first argument (default: the working directory's onvif-walk/).
 'use strict';
 const test = require('node:test');
@@ -27,7 +28,7 @@ const kLan = [
   ],
   [ '--camera-address', 'dhcp', '--label', 'Yard HTTPS', '--protocol', 'onvif', '--no-http' ],
   [ '--camera-address', 'dhcp', '--label', 'Dock east', '--protocol', 'onvif' ],
-  [ '--camera-address', 'dhcp', '--label', 'Dock west', '--protocol', 'onvif' ],
+  [ '--camera-address', 'dhcp', '--label', 'Dock west', '--protocol', 'onvif', '--no-https' ],
 ].flat();
 const kLanOptions = [ '--mask', '255.255.255.0', '--gateway', '192.168.1.1' ];
 
@@ -36,9 +37,13 @@ function secret(name) { return name + '-' + Math.random().toString(36).slice(2, 
 
 // A capture of every interface of the walk's namespace into file, until stopped: the cameras' traffic,
 // on their LAN addresses. WebDriver's, which carries what the walk types, stays on 127.0.0.1 and out.
+// Each packet is written as it comes: one still in the kernel's buffer when the capture stops would be lost,
+// and could hide a secret.
 async function capture(file) {
-  const child = support.start(
-      'tcpdump', [ '-i', 'any', '-U', '-s', '0', '-Z', 'root', '-w', file, 'not', 'net', '127.0.0.0/8' ]);
+  const child = support.start('tcpdump', [
+    '-i', 'any', '-U', '--immediate-mode', '-s', '0', '-B', '32768', '-Z', 'root', '-w', file, 'not', 'net',
+    '127.0.0.0/8'
+  ]);
   await support.waitFor('tcpdump', () => {
     if (child.exitCode !== null)
       throw new Error('tcpdump ended: ' + child.output);
@@ -50,6 +55,11 @@ async function capture(file) {
       const gone = new Promise((resolve) => child.once('exit', resolve));
       child.kill('SIGINT');
       await gone;
+      // A packet the kernel dropped could hide a secret: such a capture proves nothing.
+      const dropped = /(\d+) packets? dropped by kernel/.exec(child.output);
+      assert.ok(dropped && dropped[1] === '0', 'tcpdump: ' + child.output);
+      // Kept beside the screenshots, for a look with tcpdump -r.
+      fs.copyFileSync(file, path.join(shotDir, path.basename(file)));
       return fs.readFileSync(file);
     }
   };
@@ -200,7 +210,7 @@ test('ONVIF cameras beside our own: each through the wizard, two in a batch', {t
     }
   });
 
-  // The batch: the two cameras left, on DHCP, with one network.
+  // The batch: the two cameras left, on DHCP, with one network; one of them HTTP-only, agreed to.
   const batchSecrets = {password : secret('Batch'), key : secret('batch-key')};
   await page.click('batch-start');
   await page.waitShown('batch-cam-0');
@@ -223,9 +233,13 @@ test('ONVIF cameras beside our own: each through the wizard, two in a batch', {t
   await page.click('batch-mode-dhcp');
   await page.click('batch-plan-next');
   await page.waitShown('batch-go');
-  assert.equal(await driver.executeScript('return $("batch-plain").hidden'), true, 'both offer HTTPS');
+  assert.equal(await driver.executeScript('return $("batch-plain").hidden'), false, 'one is HTTP-only');
+  assert.match(await page.textOf('batch-plain-warning'), /Dock west/);
   await shot('batch-review');
   assert.deepEqual(await support.layoutProblems(driver), [], 'the plan fits the window');
+  assert.deepEqual(await support.accessibilityProblems(driver), [],
+                   'the plan and its consent are accessible');
+  await page.click('batch-consent');
   await page.click('batch-go');
   await page.waitShown('batch-finish', 120000);
   await shot('batch-finished');
@@ -241,16 +255,18 @@ test('ONVIF cameras beside our own: each through the wizard, two in a batch', {t
     assert.equal(await sim.login(camera, sim.user, batchSecrets.password), true, label + ': new password');
   }
 
-  // What crossed the wire readable. The capture after the consent holds the HTTP-only camera's secrets
+  // What crossed the wire readable. The capture after the consent holds the HTTP-only cameras' secrets
   // (so it does see the device service's requests), and nobody else's.
   const afterBytes = await after.stop();
   const readable = (bytes, text) => bytes.includes(Buffer.from(text));
   assert.ok(before.bytes.length > 0 && afterBytes.length > 0);
   for (const [label, s] of Object.entries(secrets).concat([ [ 'batch', batchSecrets ] ])) {
-    const plain = label === 'Gate HTTP';
+    const plain = label === 'Gate HTTP' || label === 'batch';
     for (const value of [s.password, s.key]) {
       assert.equal(readable(before.bytes, value), false, label + ': nothing readable before the consent');
-      assert.equal(readable(afterBytes, value), plain, label + (plain ? ': sent as agreed' : ': encrypted'));
+      assert.equal(readable(afterBytes, value), plain,
+                   label + (plain ? ': sent as agreed' : ': encrypted') +
+                       (value === s.key ? ' (key)' : ' (password)'));
     }
   }
   assert.equal(readable(before.bytes, sim.password) || readable(afterBytes, sim.password), false,
