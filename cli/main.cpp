@@ -683,6 +683,9 @@ int Batch(Session &session, const Args &args) {
     for (const auto &item : items) {
       const auto &t = item.target.settings;
       const std::string to = item.target.dhcp ? "DHCP" : t.ip;
+      // What the batch itself would refuse before touching the camera.
+      const auto refusal = RefuseUnencryptedSecrets(session.libraries, item, login, choice.has_value());
+      const std::string channel = item.camera.Encrypted() ? "encrypted" : "unencrypted";
       if (json)
         std::cout << "{\"mac\":" << JsonString(item.camera.mac)
                   << ",\"label\":" << JsonString(item.camera.label)
@@ -692,11 +695,16 @@ int Batch(Session &session, const Args &args) {
                   << ",\"mask\":" << JsonString(item.target.dhcp ? "" : t.mask)
                   << ",\"gateway\":" << JsonString(item.target.dhcp ? "" : t.gateway)
                   << ",\"dns1\":" << JsonString(item.target.dhcp ? "" : t.dns1)
-                  << ",\"dns2\":" << JsonString(item.target.dhcp ? "" : t.dns2) << "}\n";
+                  << ",\"dns2\":" << JsonString(item.target.dhcp ? "" : t.dns2)
+                  << ",\"protocol\":" << JsonString(item.camera.Protocol())
+                  << ",\"encrypted\":" << (item.camera.Encrypted() ? "true" : "false")
+                  << ",\"refused\":" << (refusal ? JsonString(refusal->message) : "null") << "}\n";
       else
         std::cout << item.camera.mac << '\t' << item.camera.ip << '\t' << to << '\t'
                   << (item.target.dhcp ? "" : t.mask) << '\t' << (item.target.dhcp ? "" : t.gateway) << '\t'
-                  << (item.target.dhcp ? "" : t.dns1) << '\t' << (item.target.dhcp ? "" : t.dns2) << '\n';
+                  << (item.target.dhcp ? "" : t.dns1) << '\t' << (item.target.dhcp ? "" : t.dns2) << '\t'
+                  << item.camera.Protocol() << '\t' << channel << '\t' << (refusal ? refusal->message : "")
+                  << '\n';
     }
     return kDone;
   }

@@ -256,6 +256,13 @@ no_secret_in() { # FILE...: none of the passwords or the key appears
   start_cameras 192.168.1.71:onvif-http 192.168.1.72:onvif-https
   plan=$BATS_TEST_TMPDIR/plan.csv
   printf '%s,192.168.1.101\n%s,192.168.1.102\n' "$(mac_of 0)" "$(mac_of 1)" > "$plan"
+  # A dry run tells it first.
+  run --separate-stderr "$SETUP" batch "$plan" --timeout 1 --mask 255.255.255.0 --password-file "$WORK/password" \
+    --new-password-file "$WORK/new-password" --json --dry-run
+  [ "$status" -eq 0 ]
+  [ "$(jq -rs 'sort_by(.from) | map("\(.protocol),\(.encrypted),\(.refused != null)") | join(" ")' <<< "$output")" = \
+    "onvif,false,true onvif,true,false" ]
+  [ "$(camera_field 0 ipv4.address)" = 192.168.1.71 ]
   run --separate-stderr "$SETUP" batch "$plan" --timeout 1 --mask 255.255.255.0 --password-file "$WORK/password" \
     --new-password-file "$WORK/new-password" --json
   [ "$status" -eq 1 ]
