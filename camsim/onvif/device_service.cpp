@@ -61,6 +61,22 @@ std::string Acknowledgement(onvif::Operation operation, bool rebootNeeded) {
   return builder.Serialize();
 }
 
+// The algorithm that a Digest answer names; MD5 when it names none, as HTTP Digest has it.
+MHD_DigestAuthAlgorithm AnswerAlgorithm(MHD_Connection *connection) {
+  const char *header =
+      MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_AUTHORIZATION);
+  std::string text = header ? header : "";
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  const auto at = text.find("algorithm=");
+  if (at == std::string::npos)
+    return MHD_DIGEST_ALG_MD5;
+  auto value = text.substr(at + 10);
+  if (value.starts_with('"'))
+    value.erase(0, 1);
+  return value.starts_with("sha-256") ? MHD_DIGEST_ALG_SHA256 : MHD_DIGEST_ALG_MD5;
+}
+
 OperationAnswer NotAuthorized(std::string reason) {
   return FaultAnswer(onvif::FaultCode::kSender, {"NotAuthorized"}, std::move(reason));
 }
@@ -463,18 +479,15 @@ int DeviceService::Handle(MHD_Connection *connection, Request &request, bool htt
         return send(NotAuthorized("too many wrong passwords: try again later"));
       // An unknown name is checked against a random password, so that it costs what a known one costs.
       std::string password = slot ? camera.accounts[*slot].password : opaque_ + "-unknown";
-      // The nonce's length tells the algorithm: the other one finds it invalid.
-      bool proven = false, staleOnly = true;
-      for (auto algorithm : {MHD_DIGEST_ALG_SHA256, MHD_DIGEST_ALG_MD5}) {
-        const int verdict = MHD_digest_auth_check2(connection, kRealm, name.c_str(), password.c_str(),
-                                                   kDigestNonceSeconds, algorithm);
-        proven |= verdict == MHD_YES;
-        staleOnly &= verdict == MHD_INVALID_NONCE;
-      }
-      if (!proven || !slot) {
-        if (!staleOnly)
+      // Only the check of the answer's own algorithm tells a stale nonce (which the client answers again with
+      // the fresh one) from a wrong password; the other algorithm's check fails either way.
+      const int verdict = MHD_digest_auth_check2(connection, kRealm, name.c_str(), password.c_str(),
+                                                 kDigestNonceSeconds, AnswerAlgorithm(connection));
+      const bool stale = verdict == MHD_INVALID_NONCE;
+      if (verdict != MHD_YES || !slot) {
+        if (!stale)
           std::this_thread::sleep_until(*turn);
-        return challenge(staleOnly);
+        return challenge(stale);
       }
       throttle_.RecordSuccess(schedule, *turn);
     }

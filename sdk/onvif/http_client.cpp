@@ -6,7 +6,9 @@
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
 
+#include <chrono>
 #include <mutex>
+#include <thread>
 
 namespace sdk::onvif {
 namespace {
@@ -116,6 +118,24 @@ HttpClient::~HttpClient() {
 
 HttpStatus HttpClient::Post(const std::string &url, std::string_view body, HttpAnswer &answer,
                             const DigestLogin *login) {
+  const HttpStatus status = PostOnce(url, body, answer, login);
+  const bool refused = status == HttpStatus::kAnswered && login && answer.code == 401;
+  if (status == HttpStatus::kAnswered && login && !refused)
+    digestAccepted_ = true;
+  if (!refused || digestAccepted_ || digestRetried_ || !curl_)
+    return status;
+  // A camera whose nonces repeat within a second (libmicrohttpd's do) takes a new client's first Digest
+  // answer for a replay of the one an earlier client gave with the same nonce. Once, in the next second and
+  // on a fresh handle, the challenge is asked for anew; a wrong password is refused again.
+  digestRetried_ = true;
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  curl_easy_cleanup(Handle(curl_));
+  curl_ = curl_easy_init();
+  return PostOnce(url, body, answer, login);
+}
+
+HttpStatus HttpClient::PostOnce(const std::string &url, std::string_view body, HttpAnswer &answer,
+                                const DigestLogin *login) {
   answer = {};
   bool https = false;
   if (!curl_ || !IsCameraUrl(url, https))

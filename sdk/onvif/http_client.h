@@ -57,6 +57,10 @@ public:
 
 private:
   struct Transfer;
+  HttpStatus PostOnce(const std::string &url, std::string_view body, HttpAnswer &answer,
+                      const DigestLogin *login);
+  bool digestAccepted_ = false; // a Digest answer of this client's was taken
+  bool digestRetried_ = false;
   std::string identity_;
   CertificatePins &pins_;
   HttpOptions options_;
