@@ -2,23 +2,10 @@
 // bound to a double in tests. The program calls them as NetSdk().NET_DVR_Login_V30(...).
 #pragma once
 
-#include "sdk/include/hcnetsdk.h"
+#include "sdk/include/library_functions.h"
 
 #include <optional>
 #include <string>
-
-struct NetSdkFunctions {
-  decltype(&::NET_DVR_Init) NET_DVR_Init = nullptr;
-  decltype(&::NET_DVR_Cleanup) NET_DVR_Cleanup = nullptr;
-  decltype(&::NET_DVR_Login_V30) NET_DVR_Login_V30 = nullptr;
-  decltype(&::NET_DVR_Logout_V30) NET_DVR_Logout_V30 = nullptr;
-  decltype(&::NET_DVR_GetDVRConfig) NET_DVR_GetDVRConfig = nullptr;
-  decltype(&::NET_DVR_SetDVRConfig) NET_DVR_SetDVRConfig = nullptr;
-  decltype(&::NET_DVR_GetLastError) NET_DVR_GetLastError = nullptr;
-  // Beyond the fixed set, null where the library lacks them.
-  decltype(&::NET_DVR_AllowUnencryptedSecrets) NET_DVR_AllowUnencryptedSecrets = nullptr;
-  decltype(&::NET_DVR_GetPasswordRules) NET_DVR_GetPasswordRules = nullptr;
-};
 
 // The bound functions.
 const NetSdkFunctions &NetSdk();

@@ -2,18 +2,10 @@
 // bound to a double in tests. The program calls them as Sadp().SADP_SendInquiry().
 #pragma once
 
-#include "sdk/include/sadp.h"
+#include "sdk/include/library_functions.h"
 
 #include <optional>
 #include <string>
-
-struct SadpFunctions {
-  decltype(&::SADP_Start_V30) SADP_Start_V30 = nullptr;
-  decltype(&::SADP_Stop) SADP_Stop = nullptr;
-  decltype(&::SADP_SendInquiry) SADP_SendInquiry = nullptr;
-  decltype(&::SADP_ModifyDeviceNetParam) SADP_ModifyDeviceNetParam = nullptr;
-  decltype(&::SADP_GetLastError) SADP_GetLastError = nullptr;
-};
 
 // The bound functions.
 const SadpFunctions &Sadp();
