@@ -152,6 +152,26 @@ std::string XaddrAt(const std::string &xaddr, std::uint32_t address) {
   return xaddr.substr(0, start) + AddressText(address) + (end == std::string::npos ? "" : xaddr.substr(end));
 }
 
+namespace {
+
+// The interface to change, as GetNetworkInterfaces tells it: the one with the camera's MAC, else its first
+// wired one.
+std::int32_t ReadInterface(Exchange &exchange, const MacAddress &mac,
+                           std::optional<onvif::NetworkInterface> &interface) {
+  onvif::EnvelopeBuilder builder;
+  onvif::AddOperationBody(builder, onvif::Operation::kGetNetworkInterfaces, false);
+  std::optional<onvif::Envelope> envelope;
+  const xmlNode *response = nullptr;
+  if (const auto code =
+          exchange.Call(builder, onvif::Operation::kGetNetworkInterfaces, true, envelope, response);
+      code != kSadpNoError)
+    return code;
+  interface = InterfaceToChange(response, mac);
+  return interface ? kSadpNoError : kSadpProtocolError;
+}
+
+} // namespace
+
 std::int32_t SendOnvifAddressChange(const OnvifTarget &target, const MacAddress &mac,
                                     const std::string &password, const AddressSettings &settings,
                                     onvif::CertificatePins &pins, std::chrono::milliseconds timeout,
@@ -171,21 +191,8 @@ std::int32_t SendOnvifAddressChange(const OnvifTarget &target, const MacAddress 
   if (const auto code = exchange.ReadClock(); code != kSadpNoError)
     return code;
 
-  // The interface to change: the one with the camera's MAC, else its first wired one.
-  auto readInterface = [&](std::optional<onvif::NetworkInterface> &interface) -> std::int32_t {
-    onvif::EnvelopeBuilder builder;
-    onvif::AddOperationBody(builder, onvif::Operation::kGetNetworkInterfaces, false);
-    std::optional<onvif::Envelope> envelope;
-    const xmlNode *response = nullptr;
-    if (const auto code =
-            exchange.Call(builder, onvif::Operation::kGetNetworkInterfaces, true, envelope, response);
-        code != kSadpNoError)
-      return code;
-    interface = InterfaceToChange(response, mac);
-    return interface ? kSadpNoError : kSadpProtocolError;
-  };
   std::optional<onvif::NetworkInterface> before;
-  if (const auto code = readInterface(before); code != kSadpNoError)
+  if (const auto code = ReadInterface(exchange, mac, before); code != kSadpNoError)
     return code;
   const std::string token = before->token;
 
@@ -222,7 +229,7 @@ std::int32_t SendOnvifAddressChange(const OnvifTarget &target, const MacAddress 
   }
   if (settings.dhcp && before->dhcp) {
     std::optional<onvif::NetworkInterface> after;
-    if (const auto code = readInterface(after); code != kSadpNoError)
+    if (const auto code = ReadInterface(exchange, mac, after); code != kSadpNoError)
       return code;
     if (after->token != token || !after->dhcp)
       return kSadpNotApplied;
@@ -237,17 +244,9 @@ bool OnvifDhcpOn(const OnvifTarget &target, const MacAddress &mac, const std::st
   if (url.empty())
     return false;
   Exchange exchange(target, url, password, pins, timeout);
-  if (exchange.ReadClock() != kSadpNoError)
-    return false;
-  onvif::EnvelopeBuilder builder;
-  onvif::AddOperationBody(builder, onvif::Operation::kGetNetworkInterfaces, false);
-  std::optional<onvif::Envelope> envelope;
-  const xmlNode *response = nullptr;
-  if (exchange.Call(builder, onvif::Operation::kGetNetworkInterfaces, true, envelope, response) !=
-      kSadpNoError)
-    return false;
-  const auto interface = InterfaceToChange(response, mac);
-  return interface && interface->dhcp;
+  std::optional<onvif::NetworkInterface> interface;
+  return exchange.ReadClock() == kSadpNoError && ReadInterface(exchange, mac, interface) == kSadpNoError &&
+         interface->dhcp;
 }
 
 std::int32_t SendOnvifGateway(const OnvifTarget &target, const std::string &xaddr,
