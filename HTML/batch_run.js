@@ -117,9 +117,9 @@ function createBatch(o) {
       answer.join = {status : a[0], message : a[1]};
     else if (name === 'CB_ResultLastDeviceError')
       answer.device = {code : a[0], rules : a[1] === undefined ? '' : a[1]};
-    else if (name === 'CB_ResultAllowUnencryptedSecrets')
-      answer.consent = a[0];
-    else
+    else if (name === 'CB_ResultAllowUnencryptedSecrets') {
+      // Taken, and nothing kept: a camera without the consent refuses the secret with a code of its own.
+    } else
       return false;
     return true;
   };

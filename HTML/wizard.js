@@ -428,7 +428,9 @@ function withdrawConsent() {
   }
 }
 
-function CB_ResultAllowUnencryptedSecrets(status) { state.consentStatus = String(status); }
+// The consent's answer needs nothing: a camera that did not get it refuses the secret with a code of its own,
+// which the page explains.
+function CB_ResultAllowUnencryptedSecrets() {}
 
 function checkPasswordFields(final) {
   var pw = $('new-password').value;
@@ -453,10 +455,8 @@ function submitLogin() {
 function callSetAuthorInfo(ext) {
   // The consent goes first, so that the login the password change makes carries it; without it the
   // library sends no secret unencrypted.
-  if (isPlain(state.camera)) {
-    state.consentStatus = null;
+  if (isPlain(state.camera))
     ext.CB_AllowUnencryptedSecrets(state.camera.ip);
-  }
   // The fourth argument is not used by the program.
   ext.CB_SetAuthorInfo(state.camera.ip, $('user').value, $('password').value, '', $('new-password').value);
   if (state.result && state.result.status !== '1')
