@@ -4,7 +4,6 @@
 #include <libxml/xmlsave.h>
 
 #include <array>
-#include <mutex>
 
 namespace sdk::onvif {
 
@@ -18,11 +17,11 @@ std::string_view View(const xmlChar *text) {
   return text ? std::string_view(reinterpret_cast<const char *>(text)) : std::string_view();
 }
 
-// libxml2 wants its parser set up once before threads use it.
-void InitParser() {
-  static std::once_flag once;
-  std::call_once(once, [] { xmlInitParser(); });
-}
+// libxml2 wants its parser set up once before threads use it. Both libraries carry this code and share a
+// process in the program, each with flags of its own, so no flag of theirs can order their set-ups against
+// each other's threads: it runs as each library (or program) loads, before it starts a thread, and the
+// dynamic loader loads one at a time.
+[[maybe_unused]] const bool kParserSetUp = (xmlInitParser(), true);
 
 bool IsXmlSpace(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r';
@@ -62,7 +61,6 @@ Namespace KnownOr(std::string_view uri, std::string_view fallbackPrefix) {
 } // namespace
 
 EnvelopeBuilder::EnvelopeBuilder() {
-  InitParser();
   document_.reset(xmlNewDoc(X("1.0")));
   envelope_ = xmlNewDocNode(document_.get(), nullptr, X("Envelope"), nullptr);
   xmlDocSetRootElement(document_.get(), envelope_);
@@ -125,7 +123,6 @@ std::string EnvelopeBuilder::Serialize() const {
 }
 
 std::optional<Envelope> Envelope::Parse(std::string_view bytes, std::string &error, std::size_t maxSize) {
-  InitParser();
   if (bytes.size() > maxSize) {
     error = "the message is larger than " + std::to_string(maxSize) + " bytes";
     return std::nullopt;
